@@ -1,0 +1,43 @@
+#pragma once
+// Input state as the game sees it during one frame. Front-ends (the window, the headless
+// driver, on-screen controls) write the pending state at any time; sample() at the start of
+// each frame makes it current, so a key pressed between frames is "down" for exactly one frame.
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace hh {
+
+class Input {
+ public:
+  // Named axes such as "Horizontal", "Vertical" and "run"; 0 when never set.
+  float axis(std::string_view name) const;
+  // True only in the frame in which the key went down.
+  bool keyDown(std::string_view key) const;
+  // True while the key is held (including its first frame).
+  bool key(std::string_view key) const;
+  int touchCount() const { return touches_; }
+  bool mouseButton() const { return mouse_; }
+  bool mouseButtonDown() const { return mouse_ && !mousePrevious_; }
+
+  // --- written by front-ends, seen from the next sample() on ---
+  void setAxis(const std::string& name, float value) { pendingAxes_[name] = value; }
+  // A key press; with `hold` it stays down until releaseKey().
+  void pressKey(const std::string& key, bool hold = false);
+  void releaseKey(const std::string& key);
+  void setTouchCount(int count) { pendingTouches_ = count < 0 ? 0 : count; }
+  void setMouseButton(bool down) { pendingMouse_ = down; }
+
+  // Makes the pending state current; called by the engine at the start of each frame.
+  void sample();
+
+ private:
+  std::map<std::string, float, std::less<>> axes_, pendingAxes_;
+  std::set<std::string, std::less<>> down_, held_, pendingDown_, pendingHeld_;
+  int touches_ = 0, pendingTouches_ = 0;
+  bool mouse_ = false, mousePrevious_ = false, pendingMouse_ = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,459 @@
+#include "platform/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace hh {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "hh_prefs_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs raw SQL against the file at `path`, for building files this store never writes itself.
+void execSql(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(SQLITE_OK, rc) << message;
+}
+
+// Opens a store that must come up cleanly: a warning on an intact file is a fault too.
+std::unique_ptr<Preferences> openQuietly(const fs::path& path) {
+  testing::internal::CaptureStderr();
+  auto prefs = openSqlitePreferences(path.string());
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  return prefs;
+}
+
+// Opens a store expected to complain, returning what it printed.
+std::unique_ptr<Preferences> openCapturing(const fs::path& path, std::string& err) {
+  testing::internal::CaptureStderr();
+  auto prefs = openSqlitePreferences(path.string());
+  err = testing::internal::GetCapturedStderr();
+  return prefs;
+}
+
+// --- Behaviour shared by every store -------------------------------------------------------
+
+struct Write {
+  std::string key;
+  PrefValue value;
+};
+
+struct BehaviourCase {
+  const char* name;
+  std::vector<Write> writes;
+  std::map<std::string, PrefValue> expected;  // The whole store after the writes.
+  std::vector<std::string> absent;            // Keys that must read as never written.
+};
+
+const std::string kLong(70000, 'x');  // Spills over several database pages.
+
+const BehaviourCase kBehaviour[] = {
+    {"NothingWritten", {}, {}, {"volume", ""}},
+    {"Integers",
+     {{"zero", 0}, {"one", 1}, {"minusOne", -1}, {"min", kMin}, {"max", kMax}},
+     {{"zero", 0}, {"one", 1}, {"minusOne", -1}, {"min", kMin}, {"max", kMax}},
+     {"two"}},
+    {"Strings",
+     {{"empty", ""s},
+      {"plain", "Herd"s},
+      {"quotes", "it's \"quoted\""s},
+      {"injection", "'); DROP TABLE prefs; --"s},
+      {"nul", "a\0b"s},
+      {"notUtf8", "\xff\xfe\x80"s},
+      {"utf8", "K\xc3\xbche \xf0\x9f\x90\x84"s},
+      {"number", "42"s},
+      {"negative", "-7"s},
+      {"long", kLong}},
+     {{"empty", ""s},
+      {"plain", "Herd"s},
+      {"quotes", "it's \"quoted\""s},
+      {"injection", "'); DROP TABLE prefs; --"s},
+      {"nul", "a\0b"s},
+      {"notUtf8", "\xff\xfe\x80"s},
+      {"utf8", "K\xc3\xbche \xf0\x9f\x90\x84"s},
+      {"number", "42"s},
+      {"negative", "-7"s},
+      {"long", kLong}},
+     {}},
+    {"KeysAreCaseSensitive",
+     {{"Volume", 1}, {"volume", 2}, {"VOLUME", "loud"s}},
+     {{"Volume", 1}, {"volume", 2}, {"VOLUME", "loud"s}},
+     {"vOLUME", "volume "}},
+    {"OddKeys",
+     {{"", 5}, {"it's", 6}, {"a\0b"s, 7}, {"a", 8}, {"\xff"s, "x"s}},
+     {{"", 5}, {"it's", 6}, {"a\0b"s, 7}, {"a", 8}, {"\xff"s, "x"s}},
+     {"a\0"s, "b"}},
+    {"StringReplacesInt", {{"k", 5}, {"k", "five"s}}, {{"k", "five"s}}, {}},
+    {"IntReplacesString", {{"k", "five"s}, {"k", 5}}, {{"k", 5}}, {}},
+    {"LastWriteWins",
+     {{"i", 1}, {"s", "a"s}, {"i", 3}, {"s", "c"s}, {"i", kMin}},
+     {{"i", kMin}, {"s", "c"s}},
+     {}},
+};
+
+struct Backend {
+  const char* name;
+  std::function<std::unique_ptr<Preferences>(const fs::path& file)> open;
+  // Reads go to a store reopened from the file after the writer was closed.
+  bool reopenBeforeReading;
+};
+
+const Backend kBackends[] = {
+    {"Memory", [](const fs::path&) { return makeMemoryPreferences(); }, false},
+    {"Sqlite", openQuietly, false},
+    {"SqliteReopened", openQuietly, true},
+};
+
+void PrintTo(const Backend& backend, std::ostream* os) {
+  *os << backend.name;
+}
+void PrintTo(const BehaviourCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PreferencesBehaviour : public testing::TestWithParam<std::tuple<Backend, BehaviourCase>> {};
+
+TEST_P(PreferencesBehaviour, ReadsBackWhatWasWritten) {
+  const auto& [backend, c] = GetParam();
+  TempDir dir;
+  // Nested, so every SQLite run also proves missing directories are created.
+  const fs::path file = dir.path() / "profile" / "settings" / "prefs.sqlite";
+
+  auto prefs = backend.open(file);
+  ASSERT_NE(nullptr, prefs);
+  for (const auto& w : c.writes) {
+    if (const auto* i = std::get_if<std::int32_t>(&w.value)) {
+      prefs->setInt(w.key, *i);
+    } else {
+      prefs->setString(w.key, std::get<std::string>(w.value));
+    }
+  }
+  if (backend.reopenBeforeReading) {
+    prefs.reset();
+    prefs = backend.open(file);
+    ASSERT_NE(nullptr, prefs);
+  }
+
+  for (const auto& [key, value] : c.expected) {
+    SCOPED_TRACE("key \"" + key + "\"");
+    EXPECT_TRUE(prefs->hasKey(key));
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      EXPECT_EQ(*i, prefs->getInt(key));
+      EXPECT_EQ("", prefs->getString(key));
+    } else {
+      EXPECT_EQ(0, prefs->getInt(key));
+      EXPECT_EQ(std::get<std::string>(value), prefs->getString(key));
+    }
+  }
+  for (const auto& key : c.absent) {
+    SCOPED_TRACE("absent key \"" + key + "\"");
+    EXPECT_FALSE(prefs->hasKey(key));
+    EXPECT_EQ(0, prefs->getInt(key));
+    EXPECT_EQ("", prefs->getString(key));
+  }
+  EXPECT_EQ(c.expected, prefs->dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStores, PreferencesBehaviour,
+                         testing::Combine(testing::ValuesIn(kBackends),
+                                          testing::ValuesIn(kBehaviour)),
+                         [](const testing::TestParamInfo<PreferencesBehaviour::ParamType>& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" +
+                                  std::get<1>(test.param).name;
+                         });
+
+// --- Durability ----------------------------------------------------------------------------
+
+TEST(SqlitePreferences, WritesSurviveTheProcessBeingKilled) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  openQuietly(file)->setString("replaced", "old");
+
+  // The child never closes the store: what it wrote is only as safe as each setter made it.
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    auto prefs = openSqlitePreferences(file.string());
+    prefs->setInt("coins", 1250);
+    prefs->setString("name", "Bessie");
+    prefs->setInt("replaced", 7);
+    std::raise(SIGKILL);
+    std::_Exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  auto prefs = openQuietly(file);
+  const std::map<std::string, PrefValue> expected{
+      {"coins", 1250}, {"name", "Bessie"s}, {"replaced", 7}};
+  EXPECT_EQ(expected, prefs->dump());
+}
+
+TEST(SqlitePreferences, LaterSessionsBuildOnEarlierOnes) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  openQuietly(file)->setInt("a", 1);
+  {
+    auto prefs = openQuietly(file);
+    prefs->setString("a", "one");
+    prefs->setInt("b", 2);
+  }
+  const std::map<std::string, PrefValue> expected{{"a", "one"s}, {"b", 2}};
+  EXPECT_EQ(expected, openQuietly(file)->dump());
+}
+
+// --- Damaged files -------------------------------------------------------------------------
+
+// A real store with enough in it to span several pages.
+void writeRealStore(const fs::path& file) {
+  auto prefs = openQuietly(file);
+  for (int i = 0; i < 300; ++i)
+    prefs->setString("key" + std::to_string(i), std::string(100, 'v'));
+}
+
+void overwrite(const fs::path& file, std::size_t offset, const std::string& bytes) {
+  std::string contents = readFile(file);
+  ASSERT_LE(offset + bytes.size(), contents.size());
+  contents.replace(offset, bytes.size(), bytes);
+  writeFile(file, contents);
+}
+
+void truncateTo(const fs::path& file, std::uintmax_t size) {
+  ASSERT_GT(fs::file_size(file), size);
+  fs::resize_file(file, size);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path& file)> damage;
+};
+
+const DamageCase kDamage[] = {
+    {"GarbageBytes",
+     [](const fs::path& f) {
+       std::string bytes;
+       for (int i = 0; i < 5000; ++i)
+         bytes += static_cast<char>(i * 37 % 256);
+       writeFile(f, bytes);
+     }},
+    {"TruncatedToHalf",
+     [](const fs::path& f) {
+       writeRealStore(f);
+       truncateTo(f, fs::file_size(f) / 2);
+     }},
+    {"TruncatedToFirstPage",
+     [](const fs::path& f) {
+       writeRealStore(f);
+       truncateTo(f, 4096);
+     }},
+    {"TruncatedInsideHeader",
+     [](const fs::path& f) {
+       writeRealStore(f);
+       truncateTo(f, 60);
+     }},
+    {"TablePageOverwritten",
+     [](const fs::path& f) {
+       writeRealStore(f);
+       overwrite(f, 4096 * 2, std::string(4096, '\x5a'));
+     }},
+    // Every row still reads, but the next write that needs a page would fail.
+    {"FreeListBroken",
+     [](const fs::path& f) {
+       writeRealStore(f);
+       execSql(f, "DELETE FROM prefs WHERE key >= 'key1'");
+       overwrite(f, 32, "\x00\x00\x27\x0f"s);  // First free-list trunk page: 9999.
+     }},
+    {"ForeignDatabase",
+     [](const fs::path& f) { execSql(f, "CREATE TABLE saves (slot INTEGER, blob BLOB)"); }},
+    {"PrefsTableWithoutUniqueKeys",
+     [](const fs::path& f) {
+       execSql(f, "CREATE TABLE prefs (key TEXT, value); PRAGMA user_version = 1;");
+     }},
+    {"UnknownSchemaVersion",
+     [](const fs::path& f) {
+       execSql(f,
+               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+               "PRAGMA user_version = 2;");
+     }},
+    {"ValueOfUnknownKind",
+     [](const fs::path& f) {
+       execSql(f,
+               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+               "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('volume', 0.5);");
+     }},
+    {"IntegerWiderThan32Bits",
+     [](const fs::path& f) {
+       execSql(f,
+               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+               "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('coins', 4294967296);");
+     }},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DamagedFile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, IsSetAsideAndReplacedByAnEmptyStore) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  const fs::path aside = dir.path() / "prefs.sqlite.damaged";
+  GetParam().damage(file);
+  const std::string original = readFile(file);
+
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  ASSERT_NE(nullptr, prefs);
+
+  // One line naming both the file and where its copy went.
+  EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+  EXPECT_NE(std::string::npos, err.find("\"" + file.string() + "\"")) << err;
+  EXPECT_NE(std::string::npos, err.find("\"" + aside.string() + "\"")) << err;
+  // Compared whole rather than printed: the bytes are kilobytes of binary.
+  EXPECT_TRUE(original == readFile(aside)) << "the copy differs from the damaged file";
+
+  EXPECT_TRUE(prefs->dump().empty());
+  prefs->setInt("coins", 3);
+  prefs.reset();
+  const std::map<std::string, PrefValue> expected{{"coins", 3}};
+  EXPECT_EQ(expected, openQuietly(file)->dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, testing::ValuesIn(kDamage),
+                         [](const testing::TestParamInfo<DamageCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+TEST(SqlitePreferences, EachDamagedCopyGetsTheFirstFreeName) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  const std::string names[] = {"prefs.sqlite.damaged", "prefs.sqlite.damaged.1",
+                               "prefs.sqlite.damaged.2"};
+  for (const auto& name : names) {
+    writeFile(file, "garbage for " + name + std::string(600, '!'));
+    std::string err;
+    auto prefs = openCapturing(file, err);
+    EXPECT_NE(std::string::npos, err.find("\"" + (dir.path() / name).string() + "\"")) << err;
+  }
+  // Every copy is still there with its own bytes.
+  for (const auto& name : names) {
+    EXPECT_EQ("garbage for " + name + std::string(600, '!'), readFile(dir.path() / name));
+  }
+}
+
+TEST(SqlitePreferences, WriteAheadLogGoesWithTheDamagedCopy) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  writeFile(file, std::string(5000, '#'));
+  writeFile(dir.path() / "prefs.sqlite-wal", "stale log");
+
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  EXPECT_EQ("stale log", readFile(dir.path() / "prefs.sqlite.damaged-wal"));
+  EXPECT_NE("stale log", readFile(dir.path() / "prefs.sqlite-wal"));
+  EXPECT_TRUE(prefs->dump().empty());
+  prefs->setString("name", "Daisy");
+  prefs.reset();
+  EXPECT_EQ("Daisy", openQuietly(file)->getString("name"));
+}
+
+TEST(SqlitePreferences, DirectoryInTheWayIsSetAside) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  fs::create_directory(file);
+  writeFile(file / "inside.txt", "keep me");
+
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  EXPECT_NE(std::string::npos, err.find("prefs.sqlite.damaged")) << err;
+  EXPECT_EQ("keep me", readFile(dir.path() / "prefs.sqlite.damaged" / "inside.txt"));
+  prefs->setInt("level", 4);
+  EXPECT_EQ(4, openQuietly(file)->getInt("level"));
+}
+
+TEST(SqlitePreferences, EmptyFileIsANewStoreNotDamage) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  writeFile(file, "");
+  openQuietly(file)->setInt("level", 2);
+  EXPECT_EQ(2, openQuietly(file)->getInt("level"));
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite.damaged"));
+}
+
+TEST(SqlitePreferences, UncreatableFileStillGivesAWorkingStore) {
+  TempDir dir;
+  // A regular file where a directory is needed: nothing can be created below it.
+  const fs::path blocker = dir.path() / "blocker";
+  writeFile(blocker, "not a directory");
+
+  std::string err;
+  auto prefs = openCapturing(blocker / "prefs.sqlite", err);
+  ASSERT_NE(nullptr, prefs);
+  EXPECT_NE(std::string::npos, err.find("will not be saved")) << err;
+  prefs->setString("name", "Clover");
+  EXPECT_EQ("Clover", prefs->getString("name"));
+  // The file in the way is not the store, so it is no one's to move.
+  EXPECT_EQ("not a directory", readFile(blocker));
+  EXPECT_FALSE(fs::exists(dir.path() / "blocker.damaged"));
+}
+
+}  // namespace
+}  // namespace hh
