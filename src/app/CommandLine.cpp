@@ -1,1 +1,159 @@
-// placeholder
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace hh {
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+bool toInt(const std::string& s, long long& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+using Setter = std::function<std::optional<std::string>(Options&, const std::string&)>;
+
+struct Flag {
+  bool takesValue;
+  Setter set;
+};
+
+std::optional<std::string> positiveSeconds(const std::string& v, double& out, const char* flag) {
+  if (!toDouble(v, out) || !(out > 0) || out > 3600) {
+    return std::string(flag) + " wants a number of seconds above 0, not '" + v + "'";
+  }
+  return std::nullopt;
+}
+
+const std::map<std::string, Flag>& flags() {
+  static const std::map<std::string, Flag> table = {
+      {"--help", {false, [](Options& o, auto&) { o.help = true; return std::nullopt; }}},
+      {"--headless", {false, [](Options& o, auto&) { o.headless = true; return std::nullopt; }}},
+      {"--demo", {false, [](Options& o, auto&) { o.demo = true; return std::nullopt; }}},
+      {"--fullscreen",
+       {false, [](Options& o, auto&) { o.fullscreen = true; return std::nullopt; }}},
+      {"--data-dir",
+       {true, [](Options& o, const std::string& v) { o.dataDir = v; return std::nullopt; }}},
+      {"--game-data",
+       {true, [](Options& o, const std::string& v) { o.gameData = v; return std::nullopt; }}},
+      {"--script",
+       {true, [](Options& o, const std::string& v) { o.script = v; return std::nullopt; }}},
+      {"--screenshot",
+       {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::nullopt; }}},
+      {"--autoplay",
+       {true,
+        [](Options& o, const std::string& v) {
+          o.autoplay.push_back(v);
+          return std::nullopt;
+        }}},
+      {"--frame-dt",
+       {true,
+        [](Options& o, const std::string& v) {
+          auto err = positiveSeconds(v, o.frameDt, "--frame-dt");
+          if (!err && o.frameDt > 1.0) err = "--frame-dt wants at most 1 second, not '" + v + "'";
+          return err;
+        }}},
+      {"--after",
+       {true,
+        [](Options& o, const std::string& v) {
+          return positiveSeconds(v, o.screenshotAfter, "--after");
+        }}},
+      {"--seed",
+       {true,
+        [](Options& o, const std::string& v) -> std::optional<std::string> {
+          long long n = 0;
+          if (!toInt(v, n) || n < 0 || n > 0xffffffffLL) {
+            return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+          }
+          o.seed = static_cast<unsigned>(n);
+          return std::nullopt;
+        }}},
+      {"--size",
+       {true,
+        [](Options& o, const std::string& v) -> std::optional<std::string> {
+          auto x = v.find('x');
+          long long w = 0, h = 0;
+          if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) ||
+              w < 320 || h < 240 || w > 7680 || h > 4320) {
+            return "--size wants WIDTHxHEIGHT between 320x240 and 7680x4320, not '" + v + "'";
+          }
+          o.width = static_cast<int>(w);
+          o.height = static_cast<int>(h);
+          return std::nullopt;
+        }}},
+  };
+  return table;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    auto it = flags().find(name);
+    if (it == flags().end()) {
+      result.error = "unknown argument '" + args[i] + "'";
+      return result;
+    }
+    if (it->second.takesValue && !inlineValue) {
+      if (i + 1 >= args.size()) {
+        result.error = name + " needs a value";
+        return result;
+      }
+      value = args[++i];
+    } else if (!it->second.takesValue && inlineValue) {
+      result.error = name + " takes no value";
+      return result;
+    }
+    if (auto err = it->second.set(result.options, value)) {
+      result.error = *err;
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string usage() {
+  return R"(Usage: herdhaul [FLAGS]
+
+Herd & Haul: lead, load and deliver animals. Without flags the game opens a window.
+
+  --help                 show this help and exit
+  --headless             run without a window, reading JSON Lines commands (see docs/driver.md)
+  --script FILE          headless: read commands from FILE instead of standard input
+  --frame-dt SECONDS     headless: unscaled length of one frame (default 1/60)
+  --seed N               headless: seed of the simulated services (default 1)
+  --demo                 play a short headless demo, printing what happens, and exit
+  --data-dir DIR         where saves live (default: a fresh temporary folder in headless
+                         runs, $XDG_DATA_HOME/herdhaul otherwise)
+  --game-data DIR        where scenes, prefabs and settings live (default: the built-in data)
+  --screenshot FILE      windowed: write a PNG of the window after --after seconds and exit
+  --after SECONDS        windowed: when to take the screenshot (default 3)
+  --autoplay CMD         windowed: a headless command (JSON) to run before the screenshot;
+                         may be repeated
+  --fullscreen           windowed: start in fullscreen
+  --size WxH             windowed: window size (default 1280x720)
+
+Exit status: 0 on success, 64 for a wrong argument, 65 for malformed game data, 70 when an
+engine invariant broke.
+)";
+}
+
+}  // namespace hh

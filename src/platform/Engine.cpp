@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/Behaviour.h"
@@ -10,7 +11,13 @@
 namespace hh {
 namespace {
 Engine* g_current = nullptr;
+std::atomic<std::uint32_t> g_generation{0};
 }  // namespace
+
+std::uint32_t nextGeneration() {
+  std::uint32_t g = ++g_generation;
+  return g != 0 ? g : ++g_generation;  // 0 is "no target"
+}
 
 GameObject* resolveObject(HandleId id) { return g_current ? g_current->resolveObject(id) : nullptr; }
 Component* resolveComponent(HandleId id) { return g_current ? g_current->resolve(id) : nullptr; }
@@ -251,7 +258,7 @@ void Engine::runFrame(double unscaledDt) {
   ++time_.frame;
   time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
   time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
-  time_.time += static_cast<double>(time_.deltaTime);
+  time_.time += unscaledDt * static_cast<double>(time_.timeScale);
   time_.unscaledTime += unscaledDt;
 
   input_.sample();

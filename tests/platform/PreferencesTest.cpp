@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -52,7 +52,9 @@ class TempDir {
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -427,6 +429,31 @@ TEST(SqlitePreferences, DirectoryInTheWayIsSetAside) {
   EXPECT_EQ("keep me", readFile(dir.path() / "prefs.sqlite.damaged" / "inside.txt"));
   prefs->setInt("level", 4);
   EXPECT_EQ(4, openQuietly(file)->getInt("level"));
+}
+
+TEST(SqlitePreferences, FileLockedByAnotherProcessIsLeftAlone) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  openQuietly(file)->setInt("coins", 9);
+  const std::string before = readFile(file);
+
+  // Another instance of the game holding the file for good.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other,
+                                    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                    "INSERT INTO prefs VALUES ('held', 1);",
+                                    nullptr, nullptr, nullptr));
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  ASSERT_NE(nullptr, prefs);
+  EXPECT_NE(std::string::npos, err.find("will not be saved")) << err;
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite.damaged"));
+  EXPECT_TRUE(before == readFile(file));
+  EXPECT_EQ(9, openQuietly(file)->getInt("coins"));
 }
 
 TEST(SqlitePreferences, EmptyFileIsANewStoreNotDamage) {

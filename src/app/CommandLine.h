@@ -1,0 +1,38 @@
+#pragma once
+// The command line of `herdhaul`. Parsing never exits: a wrong flag comes back as an error
+// message, and main() prints it with the usage and exits 64.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool demo = false;
+  std::string dataDir;   // saves; empty: the default for the mode
+  std::string gameData;  // scenes, prefabs, settings; empty: the built-in data folder
+  std::string script;    // headless commands; empty: standard input
+  double frameDt = 1.0 / 60.0;
+  unsigned seed = 1;
+  // Windowed build only.
+  std::string screenshot;
+  double screenshotAfter = 3.0;
+  std::vector<std::string> autoplay;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+};
+
+struct ParseResult {
+  Options options;
+  std::optional<std::string> error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+// Every flag with a line of help.
+std::string usage();
+
+}  // namespace hh

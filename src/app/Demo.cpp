@@ -1,0 +1,57 @@
+#include "app/Demo.h"
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessDriver.h"
+
+namespace hh {
+
+using json = nlohmann::json;
+
+namespace {
+// One short line of what a response says, for people.
+std::string summary(const nlohmann::ordered_json& r) {
+  if (!r.value("ok", false)) return "failed: " + r.value("error", std::string("?"));
+  std::string out;
+  for (const auto& [k, v] : r.items()) {
+    if (k == "ok" || k == "lines" || k == "errors") continue;
+    if (!out.empty()) out += ", ";
+    out += k + " " + (v.is_string() ? v.get<std::string>() : v.dump());
+  }
+  return out.empty() ? "done" : out;
+}
+}  // namespace
+
+int runDemo(HeadlessDriver& driver, const std::string& scriptPath, std::ostream& out) {
+  std::ifstream in(scriptPath);
+  if (!in) {
+    std::cerr << "herdhaul: the demo script " << scriptPath << " cannot be read\n";
+    return 65;
+  }
+  out << "Herd & Haul headless demo\n";
+  std::string line;
+  int failures = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    json step = json::parse(line, nullptr, false);
+    if (step.is_discarded()) {
+      std::cerr << "herdhaul: bad line in the demo script: " << line << '\n';
+      return 65;
+    }
+    std::string say = step.value("say", std::string());
+    step.erase("say");
+    auto response = driver.execute(step);
+    if (!response.value("ok", false)) ++failures;
+    if (!say.empty()) out << "- " << say << ": " << summary(response) << '\n';
+    if (step.value("cmd", std::string()) == "log") {
+      for (const auto& l : response["lines"]) out << "    log: " << l.get<std::string>() << '\n';
+    }
+  }
+  out << (failures ? "The demo hit " + std::to_string(failures) + " failed step(s).\n"
+                   : "The demo finished.\n");
+  return failures ? 1 : 0;
+}
+
+}  // namespace hh

@@ -1,0 +1,32 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+
+#include "platform/SceneManager.h"
+
+namespace hh {
+
+void registerGameTypes();
+
+std::string GameApp::defaultGameData() { return HH_DEFAULT_DATA_DIR; }
+
+GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(saveDir) {
+  registerGameTypes();
+  std::filesystem::create_directories(saveDir_);
+  engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
+  analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
+  engine_->scenes().setDataDir(options.gameData.empty() ? defaultGameData() : options.gameData);
+  engine_->scenes().validateAll();
+}
+
+GameApp::~GameApp() {
+  analytics_.reset();
+  engine_.reset();
+}
+
+void GameApp::boot() {
+  engine_->scenes().loadNow(0);
+  booted_ = true;
+}
+
+}  // namespace hh

@@ -1,0 +1,39 @@
+#pragma once
+// The game process as both front-ends share it: the saves folder, the engine with its
+// services, the game data checked at start-up, and boot.
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Engine.h"
+
+namespace hh {
+
+class GameApp {
+ public:
+  // Opens the saves in `saveDir` and reads the game data. Throws DataError when the game data
+  // (build list, a scene or a prefab) is malformed.
+  GameApp(const Options& options, const std::string& saveDir);
+  ~GameApp();
+
+  Engine& engine() { return *engine_; }
+  AnalyticsService& analytics() { return *analytics_; }
+  const std::string& saveDir() const { return saveDir_; }
+
+  // Loads build index 0 as a fresh process would. Throws DataError.
+  void boot();
+  bool booted() const { return booted_; }
+
+  // Where the built-in game data lives.
+  static std::string defaultGameData();
+
+ private:
+  std::string saveDir_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AnalyticsService> analytics_;
+  bool booted_ = false;
+};
+
+}  // namespace hh
