@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 
 namespace hh {
 
@@ -15,7 +16,9 @@ GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(
   std::filesystem::create_directories(saveDir_);
   engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
-  engine_->scenes().setDataDir(options.gameData.empty() ? defaultGameData() : options.gameData);
+  std::string data = options.gameData.empty() ? defaultGameData() : options.gameData;
+  Settings::global().load(data + "/settings.json");
+  engine_->scenes().setDataDir(data);
   engine_->scenes().validateAll();
 }
 

@@ -72,6 +72,8 @@ std::unique_ptr<Preferences> unsaved(const std::string& path, const std::string&
 }
 
 std::unique_ptr<Preferences> openOrReplace(const std::string& path) {
+  // SQLite takes an empty name for a private temporary file, which would silently save nothing.
+  if (path.empty()) return unsaved(path, "has no name");
   const fs::path file(path);
   if (file.has_parent_path()) {
     // A failure here shows up, better worded, when SQLite cannot create the file.

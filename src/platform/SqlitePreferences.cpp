@@ -18,6 +18,7 @@ constexpr int kSchemaVersion = 1;
 // stuck lock does not look like a hung start-up.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Sets user_version to kSchemaVersion.
 constexpr const char* kCreateSchema =
     "BEGIN;"
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"

@@ -465,18 +465,21 @@ TEST(SqlitePreferences, EmptyFileIsANewStoreNotDamage) {
   EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite.damaged"));
 }
 
-TEST(SqlitePreferences, UncreatableFileStillGivesAWorkingStore) {
+TEST(SqlitePreferences, UnusablePathStillGivesAWorkingStore) {
   TempDir dir;
   // A regular file where a directory is needed: nothing can be created below it.
   const fs::path blocker = dir.path() / "blocker";
   writeFile(blocker, "not a directory");
 
-  std::string err;
-  auto prefs = openCapturing(blocker / "prefs.sqlite", err);
-  ASSERT_NE(nullptr, prefs);
-  EXPECT_NE(std::string::npos, err.find("will not be saved")) << err;
-  prefs->setString("name", "Clover");
-  EXPECT_EQ("Clover", prefs->getString("name"));
+  for (const fs::path& path : {blocker / "prefs.sqlite", fs::path()}) {
+    SCOPED_TRACE("path \"" + path.string() + "\"");
+    std::string err;
+    auto prefs = openCapturing(path, err);
+    ASSERT_NE(nullptr, prefs);
+    EXPECT_NE(std::string::npos, err.find("will not be saved")) << err;
+    prefs->setString("name", "Clover");
+    EXPECT_EQ("Clover", prefs->getString("name"));
+  }
   // The file in the way is not the store, so it is no one's to move.
   EXPECT_EQ("not a directory", readFile(blocker));
   EXPECT_FALSE(fs::exists(dir.path() / "blocker.damaged"));
