@@ -341,6 +341,7 @@ GameObject& Engine::createHolder() {
   GameObject& holder = createObject("(loading)", nullptr);
   holder.activeSelf_ = false;
   holder.activeInHierarchy_ = false;
+  holder.holder_ = true;
   return holder;
 }
 

@@ -96,7 +96,8 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
+  // A loading holder is not part of any path: objects being built read as the scene's roots.
+  return parent_ && !parent_->holder_ ? parent_->path() + "/" + name_ : name_;
 }
 
 bool GameObject::isDescendantOf(const GameObject& ancestor) const {

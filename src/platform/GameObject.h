@@ -91,6 +91,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool kept_ = false;
   bool destroyPending_ = false;
+  bool holder_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;

@@ -1,0 +1,29 @@
+#include "ads/AnalyticsGate.h"
+
+#include "ads/AdmobAdsManager.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace hh {
+
+bool AnalyticsGate::isOpen() {
+  AdmobAdsManager* manager = AdmobAdsManager::Instance();
+  Engine* engine = Engine::current();
+  return manager && engine && manager->Check_Firebase && engine->app().online();
+}
+
+void AnalyticsGate::logEvent(const std::string& name) {
+  if (!AdmobAdsManager::Instance()) {
+    Log::debug("analytics: no ad manager, event '" + name + "' dropped");
+    return;
+  }
+  if (!isOpen()) return;
+  if (AnalyticsService* service = AnalyticsService::current()) {
+    service->logEvent(name);
+  } else {
+    Log::debug("analytics: no analytics service, event '" + name + "' dropped");
+  }
+}
+
+}  // namespace hh

@@ -1,0 +1,21 @@
+#include "flow/Hand_Off.h"
+
+#include "flow/ProgressKeys.h"
+#include "platform/Engine.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void Hand_Off::onEnable() {
+  if (engine().prefs().getInt(keys::kFirstTime) != 0) return;
+  hand.with("Hand_Off: show the hand", [](GameObject& o) { o.setActive(true); });
+}
+
+void Hand_Off::handremove() { engine().prefs().setInt(keys::kFirstTime, 1); }
+
+void Hand_Off::bind(TypeBuilder<Hand_Off>& t) {
+  t.field("hand", &Hand_Off::hand);
+  t.op("handremove", &Hand_Off::handremove);
+}
+
+}  // namespace hh

@@ -1,0 +1,20 @@
+#pragma once
+// The first-time pointing-hand hint: shown on every activation while "FirstTime" reads 0.
+// handremove only records that the hint was seen; hiding the hand is the calling control's job.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Hand_Off : public Behaviour {
+ public:
+  ObjectRef hand;
+
+  void onEnable() override;
+  void handremove();
+
+  static void bind(TypeBuilder<Hand_Off>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,43 @@
+#include "flow/MainMenu.h"
+
+#include "ads/AnalyticsGate.h"
+#include "flow/ExternalPage.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void MainMenu::start() { engine().app().setSleepTimeout(Application::kNeverSleep); }
+
+void MainMenu::onEnable() { AnalyticsGate::logEvent("MM_open"); }
+
+void MainMenu::_play() { engine().scenes().loadScene("LevelSelection"); }
+
+void MainMenu::_exit() {
+  _exitpannel.with("MainMenu._exit", [](GameObject& o) { o.setActive(true); });
+}
+
+void MainMenu::no() {
+  _exitpannel.with("MainMenu.no", [](GameObject& o) { o.setActive(false); });
+}
+
+void MainMenu::yes() { engine().app().quit(); }
+void MainMenu::_rateus() { ExternalPage::open("store"); }
+void MainMenu::_moregame() { ExternalPage::open("developer"); }
+void MainMenu::_privacy() { ExternalPage::open("privacy"); }
+void MainMenu::spinner() { engine().scenes().loadScene(1); }
+
+void MainMenu::bind(TypeBuilder<MainMenu>& t) {
+  t.field("_exitpannel", &MainMenu::_exitpannel);
+  t.op("_play", &MainMenu::_play);
+  t.op("_exit", &MainMenu::_exit);
+  t.op("no", &MainMenu::no);
+  t.op("yes", &MainMenu::yes);
+  t.op("_rateus", &MainMenu::_rateus);
+  t.op("_moregame", &MainMenu::_moregame);
+  t.op("_privacy", &MainMenu::_privacy);
+  t.op("spinner", &MainMenu::spinner);
+}
+
+}  // namespace hh

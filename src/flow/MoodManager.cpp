@@ -1,0 +1,94 @@
+#include "flow/MoodManager.h"
+
+#include "ads/AnalyticsGate.h"
+#include "flow/ProgressKeys.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+ObjectRef* MoodManager::rootOf(int mode) {
+  ObjectRef* roots[] = {&_HorseMode, &_LionMode, &_SheepMode, &_CowMode, &_DeerMode, &_dogMode};
+  return roots[mode];
+}
+
+void MoodManager::awake() {
+  engine().setTimeScale(1);
+  const ModeKeys* mode = chosenMode();
+  if (!mode) return;
+  int index = static_cast<int>(mode - kModes.data());
+  rootOf(index)->with("MoodManager: activate the mode root",
+                      [](GameObject& root) { root.setActive(true); });
+}
+
+void MoodManager::_pause() {
+  _pausepannel.with("MoodManager._pause", [](GameObject& o) { o.setActive(true); });
+  for (const ObjectRef& o : Pause_Obj) {
+    o.with("MoodManager._pause: Pause_Obj", [](GameObject& g) { g.setActive(false); });
+  }
+}
+
+void MoodManager::_resume() {
+  for (const ObjectRef& o : Pause_Obj) {
+    o.with("MoodManager._resume: Pause_Obj", [](GameObject& g) { g.setActive(true); });
+  }
+  _pausepannel.with("MoodManager._resume", [](GameObject& o) { o.setActive(false); });
+}
+
+void MoodManager::_restart() {
+  engine().setTimeScale(1);
+  engine().scenes().loadScene("Gameplay");
+}
+
+void MoodManager::_home() {
+  engine().setTimeScale(1);
+  engine().scenes().loadScene("MainMenu");
+}
+
+void MoodManager::_Next() {
+  engine().setTimeScale(1);
+  const ModeKeys* mode = chosenMode();
+  if (!mode) return;
+  Preferences& prefs = engine().prefs();
+  int level = prefs.getInt(mode->levelKey);
+  if (level < mode->levels) {
+    prefs.setInt(mode->levelKey, level + 1);
+    prefs.setInt(mode->unlockKey, prefs.getInt(mode->levelKey));
+    engine().scenes().loadScene("Gameplay");
+    AnalyticsGate::logEvent(levelCompleteEvent(*mode, level));
+  } else if (level == mode->levels) {
+    if (*mode->nextModeFlag) prefs.setInt(mode->nextModeFlag, 1);
+    engine().scenes().loadScene("LevelSelection");
+  }
+}
+
+void MoodManager::spinner() { engine().scenes().loadScene(1); }
+void MoodManager::HomeFail() { AnalyticsGate::logEvent("Fail_to_Home"); }
+void MoodManager::HomePause() { AnalyticsGate::logEvent("Pause_to_Home"); }
+void MoodManager::HomeSuccess() { AnalyticsGate::logEvent("Success_to_Home"); }
+void MoodManager::Success() { AnalyticsGate::logEvent("Success"); }
+
+void MoodManager::bind(TypeBuilder<MoodManager>& t) {
+  t.field("_HorseMode", &MoodManager::_HorseMode);
+  t.field("_LionMode", &MoodManager::_LionMode);
+  t.field("_SheepMode", &MoodManager::_SheepMode);
+  t.field("_CowMode", &MoodManager::_CowMode);
+  t.field("_DeerMode", &MoodManager::_DeerMode);
+  t.field("_dogMode", &MoodManager::_dogMode);
+  t.field("_pausepannel", &MoodManager::_pausepannel);
+  t.field("Pause_Obj", &MoodManager::Pause_Obj);
+  t.op("_pause", &MoodManager::_pause);
+  t.op("_resume", &MoodManager::_resume);
+  t.op("_restart", &MoodManager::_restart);
+  t.op("_home", &MoodManager::_home);
+  t.op("_Next", &MoodManager::_Next);
+  t.op("spinner", &MoodManager::spinner);
+  t.op("HomeFail", &MoodManager::HomeFail);
+  t.op("HomePause", &MoodManager::HomePause);
+  t.op("HomeSuccess", &MoodManager::HomeSuccess);
+  t.op("Success", &MoodManager::Success);
+}
+
+}  // namespace hh

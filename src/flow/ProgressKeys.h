@@ -1,0 +1,54 @@
+#pragma once
+// The preferences keys and analytics event names of the game's progress, one row per animal
+// mode. Every behaviour reads a key when it needs it and writes it at once; nothing is cached.
+//
+// The rows are in the order the mode keys are written by the mode buttons and tested by the
+// in-level controller: horse, bear ("MLion"), goat and sheep, camel ("MCow"), tiger ("MDeer"),
+// dog. Only one mode key is 1 after a mode button.
+
+#include <array>
+#include <string>
+
+namespace hh {
+
+struct ModeKeys {
+  const char* modeKey;       // 1 while the mode is the chosen one
+  const char* levelKey;      // the 1-based level chosen or being played
+  const char* unlockKey;     // levels 1..count are open on the level panel
+  int levels;                // the mode's last level
+  const char* unlockFlag;    // 1 shows the mode as open on the mode screen; "" for horse
+  const char* nextModeFlag;  // written after the mode's last level; "" when nothing opens
+  const char* eventPrefix;   // level-complete event: prefix + level + "complete"
+  const char* openEvent;     // logged by the mode button
+};
+
+inline constexpr std::array<ModeKeys, 6> kModes{{
+    {"MHorse", "HLevel", "HUnlockLevels", 6, "", "CamelUnlockMission", "Horse_Level",
+     "Horse_Mode_LevelOpen"},
+    {"MLion", "LLevel", "LUnlockLevels", 5, "BeerUnlockMission", "", "Lion_Level",
+     "Lion_Mode_LevelOpen"},
+    {"MSheep", "SLevel", "SUnlockLevels", 5, "SheepUnlockMission", "", "Sheep_Level",
+     "Sheep_Mode_LevelOpen"},
+    {"MCow", "CLevel", "CUnlockLevels", 5, "CamelUnlockMission", "TigerUnlockMission",
+     "Camal_Level", "Camal_Mode_LevelOpen"},
+    {"MDeer", "DLevel", "DUnlockLevels", 5, "TigerUnlockMission", "SheepUnlockMission",
+     "Deer_Level", "Deer_Mode_LevelOpen"},
+    {"MDog", "DogLevel", "DogUnlockLevels", 5, "DogUnlockMission", "", "Dog_Level",
+     "Dog_Mode_LevelOpen"},
+}};
+
+enum ModeIndex { kHorse = 0, kBear, kSheep, kCamel, kTiger, kDog };
+
+// The first mode (in row order) whose mode key reads 1, or nullptr when none does.
+const ModeKeys* chosenMode();
+
+// "Horse_Level" + 3 + "complete" -> "Horse_Level3complete".
+std::string levelCompleteEvent(const ModeKeys& mode, int level);
+
+namespace keys {
+inline constexpr const char* kPrivacyAccepted = "PP";
+inline constexpr const char* kFirstTime = "FirstTime";
+inline constexpr const char* kLeveNo = "LeveNo";
+}  // namespace keys
+
+}  // namespace hh

@@ -1,0 +1,18 @@
+#include "flow/mycode.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void mycode::onEnable() { invoke("tt", t); }
+
+void mycode::tt() { engine().scenes().loadScene(1); }
+
+void mycode::bind(TypeBuilder<mycode>& b) {
+  b.field("t", &mycode::t);
+  b.op("tt", &mycode::tt);
+}
+
+}  // namespace hh

@@ -1,0 +1,18 @@
+#pragma once
+// Shows the mode screen's background each time the screen is activated.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class onenablelevels : public Behaviour {
+ public:
+  ObjectRef mode_bg;
+
+  void onEnable() override;
+
+  static void bind(TypeBuilder<onenablelevels>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,50 @@
+#pragma once
+// A fresh engine per test, with the Probe behaviour registered and the journal cleared.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+
+namespace hh::test {
+
+class EngineTest : public testing::Test {
+ protected:
+  EngineTest() : engine(makeMemoryPreferences()) {
+    registerProbe();
+    journal().clear();
+    Log::drain();
+  }
+
+  Probe& addProbe(GameObject& o, const std::string& label) {
+    auto& p = o.addComponent<Probe>();
+    p.label = label;
+    return p;
+  }
+  void frames(int n, double dt = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) engine.runFrame(dt);
+  }
+  // Journal entries since the last call; physics steps only when asked for, since how many
+  // fall into a frame depends on the time accumulated before.
+  std::vector<std::string> drainJournal(bool withFixed = false) {
+    std::vector<std::string> out = std::exchange(journal(), {});
+    if (!withFixed) std::erase_if(out, [](const std::string& e) { return e.ends_with(":fixed"); });
+    return out;
+  }
+  // Builds a scene from text and brings it to life, as a scene load does.
+  std::vector<GameObject*> loadText(const std::string& text) {
+    SceneLoader loader(HH_TEST_DATA_DIR "/engine");
+    auto asset = loader.parseScene(text, "test.json");
+    GameObject& holder = engine.createHolder();
+    auto roots = SceneLoader::build(*asset, engine, holder);
+    engine.releaseFromHolder(holder, nullptr);
+    return roots;
+  }
+
+  Engine engine;
+};
+
+}  // namespace hh::test

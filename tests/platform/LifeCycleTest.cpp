@@ -1,0 +1,157 @@
+// The life cycle of behaviours and the order of one frame.
+
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+
+namespace hh::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(EngineTest, SceneLoadCreatesParentsFirstThenFirstFrameBeforeAnyStep) {
+  loadText(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "a"}],
+     "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]}]})");
+  EXPECT_THAT(drainJournal(), ElementsAre("a:awake", "a:enable", "b:awake", "b:enable"));
+
+  frames(1, 0.02);  // exactly one physics step
+  EXPECT_THAT(drainJournal(true), ElementsAre("a:start", "b:start", "a:fixed", "b:fixed", "a:update",
+                                          "b:update", "a:late", "b:late"));
+}
+
+TEST_F(EngineTest, PhysicsStepsFollowScaledTime) {
+  GameObject& o = engine.createObject("o");
+  addProbe(o, "p");
+  frames(1, 0.05);  // start + two fixed steps, 0.01 carried over
+  auto count = [&] {
+    auto j = drainJournal(true);
+    return std::count(j.begin(), j.end(), "p:fixed");
+  };
+  EXPECT_EQ(count(), 2);
+  frames(1, 0.01);  // 0.02 accumulated
+  EXPECT_EQ(count(), 1);
+  engine.setTimeScale(0);
+  frames(10, 0.05);
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(EngineTest, InactiveObjectIsCreatedWhenFirstActivated) {
+  GameObject& parent = engine.createObject("parent");
+  parent.setActive(false);
+  GameObject& child = engine.createObject("child", &parent);
+  addProbe(child, "c");
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  frames(2);
+  EXPECT_THAT(drainJournal(), IsEmpty());
+
+  parent.setActive(true);
+  EXPECT_THAT(drainJournal(), ElementsAre("c:awake", "c:enable"));
+  frames(1, 0.01);
+  EXPECT_THAT(drainJournal(), ElementsAre("c:start", "c:update", "c:late"));
+
+  parent.setActive(false);
+  parent.setActive(true);
+  EXPECT_THAT(drainJournal(), ElementsAre("c:disable", "c:enable"));
+}
+
+TEST_F(EngineTest, DisabledBehaviourIsCreatedButStartsOnlyOnceEnabled) {
+  GameObject& o = engine.createObject("o");
+  o.setActive(false);
+  Probe& p = addProbe(o, "p");
+  p.setEnabled(false);
+  o.setActive(true);
+  EXPECT_THAT(drainJournal(), ElementsAre("p:awake"));
+  frames(2);
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  p.setEnabled(true);
+  EXPECT_THAT(drainJournal(), ElementsAre("p:enable"));
+  frames(1, 0.01);
+  EXPECT_THAT(drainJournal(), ElementsAre("p:start", "p:update", "p:late"));
+}
+
+// A behaviour activated during the per-frame step gets no step before its first frame.
+class Activator : public Behaviour {
+ public:
+  ObjectRef target;
+  void update() override {
+    if (GameObject* t = target.get()) t->setActive(true);
+  }
+  static void bind(TypeBuilder<Activator>&) {}
+};
+
+TEST_F(EngineTest, BehaviourActivatedMidFrameWaitsForNextFrameToStart) {
+  if (!TypeRegistry::global().find("Activator")) {
+    TypeRegistry::global().add<Activator>("Activator", "Behaviour");
+  }
+  GameObject& a = engine.createObject("a");
+  GameObject& b = engine.createObject("b");
+  b.setActive(false);
+  addProbe(b, "b");
+  a.addComponent<Activator>().target = &b;
+  frames(1, 0.01);
+  EXPECT_THAT(drainJournal(), ElementsAre("b:awake", "b:enable"));
+  frames(1, 0.01);
+  EXPECT_THAT(drainJournal(), ElementsAre("b:start", "b:update", "b:late"));
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  GameObject& parent = engine.createObject("parent");
+  GameObject& child = engine.createObject("child", &parent);
+  addProbe(parent, "p");
+  Probe& c = addProbe(child, "c");
+  Ref<Probe> childProbe(&c);
+  ObjectRef childRef(&child);
+  frames(1);
+  drainJournal();
+
+  engine.destroy(parent);
+  EXPECT_TRUE(childRef) << "destroy waits for the end of the frame";
+  EXPECT_EQ(engine.findPath("parent/child"), &child);
+  frames(1, 0.01);
+  EXPECT_THAT(drainJournal(), ElementsAre("p:update", "c:update", "p:late", "c:late", "p:disable",
+                                          "c:disable", "p:destroy", "c:destroy"));
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(childProbe);
+  EXPECT_EQ(engine.findPath("parent"), nullptr);
+  frames(1);
+  EXPECT_THAT(drainJournal(), IsEmpty());
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPlacement) {
+  GameObject& a = engine.createObject("a");
+  a.transform().setPosition({10, 0, 0});
+  a.transform().setEulerAngles({0, 90, 0});
+  a.transform().setLocalScale({2, 2, 2});
+  GameObject& b = engine.createObject("b");
+  b.transform().setPosition({10, 0, 4});
+  b.setParent(&a);
+  Vec3 p = b.transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 4, 1e-4);
+  EXPECT_NEAR(b.transform().lossyScale().x, 1, 1e-5);
+  a.transform().setPosition({0, 0, 0});  // moving the parent carries the child
+  EXPECT_NEAR(b.transform().position().z, 4, 1e-4);
+  EXPECT_NEAR(b.transform().position().x, 0, 1e-4);
+  EXPECT_EQ(engine.roots().size(), 1u);
+}
+
+TEST_F(EngineTest, InstantiateCopiesTheSubtreeAndPointsInnerReferencesIntoTheCopy) {
+  auto roots = loadText(R"({"objects": [
+    {"name": "Outside"},
+    {"name": "Pen", "position": [5, 0, 0],
+     "components": [{"type": "Probe", "label": "pen", "partner": "Pen/Gate"}],
+     "children": [{"name": "Gate",
+                   "components": [{"type": "Probe", "label": "gate", "partner": "Outside"}]}]}]})");
+  drainJournal();
+  GameObject& copy = engine.instantiate(*roots[1]);
+  EXPECT_THAT(drainJournal(), ElementsAre("pen:awake", "pen:enable", "gate:awake", "gate:enable"));
+  EXPECT_NE(&copy, roots[1]);
+  EXPECT_EQ(copy.transform().position(), (Vec3{5, 0, 0}));
+  EXPECT_EQ(copy.getComponent<Probe>()->partner.get(), copy.child(0));
+  EXPECT_EQ(copy.child(0)->getComponent<Probe>()->partner.get(), roots[0]);
+}
+
+}  // namespace
+}  // namespace hh::test

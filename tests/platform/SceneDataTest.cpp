@@ -1,0 +1,153 @@
+// Scene files: prefabs with overrides, references by path, and the errors bad files give.
+
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Slider.h"
+
+namespace hh::test {
+namespace {
+
+using testing::HasSubstr;
+
+TEST_F(EngineTest, SceneFileBuildsPrefabsOverridesAndReferences) {
+  engine.scenes().setDataDir(HH_TEST_DATA_DIR "/engine");
+  engine.scenes().loadNow(0);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "First");
+  GameObject* child = engine.findPath("Root/Child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->getComponent<Probe>()->partner.get(), engine.findPath("Root"));
+  EXPECT_FALSE(engine.findPath("Root/Sleeper")->activeSelf());
+  EXPECT_EQ(engine.findPath("Root/#1"), engine.findPath("Root/Sleeper"));
+
+  GameObject* crate = engine.findPath("Crate1");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->transform().position(), (Vec3{3, 0, 0}));
+  EXPECT_EQ(crate->getComponent<Probe>()->partner.get(), crate->find("Lid"))
+      << "prefab references resolve inside the instance";
+  EXPECT_EQ(crate->find("Lid")->getComponent<MeshRenderer>()->color(), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(EngineTest, FieldsApplyInRegistrationOrderWhateverTheFileOrder) {
+  auto roots = loadText(R"({"objects": [{"name": "S", "components": [
+      {"type": "Slider", "value": 40, "maxValue": 100, "minValue": 10}]}]})");
+  EXPECT_FLOAT_EQ(roots[0]->getComponent<Slider>()->value(), 40);
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* message;  // expected in the error, with its line
+};
+
+class MalformedScene : public EngineTest, public testing::WithParamInterface<BadScene> {};
+
+TEST_P(MalformedScene, IsRejectedWithFileLineAndReason) {
+  const BadScene& c = GetParam();
+  try {
+    loadText(c.text);
+    FAIL() << "loaded a malformed scene";
+  } catch (const DataError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(c.message));
+  }
+  EXPECT_TRUE(engine.roots().empty() || engine.roots().size() == 1) << "nothing half-built leaks";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedScene,
+    testing::Values(
+        BadScene{"syntax", "{\n \"objects\": [\n  {\"name\": \"A\",}\n ]\n}",
+                 "test.json:3:16: expected a quoted key"},
+        BadScene{"unclosed", "{\"objects\": [", "test.json:1:14: unexpected end of file"},
+        BadScene{"not_a_scene", "[1, 2]", "test.json:1: a scene file is"},
+        BadScene{"unknown_type",
+                 "{\"objects\": [\n{\"name\": \"A\", \"components\": [\n{\"type\": \"Nope\"}]}]}",
+                 "test.json:3: unknown component type 'Nope'"},
+        BadScene{"unknown_field",
+                 "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Text\",\n"
+                 " \"txet\": \"hi\"}]}]}",
+                 "test.json:2: 'Text' has no field 'txet'"},
+        BadScene{"wrong_shape",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Slider\", "
+                 "\"value\": \"full\"}]}]}",
+                 "field 'value' of 'Slider': expected a number"},
+        BadScene{"dangling_path",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", "
+                 "\"partner\": \"A/Missing\"}]}]}",
+                 "no object at path 'A/Missing'"},
+        BadScene{"missing_prefab", "{\"objects\": [{\"prefab\": \"Ghost\"}]}",
+                 "prefab 'Ghost'"},
+        BadScene{"unsafe_prefab_name", "{\"objects\": [{\"prefab\": \"../../etc/passwd\"}]}",
+                 "not a valid prefabs name"},
+        BadScene{"duplicate_key", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}",
+                 "key \"name\" appears twice"},
+        BadScene{"no_name", "{\"objects\": [{\"tag\": \"x\"}]}", "an object needs a 'name'"},
+        BadScene{"bad_binding",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Button\", "
+                 "\"onClick\": [{\"target\": \"A\", \"call\": \"Probe.Ping\"}]}]}]}",
+                 "object 'A' has no Probe"},
+        BadScene{"bad_override",
+                 "{\"objects\": [{\"prefab\": \"Crate\", \"overrides\": [{\"path\": \"Nope\"}]}]}",
+                 "the prefab has no object at 'Nope'"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(EngineTest, CommentsAreAllowedInDataFiles) {
+  auto roots = loadText(R"(// a scene
+    { /* the objects */ "objects": [ {"name": "A"} // one
+    ] })");
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->name(), "A");
+}
+
+struct ClampCase {
+  float written;
+  float fill;    // image fill amount read back
+  float slider;  // slider of range 10..20 read back
+};
+
+class WidgetClamping : public EngineTest, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(WidgetClamping, FillAndSliderValuesStayInRange) {
+  GameObject& o = engine.createObject("w");
+  auto& image = o.addComponent<Image>();
+  auto& slider = o.addComponent<Slider>();
+  slider.setMinValue(10);
+  slider.setMaxValue(20);
+  image.setFillAmount(GetParam().written);
+  slider.setValue(GetParam().written);
+  EXPECT_FLOAT_EQ(image.fillAmount(), GetParam().fill);
+  EXPECT_FLOAT_EQ(slider.value(), GetParam().slider);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WidgetClamping,
+                         testing::Values(ClampCase{-1, 0, 10}, ClampCase{0.25f, 0.25f, 10},
+                                         ClampCase{15, 1, 15}, ClampCase{99, 1, 20},
+                                         ClampCase{std::nanf(""), 0, 10}));
+
+TEST_F(EngineTest, MissingReferencesReadAsMissingAndLogTheOperation) {
+  GameObject& o = engine.createObject("o");
+  GameObject& kid = engine.createObject("kid", &o);
+  ObjectRef ref(&kid);
+  Ref<Slider> slider(&kid.addComponent<Slider>());
+  engine.destroy(kid);
+  frames(1);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(slider.get(), nullptr);
+  Log::drain();
+  bool ran = false;
+  slider.with("set loading bar", [&](Slider&) { ran = true; });
+  EXPECT_FALSE(ran);
+  auto lines = Log::drain();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0].text, HasSubstr("set loading bar"));
+  EXPECT_EQ(o.child(0), nullptr);
+  EXPECT_EQ(o.child(static_cast<std::size_t>(-1)), nullptr);
+  EXPECT_EQ(o.find("#7"), nullptr);
+  EXPECT_EQ(engine.findPath("o/kid"), nullptr);
+  EXPECT_FALSE(ObjectRef());
+}
+
+}  // namespace
+}  // namespace hh::test

@@ -1,0 +1,158 @@
+// Delayed calls by name and timed routines.
+
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+
+namespace hh::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct DelayCase {
+  const char* name;
+  double delay;
+  double frameDt;
+  int framesBeforeFiring;  // frames that pass with no call
+};
+
+class DelayedCallTiming : public EngineTest, public testing::WithParamInterface<DelayCase> {};
+
+TEST_P(DelayedCallTiming, FiresInTheFirstFrameThatReachesItsTime) {
+  const DelayCase& c = GetParam();
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  p.invoke("Ping", c.delay);
+  frames(c.framesBeforeFiring, c.frameDt);
+  EXPECT_EQ(p.pings, 0);
+  frames(1, c.frameDt);
+  EXPECT_EQ(p.pings, 1);
+  frames(5, c.frameDt);
+  EXPECT_EQ(p.pings, 1) << "a delayed call runs once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayedCallTiming,
+                         testing::Values(DelayCase{"half_second", 0.5, 0.1, 4},
+                                         DelayCase{"sub_frame", 0.001, 1.0 / 60, 0},
+                                         DelayCase{"zero", 0.0, 1.0 / 60, 0},
+                                         DelayCase{"negative_is_zero", -3.0, 1.0 / 60, 0},
+                                         DelayCase{"one_second_at_60fps", 1.0, 0.25, 3}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(EngineTest, SelfReschedulingTinyDelayRunsOnceAFrame) {
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  p.repeat();
+  drainJournal();
+  frames(10);
+  auto j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:repeat"), 10);
+}
+
+struct SurvivalCase {
+  const char* name;
+  void (*act)(Engine&, GameObject&, Probe&);
+  int expectedPings;
+};
+
+class DelayedCallSurvival : public EngineTest, public testing::WithParamInterface<SurvivalCase> {};
+
+TEST_P(DelayedCallSurvival, DisableAndDeactivateKeepCallsDestroyAndCancelEndThem) {
+  GameObject& o = engine.createObject("o");
+  Probe& p = addProbe(o, "p");
+  p.invoke("Ping", 0.1);
+  p.invoke("Repeat", 0.1);
+  GetParam().act(engine, o, p);
+  Ref<Probe> ref(&p);
+  frames(12, 1.0 / 60);
+  int pings = ref ? ref.get()->pings : 0;
+  EXPECT_EQ(pings, GetParam().expectedPings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelayedCallSurvival,
+    testing::Values(
+        SurvivalCase{"untouched", [](Engine&, GameObject&, Probe&) {}, 1},
+        SurvivalCase{"disabled", [](Engine&, GameObject&, Probe& p) { p.setEnabled(false); }, 1},
+        SurvivalCase{"deactivated", [](Engine&, GameObject& o, Probe&) { o.setActive(false); }, 1},
+        SurvivalCase{"cancel_by_name",
+                     [](Engine&, GameObject&, Probe& p) { p.cancelInvoke("Ping"); }, 0},
+        SurvivalCase{"cancel_other_name",
+                     [](Engine&, GameObject&, Probe& p) { p.cancelInvoke("Repeat"); }, 1},
+        SurvivalCase{"cancel_all", [](Engine&, GameObject&, Probe& p) { p.cancelInvoke(); }, 0},
+        SurvivalCase{"paused", [](Engine& e, GameObject&, Probe&) { e.setTimeScale(0); }, 0}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(EngineTest, DestroyEndsDelayedCallsAndRoutines) {
+  GameObject& o = engine.createObject("o");
+  Probe& p = addProbe(o, "p");
+  p.invoke("Repeat", 0.001);
+  p.startSteps();
+  engine.destroy(o);
+  frames(1);
+  drainJournal();
+  frames(120);
+  EXPECT_THAT(drainJournal(), ElementsAre());
+  EXPECT_EQ(engine.scheduler().pendingCalls(), 0u);
+  EXPECT_EQ(engine.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, TimeScaleZeroHoldsScaledWaitsButNotRealOnes) {
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  p.startSteps();
+  frames(1);
+  drainJournal();
+  engine.setTimeScale(0);
+  frames(120);
+  auto j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:r2"), 0) << "scaled wait must not pass at scale 0";
+  engine.setTimeScale(1);
+  frames(31);  // 0.5 s scaled
+  j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:r2"), 1);
+  engine.setTimeScale(0);
+  frames(31);  // 0.5 s real
+  j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:r3"), 1);
+}
+
+TEST_F(EngineTest, RoutinesStopOnDeactivationButNotOnDisable) {
+  GameObject& o = engine.createObject("o");
+  o.setActive(false);
+  Probe& p = addProbe(o, "p");
+  o.setActive(true);
+  p.startSteps();
+  p.setEnabled(false);
+  frames(1);
+  EXPECT_THAT(drainJournal(), ElementsAre("p:awake", "p:enable", "p:r0", "p:disable", "p:r1"));
+
+  o.setActive(false);
+  o.setActive(true);
+  frames(120);
+  auto j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:r2"), 0);
+  EXPECT_EQ(engine.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, SeveralRoutinesRunSideBySideAndFirstStepRunsAtOnce) {
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  drainJournal();
+  p.startSteps();
+  p.startSteps();
+  EXPECT_THAT(drainJournal(), ElementsAre("p:r0", "p:r0"));
+  frames(1);
+  auto j = drainJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:r1"), 2);
+}
+
+TEST_F(EngineTest, UnknownOperationInADelayedCallIsAnErrorLineNotACrash) {
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  Log::drain();
+  p.invoke("NoSuchOp", 0.1);
+  auto lines = Log::drain();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].error);
+  EXPECT_NE(lines[0].text.find("NoSuchOp"), std::string::npos);
+  EXPECT_FALSE(p.isInvoking("NoSuchOp"));
+}
+
+}  // namespace
+}  // namespace hh::test
