@@ -1,0 +1,102 @@
+// The engine's own costs: one frame of a large scene, and loading a large scene file.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+void registerGameTypes();
+
+namespace {
+
+// A behaviour that does a little of everything a game behaviour does each frame.
+class Worker : public Behaviour {
+ public:
+  float speed = 1;
+  int ticks = 0;
+  void update() override { transform().translate({speed * engine().time().deltaTime, 0, 0}); }
+  void tick() {
+    ++ticks;
+    invoke("Tick", 0.001);
+  }
+  Routine loop() {
+    for (;;) co_await NextFrame{};
+  }
+  void start() override {
+    tick();
+    startRoutine(loop());
+  }
+  static void bind(TypeBuilder<Worker>& t) {
+    t.field("speed", &Worker::speed);
+    t.op("Tick", &Worker::tick);
+  }
+};
+
+void setUp() {
+  registerGameTypes();
+  if (!TypeRegistry::global().find("BenchWorker")) {
+    TypeRegistry::global().add<Worker>("BenchWorker", "Behaviour");
+  }
+  Log::setEcho(false);
+}
+
+// 10,000 objects in 100 groups of 100; every tenth object carries a Worker.
+std::string bigSceneText(int objects) {
+  std::string s = "{\"objects\": [";
+  for (int g = 0; g < objects / 100; ++g) {
+    if (g) s += ",";
+    s += "{\"name\": \"Group" + std::to_string(g) + "\", \"children\": [";
+    for (int i = 0; i < 99; ++i) {
+      if (i) s += ",";
+      s += "{\"name\": \"O" + std::to_string(i) + "\", \"position\": [" + std::to_string(i) +
+           ", 0, 0], \"components\": [{\"type\": \"MeshRenderer\", \"color\": [1, 0.5, 0]}";
+      if (i % 10 == 0) s += ", {\"type\": \"BenchWorker\", \"speed\": 2}";
+      s += "]}";
+    }
+    s += "]}";
+  }
+  return s + "]}";
+}
+
+void BM_FrameOf10kObjectsAnd1kBehaviours(benchmark::State& state) {
+  setUp();
+  Engine engine(makeMemoryPreferences());
+  SceneLoader loader("");
+  auto asset = loader.parseScene(bigSceneText(10'000), "big.json");
+  GameObject& holder = engine.createHolder();
+  SceneLoader::build(*asset, engine, holder);
+  engine.releaseFromHolder(holder, nullptr);
+  engine.runFrame(1.0 / 60);
+  for (auto _ : state) engine.runFrame(1.0 / 60);
+  state.counters["objects"] = static_cast<double>(engine.objectCount());
+  state.counters["calls"] = static_cast<double>(engine.scheduler().pendingCalls());
+  state.counters["routines"] = static_cast<double>(engine.scheduler().runningRoutines());
+}
+BENCHMARK(BM_FrameOf10kObjectsAnd1kBehaviours)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSceneOf10kObjectsFromFile(benchmark::State& state) {
+  setUp();
+  auto dir = std::filesystem::temp_directory_path() / "herdhaul-bench-scene";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Big.json") << bigSceneText(10'000);
+  std::ofstream(dir / "build.json") << "{\"scenes\": [\"Big\"]}";
+  Engine engine(makeMemoryPreferences());
+  for (auto _ : state) {
+    engine.scenes().setDataDir(dir.string());  // a fresh loader: the file is read and parsed
+    engine.scenes().loadNow(0);
+  }
+  state.counters["objects"] = static_cast<double>(engine.objectCount());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadSceneOf10kObjectsFromFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,19 @@
+#pragma once
+// Hides `Pause_Canvas` while its own object is active and shows it again afterwards.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Canvas_Off : public Behaviour {
+ public:
+  ObjectRef Pause_Canvas;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  static void bind(TypeBuilder<Canvas_Off>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,29 @@
+#include "flow/Handling.h"
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void Handling::swtich(int index) {
+  engine().scenes().loadScene(index);
+  anim.with("Handling: anim", [](Animator& a) { a.setEnabled(true); });
+}
+
+void Handling::swtichCancel(int index) { swtich(index); }
+
+void Handling::on_go() {
+  panel.with("Handling.on_go: panel", [](GameObject& o) { o.setActive(false); });
+}
+
+void Handling::bind(TypeBuilder<Handling>& t) {
+  t.field("panel", &Handling::panel);
+  t.field("anim", &Handling::anim);
+  t.op("swtich", &Handling::swtich);
+  t.op("swtichCancel", &Handling::swtichCancel);
+  t.op("on_go", &Handling::on_go);
+}
+
+}  // namespace hh

@@ -1,0 +1,24 @@
+#pragma once
+// Scene buttons: `swtich` and `swtichCancel` load a scene by build index and start the
+// transition animation; `on_go` closes `panel`.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Animator;
+
+class Handling : public Behaviour {
+ public:
+  ObjectRef panel;
+  Ref<Animator> anim;
+
+  void swtich(int index);
+  void swtichCancel(int index);
+  void on_go();
+
+  static void bind(TypeBuilder<Handling>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,168 @@
+#include "flow/LevelPanel.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "flow/PercentText.h"
+#include "flow/ProgressKeys.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+namespace {
+std::string progressText(float progress) {
+  std::ostringstream out;
+  out << progress;
+  return out.str();
+}
+}  // namespace
+
+void LevelPanel::awake() {
+  if (rules().fullSetupAlways) {
+    setUp();
+  } else {
+    openLevel1();
+  }
+}
+
+void LevelPanel::start() {
+  if (rules().fullSetupAlways) {
+    setUp();
+    return;
+  }
+  // Locking again after the creation step's opening of level 1 is why a count of 0 is both
+  // written and used as 1: it keeps level 1 open on the first visit.
+  lastno_ = 0;
+  int count = unlockCount();
+  lockAll();
+  openUnlocked(count);
+}
+
+void LevelPanel::setUp() {
+  lockAll();
+  lastno_ = 0;
+  openUnlocked(unlockCount());
+  openLevel1();
+}
+
+void LevelPanel::openLevel1() { setLocked(0, false); }
+
+void LevelPanel::lockAll() {
+  for (int i = 0; i < rules().buttons; ++i) setLocked(i, true);
+}
+
+int LevelPanel::unlockCount() {
+  Preferences& prefs = engine().prefs();
+  const char* key = kModes[rules().mode].unlockKey;
+  int count = prefs.getInt(key);
+  if (count == 0) {
+    prefs.setInt(key, 1);
+    count = 1;
+  }
+  return count;
+}
+
+void LevelPanel::openUnlocked(int count) {
+  const char* key = kModes[rules().mode].unlockKey;
+  if (count < 0 || count > rules().buttons) {
+    Log::debug(std::string(key) + " = " + std::to_string(count) + " is outside 0.." +
+               std::to_string(rules().buttons) + "; only existing level buttons are opened");
+  }
+  int open = std::clamp(count, 0, rules().buttons);
+  for (int i = 0; i < open; ++i) setLocked(i, false);
+}
+
+void LevelPanel::setLocked(int index, bool locked) {
+  GameObject* levels = Levels.get();
+  GameObject* button = levels ? levels->child(static_cast<std::size_t>(index)) : nullptr;
+  if (!button) {
+    Log::debug(gameObject().name() + ": no level button " + std::to_string(index + 1));
+    return;
+  }
+  if (GameObject* marker = button->child(0)) marker->setActive(false);
+  if (GameObject* lock = button->child(1)) lock->setActive(locked);
+  if (Button* b = button->getComponent<Button>()) b->interactable = !locked;
+}
+
+void LevelPanel::OnLevelSelect(int no) {
+  GameObject* levels = Levels.get();
+  GameObject* button =
+      levels && no >= 1 ? levels->child(static_cast<std::size_t>(no - 1)) : nullptr;
+  if (!button || no > rules().buttons) {
+    Log::debug(gameObject().name() + ": level " + std::to_string(no) +
+               " has no button; the press is ignored");
+    return;
+  }
+  GameObject* lock = button->child(1);
+  if (lock && lock->activeInHierarchy()) return;
+  lastno_ = no;
+  if (rules().logsIn) Log::debug("in");
+  Log::debug("level No" + std::to_string(no));
+  OnPlay();
+}
+
+void LevelPanel::OnPlay() {
+  Loading.with("LevelPanel.OnPlay: Loading", [](GameObject& o) { o.setActive(true); });
+  if (rules().logsLevels) Log::debug("levels");
+  engine().prefs().setInt(kModes[rules().mode].levelKey, lastno_);
+  startRoutine(LoadScene());
+}
+
+Routine LevelPanel::LoadScene() {
+  co_await NextFrame{};
+  std::shared_ptr<AsyncLoad> load = engine().scenes().loadSceneAsync("Gameplay");
+  if (!load) co_return;
+  load->allowSceneActivation = false;
+  Log::debug("Pro :" + progressText(load->progress()));
+  while (!load->isDone()) {
+    if (Slider* slider = loadingSlider.get()) {
+      slider->setValue(slider->value() + engine().time().deltaTime * 0.1f);
+      float v = slider->value();
+      loadingText.with("LevelPanel.LoadScene: loadingText", [&](Text& label) {
+        label.text = rules().percentP0 ? PercentText::p0(v) : PercentText::sized(v);
+      });
+      if (load->progress() >= 0.9f && v == 1.0f) load->allowSceneActivation = true;
+    } else {
+      logMissing("LevelPanel.LoadScene: loadingSlider");
+    }
+    co_await NextFrame{};
+  }
+}
+
+void LevelPanel::OnBack() {
+  Loading.with("LevelPanel.OnBack: Loading", [](GameObject& o) { o.setActive(true); });
+  startRoutine(HideLoadingThenPlay());
+}
+
+Routine LevelPanel::HideLoadingThenPlay() {
+  co_await WaitSeconds{2};
+  Loading.with("LevelPanel.OnBack: Loading", [](GameObject& o) { o.setActive(false); });
+  startRoutine(PlayAfterWait());
+}
+
+Routine LevelPanel::PlayAfterWait() {
+  co_await WaitSeconds{2};
+  engine().scenes().loadScene("Gameplay");
+}
+
+void LevelPanel::wait() { engine().scenes().loadScene("Gameplay"); }
+
+void LevelPanel::bind(TypeBuilder<LevelPanel>& t) {
+  t.field("Levels", &LevelPanel::Levels);
+  t.field("Loading", &LevelPanel::Loading);
+  t.field("loadingSlider", &LevelPanel::loadingSlider);
+  t.field("loadingText", &LevelPanel::loadingText);
+  t.readonly("lastno", &LevelPanel::lastno);
+  t.op("OnLevelSelect", &LevelPanel::OnLevelSelect);
+  t.op("OnPlay", &LevelPanel::OnPlay);
+  t.op("OnBack", &LevelPanel::OnBack);
+  t.op("wait", &LevelPanel::wait);
+}
+
+}  // namespace hh

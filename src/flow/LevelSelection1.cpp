@@ -1,0 +1,15 @@
+#include "flow/LevelSelection1.h"
+
+#include "flow/ProgressKeys.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+const LevelPanelRules& LevelSelection1::rules() const {
+  static const LevelPanelRules kRules{kBear, 5, false, false, false, false};
+  return kRules;
+}
+
+void LevelSelection1::bind(TypeBuilder<LevelSelection1>&) {}
+
+}  // namespace hh

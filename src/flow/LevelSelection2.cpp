@@ -1,0 +1,15 @@
+#include "flow/LevelSelection2.h"
+
+#include "flow/ProgressKeys.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+const LevelPanelRules& LevelSelection2::rules() const {
+  static const LevelPanelRules kRules{kSheep, 5, false, true, true, false};
+  return kRules;
+}
+
+void LevelSelection2::bind(TypeBuilder<LevelSelection2>&) {}
+
+}  // namespace hh

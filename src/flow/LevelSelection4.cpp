@@ -1,0 +1,15 @@
+#include "flow/LevelSelection4.h"
+
+#include "flow/ProgressKeys.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+const LevelPanelRules& LevelSelection4::rules() const {
+  static const LevelPanelRules kRules{kTiger, 5, false, true, false, false};
+  return kRules;
+}
+
+void LevelSelection4::bind(TypeBuilder<LevelSelection4>&) {}
+
+}  // namespace hh

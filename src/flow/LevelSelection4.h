@@ -1,0 +1,17 @@
+#pragma once
+// The tiger mode's level panel: level 1 opens on creation and the locking pass runs on the
+// first frame, so a change of the unlock count shows after the next load of the scene.
+
+#include "flow/LevelPanel.h"
+
+namespace hh {
+
+class LevelSelection4 : public LevelPanel {
+ public:
+  static void bind(TypeBuilder<LevelSelection4>& t);
+
+ protected:
+  const LevelPanelRules& rules() const override;
+};
+
+}  // namespace hh

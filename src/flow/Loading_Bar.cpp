@@ -1,0 +1,57 @@
+#include "flow/Loading_Bar.h"
+
+#include "flow/PercentText.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void Loading_Bar::reset() {
+  currentValue_ = 0;
+  check = 0;
+}
+
+void Loading_Bar::update() { setCurrentValue(currentValue_ + Speed); }
+
+void Loading_Bar::setCurrentValue(float value) {
+  currentValue_ = value;
+  Slider* bar = slider.get();
+  if (!bar) {
+    logMissing("Loading_Bar: slider");
+    return;
+  }
+  bar->setValue(engine().timeScale() * value / 100.0f);
+  displayText.with("Loading_Bar: displayText",
+                   [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  if (bar->value() > 0.99f && bar->value() < 1.1f) {
+    displayText.with("Loading_Bar: displayText", [](Text& t) { t.text = " Done "; });
+    if (check == 0) {
+      bar->setValue(1);
+      check = 1;
+      invoke("wait", 1.0);
+    }
+  }
+}
+
+void Loading_Bar::wait() {
+  for (const ObjectRef& o : Obj) {
+    o.with("Loading_Bar.wait: Obj", [](GameObject& g) { g.setActive(false); });
+  }
+  engine().scenes().loadScene(Next_Scene);
+}
+
+void Loading_Bar::bind(TypeBuilder<Loading_Bar>& t) {
+  t.field("Next_Scene", &Loading_Bar::Next_Scene);
+  t.field("Obj", &Loading_Bar::Obj);
+  t.field("slider", &Loading_Bar::slider);
+  t.field("displayText", &Loading_Bar::displayText);
+  t.field("Speed", &Loading_Bar::Speed);
+  t.readonly("currentValue", &Loading_Bar::currentValue);
+  t.field("check", &Loading_Bar::check);
+  t.op("wait", &Loading_Bar::wait);
+}
+
+}  // namespace hh

@@ -1,0 +1,43 @@
+#include "flow/MainLoadingSlider.h"
+
+#include "flow/PercentText.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void MainLoadingSlider::onEnable() {
+  if (CK || load_) return;
+  load_ = engine().scenes().loadSceneAsync(sceneName);
+  if (load_) load_->allowSceneActivation = false;
+}
+
+void MainLoadingSlider::update() {
+  Slider* bar = loading.get();
+  if (!bar) {
+    logMissing("MainLoadingSlider: loading");
+    return;
+  }
+  float step = time > 0 ? engine().time().unscaledDeltaTime / static_cast<float>(time) : 1.0f;
+  bar->setValue(bar->value() + step);
+  loadingpercent.with("MainLoadingSlider: loadingpercent",
+                      [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  if (bar->value() < 0.99f) return;
+  bar->setValue(1);
+  loadingpercent.with("MainLoadingSlider: loadingpercent", [](Text& t) { t.text = "Done!"; });
+  bar->setValue(0);
+  if (!CK && load_) load_->allowSceneActivation = true;
+}
+
+void MainLoadingSlider::bind(TypeBuilder<MainLoadingSlider>& t) {
+  t.field("CK", &MainLoadingSlider::CK);
+  t.field("loading", &MainLoadingSlider::loading);
+  t.field("loadingpercent", &MainLoadingSlider::loadingpercent);
+  t.field("sceneName", &MainLoadingSlider::sceneName);
+  t.field("time", &MainLoadingSlider::time);
+}
+
+}  // namespace hh

@@ -1,0 +1,14 @@
+#include "flow/Scene_On.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void Scene_On::onEnable() {
+  EveryThing.with("Scene_On: EveryThing", [](GameObject& o) { o.setActive(true); });
+}
+
+
+void Scene_On::bind(TypeBuilder<Scene_On>& t) { t.field("EveryThing", &Scene_On::EveryThing); }
+
+}  // namespace hh

@@ -1,0 +1,19 @@
+#pragma once
+// Shows `EveryThing` each time its own object is activated.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Scene_On : public Behaviour {
+ public:
+  ObjectRef EveryThing;
+
+  void onEnable() override;
+
+
+  static void bind(TypeBuilder<Scene_On>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,81 @@
+#include "flow/StartImagecontroller.h"
+
+#include "flow/ExternalPage.h"
+#include "flow/ProgressKeys.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/SceneManager.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+Animator* StartImagecontroller::anim() {
+  if (!Anim) {
+    if (GameObject* image = startimage.get()) Anim = image->getComponent<Animator>();
+  }
+  return Anim.get();
+}
+
+void StartImagecontroller::onEnable() {
+  if (engine().prefs().getInt(keys::kPrivacyAccepted) != 0) {
+    On_AgreeButton();
+    return;
+  }
+  PrivacyObj.with("StartImagecontroller: PrivacyObj", [](GameObject& o) { o.setActive(true); });
+  startimage.with("StartImagecontroller: startimage", [](GameObject& o) { o.setActive(false); });
+}
+
+void StartImagecontroller::On_AgreeButton() {
+  engine().prefs().setInt(keys::kPrivacyAccepted, 1);
+  PrivacyObj.with("StartImagecontroller: PrivacyObj", [](GameObject& o) { o.setActive(false); });
+  startimage.with("StartImagecontroller: startimage", [](GameObject& o) { o.setActive(true); });
+  invoke("Call", Val);
+  if (Animator* a = anim()) {
+    a->setTrigger("fadeout");
+    invoke("Companyimagefadein", 6);
+  }
+}
+
+void StartImagecontroller::On_PrivacyButton() { ExternalPage::open("privacy"); }
+
+void StartImagecontroller::Call() { engine().scenes().loadScene(ValN); }
+
+void StartImagecontroller::Companyimagefadein() {
+  if (Animator* a = anim()) {
+    a->setTrigger("fadein");
+    invoke("Load_gameimage", 4);
+  }
+}
+
+void StartImagecontroller::Load_gameimage() {
+  if (!Img) {
+    if (GameObject* image = startimage.get()) Img = image->getComponent<Image>();
+  }
+  if (Image* img = Img.get()) img->sprite = GameImg;
+  if (Animator* a = anim()) {
+    a->setTrigger("fadeout");
+    invoke("Gameimagefadein", 10);
+  }
+}
+
+void StartImagecontroller::Gameimagefadein() {
+  if (Animator* a = anim()) a->setTrigger("fadein");
+}
+
+void StartImagecontroller::bind(TypeBuilder<StartImagecontroller>& t) {
+  t.field("startimage", &StartImagecontroller::startimage);
+  t.field("PrivacyObj", &StartImagecontroller::PrivacyObj);
+  t.field("AccImg", &StartImagecontroller::AccImg);
+  t.field("GameImg", &StartImagecontroller::GameImg);
+  t.field("Val", &StartImagecontroller::Val);
+  t.field("ValN", &StartImagecontroller::ValN);
+  t.op("On_AgreeButton", &StartImagecontroller::On_AgreeButton);
+  t.op("On_PrivacyButton", &StartImagecontroller::On_PrivacyButton);
+  t.op("Call", &StartImagecontroller::Call);
+  t.op("Companyimagefadein", &StartImagecontroller::Companyimagefadein);
+  t.op("Load_gameimage", &StartImagecontroller::Load_gameimage);
+  t.op("Gameimagefadein", &StartImagecontroller::Gameimagefadein);
+}
+
+}  // namespace hh

@@ -1,0 +1,15 @@
+#include "flow/levelselectiondog.h"
+
+#include "flow/ProgressKeys.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+const LevelPanelRules& levelselectiondog::rules() const {
+  static const LevelPanelRules kRules{kDog, 5, false, true, false, false};
+  return kRules;
+}
+
+void levelselectiondog::bind(TypeBuilder<levelselectiondog>&) {}
+
+}  // namespace hh

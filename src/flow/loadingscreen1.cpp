@@ -1,0 +1,49 @@
+#include "flow/loadingscreen1.h"
+
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void loadingscreen1::onEnable() {
+  waitTime = 10;
+  StartCountdown(10);
+  loadingBar.with("loadingscreen1: loadingBar", [](Image& bar) { bar.setFillAmount(0); });
+}
+
+void loadingscreen1::StartCountdown(float) { startRoutine(countdown()); }
+
+Routine loadingscreen1::countdown() {
+  currCountdownValue = 10;
+  do {
+    std::ostringstream line;
+    line << "Countdown: " << currCountdownValue;
+    Log::debug(line.str());
+    co_await WaitRealSeconds{0.5};
+    currCountdownValue -= 1;
+  } while (currCountdownValue > 2);
+  if (gameObject().name() != "MainLoading") gameObject().setActive(false);
+  coolingDown = false;
+}
+
+void loadingscreen1::update() {
+  if (!coolingDown) return;
+  loadingBar.with("loadingscreen1: loadingBar", [&](Image& bar) {
+    float rate = waitTime != 0 ? 2.0f / waitTime : 0.0f;
+    bar.setFillAmount(bar.fillAmount() + rate * engine().time().deltaTime);
+  });
+}
+
+void loadingscreen1::bind(TypeBuilder<loadingscreen1>& t) {
+  t.field("loadingBar", &loadingscreen1::loadingBar);
+  t.field("currCountdownValue", &loadingscreen1::currCountdownValue);
+  t.field("coolingDown", &loadingscreen1::coolingDown);
+  t.field("waitTime", &loadingscreen1::waitTime);
+  t.op("StartCountdown", &loadingscreen1::StartCountdown);
+}
+
+}  // namespace hh

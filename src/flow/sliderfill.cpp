@@ -1,0 +1,30 @@
+#include "flow/sliderfill.h"
+
+#include "flow/PercentText.h"
+#include "platform/Engine.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void sliderfill::update() {
+  Slider* bar = sliderimage.get();
+  if (!bar) {
+    logMissing("sliderfill: sliderimage");
+    return;
+  }
+  bar->setValue(bar->value() + engine().time().deltaTime / 10.0f);
+  percnt.with("sliderfill: percnt", [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  if (bar->value() >= 1.0f) {
+    gameObject().setActive(false);
+    bar->setValue(0);
+  }
+}
+
+void sliderfill::bind(TypeBuilder<sliderfill>& t) {
+  t.field("sliderimage", &sliderfill::sliderimage);
+  t.field("percnt", &sliderfill::percnt);
+}
+
+}  // namespace hh

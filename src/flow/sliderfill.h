@@ -1,0 +1,23 @@
+#pragma once
+// A one-shot bar: it grows by a tenth of the scaled frame time every frame and, once full,
+// hides its own object and empties itself, so the next activation starts from 0.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Slider;
+class Text;
+
+class sliderfill : public Behaviour {
+ public:
+  Ref<Slider> sliderimage;
+  Ref<Text> percnt;
+
+  void update() override;
+
+  static void bind(TypeBuilder<sliderfill>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,71 @@
+#pragma once
+// Where every screen element of the current scene sits in the window, in drawing order.
+//
+// Placement rules: a Widget's rectangle is anchored to a point of its parent rectangle (the
+// nearest ancestor with a Widget, or the screen) and measured in reference pixels of a 1280x720
+// screen; one uniform factor, min(width / 1280, height / 720), maps reference pixels to window
+// pixels, and the screen's reference rectangle grows along the longer side, so elements anchored
+// to an edge stay on it. An object without a Widget fills its parent's rectangle. An object's
+// local scale (x, y) scales its rectangle and its subtree about the rectangle's centre; an
+// enabled ScaleTween (a button's highlight) adds a gentle pulse. Siblings draw in ascending
+// `order`, then in scene order; parents before children. Only objects active in the hierarchy
+// take part.
+
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace hh {
+
+class Button;
+class Engine;
+class GameObject;
+
+struct UiRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  float centerX() const { return x + w / 2; }
+  float centerY() const { return y + h / 2; }
+};
+
+struct UiNode {
+  GameObject* object = nullptr;
+  UiRect rect;        // window pixels
+  float scale = 1;    // window pixels per reference pixel at this node (fonts, corners)
+  int depth = 0;      // 0 for scene roots
+};
+
+class UiLayout {
+ public:
+  static constexpr float kReferenceWidth = 1280;
+  static constexpr float kReferenceHeight = 720;
+
+  // Lays out the scene for a window of `width` x `height` pixels; `seconds` drives the pulse.
+  void build(const Engine& engine, float width, float height, float seconds);
+
+  // Screen elements (objects with a Widget, Text, Image, Slider, Button or Joystick) in order.
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+  float scale() const { return scale_; }
+  // The node of `object`, or nullptr when it was not laid out.
+  const UiNode* find(const GameObject& object) const;
+
+  // What a tap at (x, y) reaches: the topmost element under the point that takes pointer input
+  // (a button, an image or a widget with a visible background), resolved to its own pressable
+  // button or the nearest pressable button among its ancestors. nullptr when the topmost target
+  // is not part of a pressable button (a panel blocks what lies under it), or nothing is there.
+  Button* buttonAt(float x, float y) const;
+  // The topmost node carrying a component of type `typeName` under the point, or nullptr.
+  const UiNode* nodeWithTypeAt(const char* typeName, float x, float y) const;
+
+ private:
+  struct Frame {
+    float ox = 0, oy = 0, sx = 1, sy = 1;  // window = o + s * reference
+  };
+  void visit(GameObject& object, UiRect parentRef, Frame frame, int depth);
+
+  std::vector<UiNode> nodes_;
+  float scale_ = 1;
+  float seconds_ = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The executable's exit statuses and messages for wrong arguments, malformed data, a damaged
+# save and help.
+set -uo pipefail
+bin=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+failures=0
+expect() {  # expect NAME STATUS PATTERN -- ARGS...
+  local name=$1 status=$2 pattern=$3
+  shift 4
+  local err
+  err=$("$bin" "$@" 2>&1 >/dev/null </dev/null)
+  local got=$?
+  if [[ $got -ne $status ]] || ! grep -q -- "$pattern" <<< "$err"; then
+    echo "FAIL $name: status $got (wanted $status), stderr: $err"
+    failures=$((failures + 1))
+  fi
+}
+expect unknown_flag 64 "unknown argument '--frobnicate'" -- --frobnicate
+expect missing_value 64 "--script needs a value" -- --headless --script
+expect bad_frame_dt 64 "--frame-dt wants" -- --headless --frame-dt abc
+expect bad_seed 64 "--seed wants" -- --headless --seed -4
+expect malformed_scene 65 "Broken.json:3: unknown component type 'Txet'" -- \
+  --headless --game-data "$root/tests/fixtures/malformed"
+expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-data /nonexistent
+expect missing_script 64 "cannot be read" -- --headless --script /nonexistent.jsonl
+
+if ! "$bin" --help | grep -q -- "--headless"; then
+  echo "FAIL help: --help does not list --headless"
+  failures=$((failures + 1))
+fi
+
+# A damaged save is set aside and the game starts on a fresh store.
+saves=$(mktemp -d)
+echo "this is not a database" > "$saves/prefs.sqlite"
+out=$(printf '{"cmd":"prefs","dump":true}\n' | "$bin" --headless --data-dir "$saves" 2>"$saves/err")
+if [[ $out != '{"ok":true,"values":{}}' ]] || [[ ! -f $saves/prefs.sqlite.damaged ]] ||
+   ! grep -q "damaged" "$saves/err"; then
+  echo "FAIL damaged_save: out=$out err=$(cat "$saves/err")"
+  failures=$((failures + 1))
+fi
+rm -rf "$saves"
+[[ $failures -eq 0 ]] && echo "exit codes: all as expected"
+exit $((failures > 0))
