@@ -13,11 +13,10 @@ class Parser {
  public:
   Parser(std::string_view text, JsonDocument& doc) : s_(text), doc_(doc) {}
 
-  json document() {
-    json v = value("");
+  void document(json& into) {
+    value(into);
     skipSpace();
     if (pos_ < s_.size()) error("unexpected text after the end of the document");
-    return v;
   }
 
  private:
@@ -46,7 +45,8 @@ class Parser {
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
         advance();
       } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
-        while (pos_ < s_.size() && s_[pos_] != '\n') advance();
+        while (pos_ < s_.size() && s_[pos_] != '\n')
+          ++pos_;
       } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
         int startLine = line_;
         advance();
@@ -64,48 +64,58 @@ class Parser {
     }
   }
 
-  json value(const std::string& pointer) {
+  // Parses one value into `into`, in place, so containers never move after their line is noted.
+  void value(json& into) {
     skipSpace();
     if (depth_ > 200) error("nesting is too deep");
     switch (peek()) {
       case '{':
-        return object(pointer);
+        return object(into);
       case '[':
-        return array(pointer);
+        return array(into);
       case '"':
-        return string();
+        into = string();
+        return;
       case 't':
-        return word("true", true);
+        into = word("true", true);
+        return;
       case 'f':
-        return word("false", false);
+        into = word("false", false);
+        return;
       case 'n':
-        return word("null", nullptr);
+        into = word("null", nullptr);
+        return;
       case '\0':
         error("unexpected end of file");
       default:
-        if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return number();
+        if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+          into = number();
+          return;
+        }
         error(std::string("unexpected character '") + peek() + "'");
     }
   }
 
-  json object(const std::string& pointer) {
-    doc_.lines.emplace(pointer, line_);
+  void object(json& into) {
+    into = json::object();
+    auto& members = into.get_ref<json::object_t&>();
+    doc_.lines.emplace(&members, line_);
     advance();
     ++depth_;
-    json out = json::object();
     skipSpace();
     if (peek() == '}') {
       advance();
       --depth_;
-      return out;
+      return;
     }
     for (;;) {
       skipSpace();
       if (peek() != '"') error("expected a quoted key");
       std::string key = string();
-      if (out.contains(key)) error("key \"" + key + "\" appears twice");
+      auto [slot, fresh] = members.try_emplace(std::move(key));
+      if (!fresh) error("key \"" + slot->first + "\" appears twice");
       expect(':', "':' after the key");
-      out[key] = value(childPointer(pointer, key));
+      value(slot->second);
       skipSpace();
       if (peek() == ',') {
         advance();
@@ -116,22 +126,22 @@ class Parser {
     }
     advance();
     --depth_;
-    return out;
   }
 
-  json array(const std::string& pointer) {
-    doc_.lines.emplace(pointer, line_);
+  void array(json& into) {
+    into = json::array();
+    auto& items = into.get_ref<json::array_t&>();
     advance();
     ++depth_;
-    json out = json::array();
     skipSpace();
     if (peek() == ']') {
       advance();
       --depth_;
-      return out;
+      return;
     }
     for (;;) {
-      out.push_back(value(childPointer(pointer, out.size())));
+      items.emplace_back();
+      value(items.back());
       skipSpace();
       if (peek() == ',') {
         advance();
@@ -142,24 +152,23 @@ class Parser {
     }
     advance();
     --depth_;
-    return out;
   }
 
   std::string string() {
     advance();  // opening quote
     std::string out;
-    while (pos_ < s_.size() && s_[pos_] != '"') {
+    for (;;) {
+      std::size_t run = pos_;
+      while (run < s_.size() && s_[run] != '"' && s_[run] != '\\' && s_[run] != '\n') ++run;
+      out.append(s_.data() + pos_, run - pos_);
+      pos_ = run;
+      if (pos_ >= s_.size()) error("string is never closed");
       char c = s_[pos_];
+      if (c == '"') break;
       if (c == '\n') error("string runs past the end of the line");
-      if (c == '\\') {
-        advance();
-        out += escape();
-      } else {
-        out += c;
-        advance();
-      }
+      advance();  // the backslash
+      out += escape();
     }
-    if (pos_ >= s_.size()) error("string is never closed");
     advance();
     return out;
   }
@@ -244,25 +253,23 @@ class Parser {
 
 }  // namespace
 
-int JsonDocument::lineOf(std::string_view pointer) const {
-  std::string p(pointer);
-  for (;;) {
-    if (auto it = lines.find(p); it != lines.end()) return it->second;
-    if (p.empty()) return 1;
-    std::size_t slash = p.rfind('/');
-    p.erase(slash == std::string::npos ? 0 : slash);
-  }
+int JsonDocument::lineOf(const json& node) const {
+  const void* key = nullptr;
+  if (node.is_object()) key = &node.get_ref<const json::object_t&>();
+  auto it = key ? lines.find(key) : lines.end();
+  return it == lines.end() ? 1 : it->second;
 }
 
-void JsonDocument::fail(std::string_view pointer, const std::string& message) const {
-  throw DataError(file + ":" + std::to_string(lineOf(pointer)) + ": " + message);
+void JsonDocument::fail(const json& near, const std::string& message) const {
+  throw DataError(file + ":" + std::to_string(lineOf(near)) + ": " + message);
 }
 
 JsonDocument parseJsonText(std::string_view text, std::string file) {
   JsonDocument doc;
   doc.file = std::move(file);
+  doc.lines.reserve(text.size() / 64);
   Parser parser(text, doc);
-  doc.root = parser.document();
+  parser.document(doc.root);
   return doc;
 }
 
@@ -272,25 +279,6 @@ JsonDocument readJsonFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return parseJsonText(text.str(), path);
-}
-
-std::string childPointer(std::string_view parent, std::string_view key) {
-  std::string out(parent);
-  out += '/';
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string childPointer(std::string_view parent, std::size_t index) {
-  return std::string(parent) + "/" + std::to_string(index);
 }
 
 }  // namespace hh

@@ -1,6 +1,6 @@
 #pragma once
 // Reads the game's data files: JSON with // and /* */ comments. Remembers the line on which
-// every object and array starts, so errors found later can name file and line.
+// every object starts, so errors found later can name file and line.
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -16,25 +16,28 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A parsed file. Lines are remembered by the address of each object's storage,
+// which stays put when the document moves, so a document is moved, never copied.
 struct JsonDocument {
+  JsonDocument() = default;
+  JsonDocument(JsonDocument&&) = default;
+  JsonDocument& operator=(JsonDocument&&) = default;
+  JsonDocument(const JsonDocument&) = delete;
+  JsonDocument& operator=(const JsonDocument&) = delete;
+
   std::string file;
   nlohmann::json root;
-  // JSON pointer ("/objects/0/components/1") of each object or array → its first line.
-  std::unordered_map<std::string, int> lines;
+  std::unordered_map<const void*, int> lines;
 
-  // Line of the value at `pointer`, or of its nearest enclosing object or array.
-  int lineOf(std::string_view pointer) const;
-  // "file:line: message" as a DataError.
-  [[noreturn]] void fail(std::string_view pointer, const std::string& message) const;
+  // First line of an object of this document; 1 for anything else.
+  int lineOf(const nlohmann::json& node) const;
+  // "file:line: message" as a DataError, the line being that of `near`.
+  [[noreturn]] void fail(const nlohmann::json& near, const std::string& message) const;
 };
 
 // Parses `text`; a syntax error throws DataError naming file, line and column.
 JsonDocument parseJsonText(std::string_view text, std::string file);
 // Reads and parses a file; a missing or unreadable file throws DataError.
 JsonDocument readJsonFile(const std::string& path);
-
-// One step of a JSON pointer: "/objects" + 3 → "/objects/3".
-std::string childPointer(std::string_view parent, std::string_view key);
-std::string childPointer(std::string_view parent, std::size_t index);
 
 }  // namespace hh

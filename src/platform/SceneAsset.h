@@ -2,6 +2,7 @@
 // A scene or prefab as read from its data file: a tree of object descriptions, checked for
 // names and shapes, ready to be built into live objects any number of times.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,13 +19,14 @@ struct FieldValue {
   nlohmann::json value;
   // Object paths in `value` are relative to this prefab instance; 0 means the scene's roots.
   int scope = 0;
-  std::string where;  // "file:line" for messages
+  int line = 0;
+  std::shared_ptr<const std::string> file;  // where the value was written
 };
 
 struct ComponentDesc {
   const TypeInfo* type = nullptr;
   std::vector<FieldValue> fields;
-  std::string where;
+  int line = 0;
 };
 
 struct ObjectDesc {
@@ -37,7 +39,9 @@ struct ObjectDesc {
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
   int scopeRoot = 0;  // the prefab scope this object is the root of, or 0
-  std::string where;
+  int line = 0;
+  // The file this object was written in (a prefab's objects keep their prefab's file).
+  std::shared_ptr<const std::string> file;
 };
 
 struct SceneAsset {

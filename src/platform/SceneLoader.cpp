@@ -19,10 +19,11 @@ bool validAssetName(const std::string& name) {
   });
 }
 
-Vec3 readVec3(const JsonDocument& doc, const json& v, const std::string& ptr) {
+Vec3 readVec3(const JsonDocument& doc, const json& owner, const char* key) {
+  const json& v = owner[key];
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
       !v[2].is_number()) {
-    doc.fail(ptr, "expected [x, y, z] for '" + ptr.substr(ptr.rfind('/') + 1) + "'");
+    doc.fail(owner, std::string("expected [x, y, z] for '") + key + "'");
   }
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
@@ -69,58 +70,57 @@ ObjectDesc* findDesc(ObjectDesc& root, const std::string& path) {
 
 class AssetParser {
  public:
-  AssetParser(SceneLoader& loader, const JsonDocument& doc, SceneAsset& asset)
-      : loader_(loader), doc_(doc), asset_(asset) {}
+  AssetParser(SceneLoader& loader, JsonDocument& doc, SceneAsset& asset)
+      : loader_(loader), doc_(doc), asset_(asset), file_(std::make_shared<std::string>(doc.file)) {}
 
-  ObjectDesc object(const json& j, const std::string& ptr, int scope) {
-    if (!j.is_object()) doc_.fail(ptr, "an object must be written as { ... }");
-    static const std::set<std::string> keys = {"name",     "tag",        "active",   "position",
-                                               "rotation", "scale",      "components",
-                                               "children", "prefab",     "overrides"};
+  ObjectDesc object(json& j, int scope) {
+    if (!j.is_object()) doc_.fail(j, "an object must be written as { ... }");
     for (const auto& [k, v] : j.items()) {
-      if (!keys.contains(k)) doc_.fail(ptr, "unknown key '" + k + "' in an object");
+      if (!objectKey(k)) doc_.fail(j, "unknown key '" + k + "' in an object");
     }
     ObjectDesc d;
     if (j.contains("prefab")) {
-      d = instance(j, ptr);
-    } else if (j.contains("overrides")) {
-      doc_.fail(ptr, "'overrides' belongs to a prefab instance");
+      d = instance(j);
+    } else {
+      if (j.contains("overrides")) doc_.fail(j, "'overrides' belongs to a prefab instance");
+      d.file = file_;
+      d.line = doc_.lineOf(j);
     }
-    d.where = where(ptr);
-    if (j.contains("name")) {
-      if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
-        doc_.fail(ptr, "'name' must be a non-empty string");
+    if (auto it = j.find("name"); it != j.end()) {
+      if (!it->is_string() || it->get<std::string>().empty()) {
+        doc_.fail(j, "'name' must be a non-empty string");
       }
-      d.name = j["name"].get<std::string>();
+      d.name = it->get<std::string>();
     }
-    if (d.name.empty()) doc_.fail(ptr, "an object needs a 'name'");
-    if (d.name.find('/') != std::string::npos) doc_.fail(ptr, "a name cannot contain '/'");
-    placement(d, j, ptr);
-    if (j.contains("components")) components(d, j["components"], ptr + "/components", scope);
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) doc_.fail(ptr, "'children' must be an array");
-      for (std::size_t i = 0; i < kids.size(); ++i) {
-        d.children.push_back(object(kids[i], childPointer(ptr + "/children", i), scope));
-      }
+    if (d.name.empty()) doc_.fail(j, "an object needs a 'name'");
+    if (d.name.find('/') != std::string::npos) doc_.fail(j, "a name cannot contain '/'");
+    placement(d, j);
+    if (auto it = j.find("components"); it != j.end()) components(d, *it, j, scope);
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) doc_.fail(j, "'children' must be an array");
+      d.children.reserve(it->size());
+      for (json& child : *it)
+        d.children.push_back(object(child, scope));
     }
-    if (j.contains("overrides")) overrides(d, j["overrides"], ptr + "/overrides", scope);
+    if (auto it = j.find("overrides"); it != j.end()) overrides(d, *it, j, scope);
     return d;
   }
 
-  std::string where(const std::string& ptr) const {
-    return doc_.file + ":" + std::to_string(doc_.lineOf(ptr));
+ private:
+  static bool objectKey(const std::string& k) {
+    static const char* const keys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                       "scale", "components", "children", "prefab",   "overrides"};
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* key) { return k == key; });
   }
 
- private:
-  ObjectDesc instance(const json& j, const std::string& ptr) {
-    if (!j["prefab"].is_string()) doc_.fail(ptr, "'prefab' must be a prefab name");
+  ObjectDesc instance(const json& j) {
+    if (!j["prefab"].is_string()) doc_.fail(j, "'prefab' must be a prefab name");
     std::string name = j["prefab"].get<std::string>();
     std::shared_ptr<const SceneAsset> prefab;
     try {
       prefab = loader_.prefab(name);
     } catch (const DataError& e) {
-      doc_.fail(ptr, std::string("prefab '" + name + "': ") + e.what());
+      doc_.fail(j, std::string("prefab '" + name + "': ") + e.what());
     }
     ObjectDesc d = prefab->roots.front();
     shiftScopes(d, asset_.scopeCount);
@@ -128,35 +128,35 @@ class AssetParser {
     return d;
   }
 
-  void placement(ObjectDesc& d, const json& j, const std::string& ptr) {
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) doc_.fail(ptr, "'tag' must be a string");
-      d.tag = j["tag"].get<std::string>();
+  void placement(ObjectDesc& d, const json& j) {
+    if (auto it = j.find("tag"); it != j.end()) {
+      if (!it->is_string()) doc_.fail(j, "'tag' must be a string");
+      d.tag = it->get<std::string>();
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) doc_.fail(ptr, "'active' must be true or false");
-      d.active = j["active"].get<bool>();
+    if (auto it = j.find("active"); it != j.end()) {
+      if (!it->is_boolean()) doc_.fail(j, "'active' must be true or false");
+      d.active = it->get<bool>();
     }
-    if (j.contains("position")) d.position = readVec3(doc_, j["position"], ptr + "/position");
-    if (j.contains("rotation")) d.rotation = readVec3(doc_, j["rotation"], ptr + "/rotation");
-    if (j.contains("scale")) d.scale = readVec3(doc_, j["scale"], ptr + "/scale");
+    if (j.contains("position")) d.position = readVec3(doc_, j, "position");
+    if (j.contains("rotation")) d.rotation = readVec3(doc_, j, "rotation");
+    if (j.contains("scale")) d.scale = readVec3(doc_, j, "scale");
   }
 
-  void components(ObjectDesc& d, const json& list, const std::string& ptr, int scope) {
-    if (!list.is_array()) doc_.fail(ptr, "'components' must be an array");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      std::string cp = childPointer(ptr, i);
-      const json& c = list[i];
+  void components(ObjectDesc& d, json& list, const json& owner, int scope) {
+    if (!list.is_array()) doc_.fail(owner, "'components' must be an array");
+    d.components.reserve(list.size());
+    for (json& c : list) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        doc_.fail(cp, "a component needs a \"type\"");
+        doc_.fail(c.is_object() ? c : owner, "a component needs a \"type\"");
       }
       std::string typeName = c["type"].get<std::string>();
       const TypeInfo* type = TypeRegistry::global().find(typeName);
-      if (!type) doc_.fail(cp, "unknown component type '" + typeName + "'");
-      if (!type->create) doc_.fail(cp, "'" + typeName + "' cannot be placed on an object");
-      ComponentDesc cd{type, {}, where(cp)};
-      for (const auto& [k, v] : c.items()) {
-        if (k != "type") cd.fields.push_back(field(*type, k, v, childPointer(cp, k), scope));
+      if (!type) doc_.fail(c, "unknown component type '" + typeName + "'");
+      if (!type->create) doc_.fail(c, "'" + typeName + "' cannot be placed on an object");
+      ComponentDesc cd{type, {}, doc_.lineOf(c)};
+      cd.fields.reserve(c.size() - 1);
+      for (auto& [k, v] : c.items()) {
+        if (k != "type") cd.fields.push_back(field(*type, k, v, c, scope));
       }
       sortFields(cd);
       d.components.push_back(std::move(cd));
@@ -171,41 +171,41 @@ class AssetParser {
                      [&](const FieldValue& a, const FieldValue& b) { return rank(a) < rank(b); });
   }
 
-  FieldValue field(const TypeInfo& type, const std::string& key, const json& v,
-                   const std::string& ptr, int scope) {
+  // Takes the value out of the document, which is dropped after parsing.
+  FieldValue field(const TypeInfo& type, const std::string& key, json& v, const json& owner,
+                   int scope) {
     const FieldInfo* f = type.field(key);
-    if (!f) doc_.fail(ptr, "'" + type.name + "' has no field '" + key + "'");
-    if (!f->writable) doc_.fail(ptr, "field '" + key + "' of '" + type.name + "' is read-only");
-    return FieldValue{f, v, scope, where(ptr)};
+    if (!f) doc_.fail(owner, "'" + type.name + "' has no field '" + key + "'");
+    if (!f->writable) doc_.fail(owner, "field '" + key + "' of '" + type.name + "' is read-only");
+    int line = v.is_object() ? doc_.lineOf(v) : doc_.lineOf(owner);
+    return FieldValue{f, std::move(v), scope, line, file_};
   }
 
-  void overrides(ObjectDesc& d, const json& list, const std::string& ptr, int scope) {
-    if (!list.is_array()) doc_.fail(ptr, "'overrides' must be an array");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      std::string op = childPointer(ptr, i);
-      const json& o = list[i];
+  void overrides(ObjectDesc& d, json& list, const json& owner, int scope) {
+    if (!list.is_array()) doc_.fail(owner, "'overrides' must be an array");
+    for (json& o : list) {
       if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-        doc_.fail(op, "an override needs a \"path\" inside the prefab");
+        doc_.fail(o.is_object() ? o : owner, "an override needs a \"path\" inside the prefab");
       }
       for (const auto& [k, v] : o.items()) {
-        if (k != "path" && k != "components" && k != "tag" && k != "active" &&
-            k != "position" && k != "rotation" && k != "scale") {
-          doc_.fail(op, "unknown key '" + k + "' in an override");
+        if (k != "path" && k != "components" && k != "tag" && k != "active" && k != "position" &&
+            k != "rotation" && k != "scale") {
+          doc_.fail(o, "unknown key '" + k + "' in an override");
         }
       }
       std::string path = o["path"].get<std::string>();
       ObjectDesc* target = findDesc(d, path);
-      if (!target) doc_.fail(op, "the prefab has no object at '" + path + "'");
-      placement(*target, o, op);
-      if (o.contains("components")) overrideComponents(*target, o["components"], op, scope);
+      if (!target) doc_.fail(o, "the prefab has no object at '" + path + "'");
+      placement(*target, o);
+      if (auto it = o.find("components"); it != o.end()) {
+        overrideComponents(*target, *it, o, scope);
+      }
     }
   }
 
-  void overrideComponents(ObjectDesc& target, const json& comps, const std::string& ptr,
-                          int scope) {
-    if (!comps.is_object()) doc_.fail(ptr, "override 'components' maps a type to its fields");
-    for (const auto& [key, fields] : comps.items()) {
-      std::string cp = childPointer(ptr + "/components", key);
+  void overrideComponents(ObjectDesc& target, json& comps, const json& owner, int scope) {
+    if (!comps.is_object()) doc_.fail(owner, "override 'components' maps a type to its fields");
+    for (auto& [key, fields] : comps.items()) {
       std::string typeName = key;
       std::size_t nth = 0;
       if (auto hash = key.find('#'); hash != std::string::npos) {
@@ -219,10 +219,10 @@ class AssetParser {
           break;
         }
       }
-      if (!cd) doc_.fail(cp, "the object has no component '" + key + "' to override");
-      if (!fields.is_object()) doc_.fail(cp, "an override lists fields as { \"name\": value }");
-      for (const auto& [k, v] : fields.items()) {
-        FieldValue fv = field(*cd->type, k, v, childPointer(cp, k), scope);
+      if (!cd) doc_.fail(comps, "the object has no component '" + key + "' to override");
+      if (!fields.is_object()) doc_.fail(comps, "an override lists fields as { \"name\": value }");
+      for (auto& [k, v] : fields.items()) {
+        FieldValue fv = field(*cd->type, k, v, fields, scope);
         std::erase_if(cd->fields, [&](const FieldValue& e) { return e.field == fv.field; });
         cd->fields.push_back(std::move(fv));
       }
@@ -231,8 +231,9 @@ class AssetParser {
   }
 
   SceneLoader& loader_;
-  const JsonDocument& doc_;
+  JsonDocument& doc_;
   SceneAsset& asset_;
+  std::shared_ptr<const std::string> file_;
 };
 
 std::shared_ptr<const SceneAsset> SceneLoader::scene(const std::string& name) {
@@ -266,31 +267,30 @@ std::shared_ptr<const SceneAsset> SceneLoader::load(const std::string& kind,
 std::shared_ptr<const SceneAsset> SceneLoader::parseScene(const std::string& text,
                                                           const std::string& file) {
   std::lock_guard lock(mutex_);
-  return parse(parseJsonText(text, file), false, file);
+  JsonDocument doc = parseJsonText(text, file);
+  return parse(doc, false, file);
 }
 
-std::shared_ptr<const SceneAsset> SceneLoader::parse(const JsonDocument& doc, bool isPrefab,
+std::shared_ptr<const SceneAsset> SceneLoader::parse(JsonDocument& doc, bool isPrefab,
                                                      const std::string& name) {
   auto asset = std::make_shared<SceneAsset>();
   asset->name = name;
   AssetParser parser(*this, doc, *asset);
   if (isPrefab) {
     asset->scopeCount = 1;
-    ObjectDesc root = parser.object(doc.root, "", 1);
+    ObjectDesc root = parser.object(doc.root, 1);
     root.scopeRoot = 1;
     asset->roots.push_back(std::move(root));
     return asset;
   }
   if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array()) {
-    doc.fail("", "a scene file is { \"objects\": [ ... ] }");
+    doc.fail(doc.root, "a scene file is { \"objects\": [ ... ] }");
   }
   for (const auto& [k, v] : doc.root.items()) {
-    if (k != "objects") doc.fail("", "unknown key '" + k + "' in a scene file");
+    if (k != "objects") doc.fail(doc.root, "unknown key '" + k + "' in a scene file");
   }
-  const json& objects = doc.root["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    asset->roots.push_back(parser.object(objects[i], childPointer("/objects", i), 0));
-  }
+  for (json& o : doc.root["objects"])
+    asset->roots.push_back(parser.object(o, 0));
   return asset;
 }
 
@@ -334,8 +334,8 @@ std::vector<GameObject*> SceneLoader::build(const SceneAsset& asset, Engine& eng
       try {
         fv.field->set(*b.component, fv.value, ctx);
       } catch (const FieldError& e) {
-        throw DataError(fv.where + ": field '" + fv.field->name + "' of '" +
-                        b.component->type().name + "': " + e.what());
+        throw DataError(*fv.file + ":" + std::to_string(fv.line) + ": field '" + fv.field->name +
+                        "' of '" + b.component->type().name + "': " + e.what());
       }
     }
   }

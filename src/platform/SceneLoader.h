@@ -50,7 +50,7 @@ class SceneLoader {
 
  private:
   std::shared_ptr<const SceneAsset> load(const std::string& kind, const std::string& name);
-  std::shared_ptr<const SceneAsset> parse(const JsonDocument& doc, bool isPrefab,
+  std::shared_ptr<const SceneAsset> parse(JsonDocument& doc, bool isPrefab,
                                           const std::string& name);
   friend class AssetParser;
 

@@ -18,12 +18,12 @@ void SceneManager::setDataDir(const std::string& dir) {
   loader_ = std::make_unique<SceneLoader>(dir);
   JsonDocument doc = readJsonFile(dir + "/build.json");
   if (!doc.root.is_object() || !doc.root.contains("scenes") || !doc.root["scenes"].is_array()) {
-    doc.fail("", "the build list is { \"scenes\": [ \"Name\", ... ] }");
+    doc.fail(doc.root, "the build list is { \"scenes\": [ \"Name\", ... ] }");
   }
   std::vector<std::string> names;
   const auto& scenes = doc.root["scenes"];
   for (std::size_t i = 0; i < scenes.size(); ++i) {
-    if (!scenes[i].is_string()) doc.fail(childPointer("/scenes", i), "a scene name is a string");
+    if (!scenes[i].is_string()) doc.fail(doc.root, "a scene name is a string");
     names.push_back(scenes[i].get<std::string>());
   }
   build_ = std::move(names);

@@ -14,7 +14,7 @@ Settings& Settings::global() {
 void Settings::load(const std::string& path) {
   if (!std::filesystem::exists(path)) return;
   JsonDocument doc = readJsonFile(path);
-  if (!doc.root.is_object()) doc.fail("", "the settings file is one { ... } object");
+  if (!doc.root.is_object()) doc.fail(doc.root, "the settings file is one { ... } object");
   values_ = std::move(doc.root);
 }
 

@@ -220,8 +220,9 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   // A plain data member, readable and writable from data.
-  template <class M>
-  TypeBuilder& field(std::string name, M T::*member) {
+  // Members may be declared on T or on one of its bases.
+  template <class M, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
     using Codec = FieldCodec<M>;
     FieldInfo f = describe<M>(std::move(name));
     f.get = [member](const Component& c) { return Codec::toJson(self(c).*member); };
@@ -242,8 +243,9 @@ class TypeBuilder {
   }
 
   // A value read and written through accessors (for clamping or side effects).
-  template <class R, class A>
-  TypeBuilder& property(std::string name, R (T::*getter)() const, void (T::*setter)(A)) {
+  template <class R, class A, class B1, class B2>
+  requires std::is_base_of_v<B1, T> && std::is_base_of_v<B2, T> TypeBuilder& property(
+      std::string name, R (B1::*getter)() const, void (B2::*setter)(A)) {
     using V = detail::Plain<R>;
     using Codec = FieldCodec<V>;
     FieldInfo f = describe<V>(std::move(name));
@@ -258,8 +260,8 @@ class TypeBuilder {
   }
 
   // A value that can be read but not written from data.
-  template <class R>
-  TypeBuilder& readonly(std::string name, R (T::*getter)() const) {
+  template <class R, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& readonly(std::string name, R (B::*getter)() const) {
     using V = detail::Plain<R>;
     FieldInfo f = describe<V>(std::move(name));
     f.writable = false;
@@ -270,8 +272,8 @@ class TypeBuilder {
   // A field with hand-written accessors (for values that are not plain members).
   TypeBuilder& custom(FieldInfo f) { return add(std::move(f)); }
 
-  template <class R>
-  TypeBuilder& op(std::string name, R (T::*fn)()) {
+  template <class R, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)()) {
     OpInfo o{std::move(name), ArgKind::None, nullptr};
     o.invoke = [fn](Component& c, const json&) -> json {
       if constexpr (std::is_void_v<R>) {
@@ -284,8 +286,8 @@ class TypeBuilder {
     return add(std::move(o));
   }
 
-  template <class R, class A>
-  TypeBuilder& op(std::string name, R (T::*fn)(A)) {
+  template <class R, class A, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)(A)) {
     using P = detail::Plain<A>;
     OpInfo o{std::move(name), detail::argKindOf<A>(), nullptr};
     o.invoke = [fn](Component& c, const json& arg) -> json {
@@ -301,8 +303,8 @@ class TypeBuilder {
   }
 
   // Const operations that answer a question (readiness queries and the like).
-  template <class R>
-  TypeBuilder& op(std::string name, R (T::*fn)() const) {
+  template <class R, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)() const) {
     static_assert(!std::is_void_v<R>, "a const operation must return its answer");
     OpInfo o{std::move(name), ArgKind::None, nullptr};
     o.invoke = [fn](Component& c, const json&) -> json {
