@@ -8,7 +8,9 @@ namespace hh {
 
 Ref<AdmobAdsManager> AdmobAdsManager::instance_;
 
-AdmobAdsManager* AdmobAdsManager::Instance() { return instance_.get(); }
+AdmobAdsManager* AdmobAdsManager::Instance() {
+  return instance_.get();
+}
 
 void AdmobAdsManager::awake() {
   if (AdmobAdsManager* existing = Instance(); existing && existing != this) {

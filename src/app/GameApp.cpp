@@ -18,11 +18,15 @@ GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   std::string data = options.gameData.empty() ? defaultGameData() : options.gameData;
   Settings::global().load(data + "/settings.json");
+  consent_ = std::make_unique<ConsentService>(*engine_, Settings::global());
+  adNetwork_ = std::make_unique<AdNetwork>(*engine_, Settings::global());
   engine_->scenes().setDataDir(data);
   engine_->scenes().validateAll();
 }
 
 GameApp::~GameApp() {
+  adNetwork_.reset();
+  consent_.reset();
   analytics_.reset();
   engine_.reset();
 }

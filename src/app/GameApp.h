@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/AdNetwork.h"
 #include "platform/AnalyticsService.h"
+#include "platform/ConsentService.h"
 #include "platform/Engine.h"
 
 namespace hh {
@@ -20,6 +22,8 @@ class GameApp {
 
   Engine& engine() { return *engine_; }
   AnalyticsService& analytics() { return *analytics_; }
+  ConsentService& consent() { return *consent_; }
+  AdNetwork& adNetwork() { return *adNetwork_; }
   const std::string& saveDir() const { return saveDir_; }
 
   // Loads build index 0 as a fresh process would. Throws DataError.
@@ -33,6 +37,8 @@ class GameApp {
   std::string saveDir_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AnalyticsService> analytics_;
+  std::unique_ptr<ConsentService> consent_;  // before the ad network: its answers come first
+  std::unique_ptr<AdNetwork> adNetwork_;
   bool booted_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/AdsCommand.h"
 #include "app/GameApp.h"
 #include "platform/Button.h"
 #include "platform/JsonText.h"
@@ -118,9 +119,7 @@ HeadlessDriver::HeadlessDriver(GameApp& app, double frameDt) : app_(app), frameD
     quit_ = true;
     return json::object();
   };
-  commands_["ads"] = [](const json&) -> json {
-    throw CommandError("the simulated ad network is not part of this build yet");
-  };
+  addAdsCommand(*this, app_);
   commands_["screenshot"] = [](const json&) -> json {
     throw CommandError("screenshots need the windowed build; this run is headless");
   };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
@@ -14,6 +15,11 @@
 #include "app/HeadlessDriver.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
+
+#ifdef HH_HAS_WINDOW
+#include "app/window/WindowedGame.h"
+#include "platform/render/Window.h"
+#endif
 
 namespace {
 
@@ -69,6 +75,40 @@ int runHeadless(const hh::Options& options) {
   return driver.run(script, std::cout);
 }
 
+#ifdef HH_HAS_WINDOW
+// The windowed game. Saves live in the player's data folder; a screenshot run starts as a fresh
+// install (like a headless run) unless --data-dir says otherwise, so its picture is reproducible.
+int runWindowed(const hh::Options& options, bool& noWindow) {
+  TempDir temp;
+  std::string saves = options.dataDir;
+  if (saves.empty()) saves = options.screenshot.empty() ? defaultSaveDir() : temp.path();
+  if (saves.empty()) {
+    std::cerr << "herdhaul: cannot make a temporary folder for the saves\n";
+    return 70;
+  }
+  hh::GameApp app(options, saves);
+  std::unique_ptr<hh::WindowedGame> game;
+  try {
+    game = std::make_unique<hh::WindowedGame>(app, options);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "herdhaul: the window cannot open (" << e.what() << ")\n";
+    noWindow = true;
+    return 69;
+  }
+  return game->run();
+}
+#endif
+
+// True when the window should open: no headless flag, and a display that SDL can use.
+bool wantWindow(const hh::Options& options) {
+  if (options.headless || options.demo) return false;
+#ifdef HH_HAS_WINDOW
+  return hh::Window::displayAvailable();
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,12 +124,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+#ifdef HH_HAS_WINDOW
+    if (wantWindow(options)) {
+      bool noWindow = false;
+      int status = runWindowed(options, noWindow);
+      if (!noWindow || !options.screenshot.empty()) return status;
+    }
+#endif
     if (!options.headless && !options.demo) {
-      std::cerr << "herdhaul: this build has no window yet; playing the headless demo\n";
+      if (!options.screenshot.empty()) {
+        std::cerr << "herdhaul: --screenshot needs the window, and there is no display\n";
+        return 69;
+      }
+      std::cerr << "herdhaul: no window here (no display); playing the headless demo\n";
       options.demo = true;
     }
-    if (options.demo && options.dataDir.empty()) options.dataDir = "";
-    (void)defaultSaveDir;
     return runHeadless(options);
   } catch (const hh::DataError& e) {
     std::cerr << "herdhaul: malformed game data: " << e.what() << '\n';

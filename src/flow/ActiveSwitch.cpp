@@ -5,8 +5,12 @@
 
 namespace hh {
 
-void ActiveSwitch::SetActive(bool active) { gameObject().setActive(active); }
+void ActiveSwitch::SetActive(bool active) {
+  gameObject().setActive(active);
+}
 
-void ActiveSwitch::bind(TypeBuilder<ActiveSwitch>& t) { t.op("SetActive", &ActiveSwitch::SetActive); }
+void ActiveSwitch::bind(TypeBuilder<ActiveSwitch>& t) {
+  t.op("SetActive", &ActiveSwitch::SetActive);
+}
 
 }  // namespace hh

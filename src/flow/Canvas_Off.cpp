@@ -12,6 +12,8 @@ void Canvas_Off::onDisable() {
   Pause_Canvas.with("Canvas_Off: Pause_Canvas", [](GameObject& o) { o.setActive(true); });
 }
 
-void Canvas_Off::bind(TypeBuilder<Canvas_Off>& t) { t.field("Pause_Canvas", &Canvas_Off::Pause_Canvas); }
+void Canvas_Off::bind(TypeBuilder<Canvas_Off>& t) {
+  t.field("Pause_Canvas", &Canvas_Off::Pause_Canvas);
+}
 
 }  // namespace hh

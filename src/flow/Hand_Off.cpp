@@ -11,7 +11,9 @@ void Hand_Off::onEnable() {
   hand.with("Hand_Off: show the hand", [](GameObject& o) { o.setActive(true); });
 }
 
-void Hand_Off::handremove() { engine().prefs().setInt(keys::kFirstTime, 1); }
+void Hand_Off::handremove() {
+  engine().prefs().setInt(keys::kFirstTime, 1);
+}
 
 void Hand_Off::bind(TypeBuilder<Hand_Off>& t) {
   t.field("hand", &Hand_Off::hand);

@@ -12,7 +12,9 @@ void Handling::swtich(int index) {
   anim.with("Handling: anim", [](Animator& a) { a.setEnabled(true); });
 }
 
-void Handling::swtichCancel(int index) { swtich(index); }
+void Handling::swtichCancel(int index) {
+  swtich(index);
+}
 
 void Handling::on_go() {
   panel.with("Handling.on_go: panel", [](GameObject& o) { o.setActive(false); });

@@ -51,10 +51,13 @@ void LevelPanel::setUp() {
   openLevel1();
 }
 
-void LevelPanel::openLevel1() { setLocked(0, false); }
+void LevelPanel::openLevel1() {
+  setLocked(0, false);
+}
 
 void LevelPanel::lockAll() {
-  for (int i = 0; i < rules().buttons; ++i) setLocked(i, true);
+  for (int i = 0; i < rules().buttons; ++i)
+    setLocked(i, true);
 }
 
 int LevelPanel::unlockCount() {
@@ -75,7 +78,8 @@ void LevelPanel::openUnlocked(int count) {
                std::to_string(rules().buttons) + "; only existing level buttons are opened");
   }
   int open = std::clamp(count, 0, rules().buttons);
-  for (int i = 0; i < open; ++i) setLocked(i, false);
+  for (int i = 0; i < open; ++i)
+    setLocked(i, false);
 }
 
 void LevelPanel::setLocked(int index, bool locked) {
@@ -151,7 +155,9 @@ Routine LevelPanel::PlayAfterWait() {
   engine().scenes().loadScene("Gameplay");
 }
 
-void LevelPanel::wait() { engine().scenes().loadScene("Gameplay"); }
+void LevelPanel::wait() {
+  engine().scenes().loadScene("Gameplay");
+}
 
 void LevelPanel::bind(TypeBuilder<LevelPanel>& t) {
   t.field("Levels", &LevelPanel::Levels);

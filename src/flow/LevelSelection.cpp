@@ -13,16 +13,22 @@ const LevelPanelRules& LevelSelection::rules() const {
 
 Ref<LevelSelection> LevelSelection::instance_;
 
-LevelSelection* LevelSelection::levelSelection() { return instance_.get(); }
+LevelSelection* LevelSelection::levelSelection() {
+  return instance_.get();
+}
 
 void LevelSelection::awake() {
   instance_ = this;
   LevelPanel::awake();
 }
 
-void LevelSelection::onEnable() { setUp(); }
+void LevelSelection::onEnable() {
+  setUp();
+}
 
-void LevelSelection::OnMoreApps() { ExternalPage::open("developer2"); }
+void LevelSelection::OnMoreApps() {
+  ExternalPage::open("developer2");
+}
 
 void LevelSelection::bind(TypeBuilder<LevelSelection>& t) {
   t.op("chk", &LevelSelection::chk);

@@ -14,7 +14,9 @@ void Loading_Bar::reset() {
   check = 0;
 }
 
-void Loading_Bar::update() { setCurrentValue(currentValue_ + Speed); }
+void Loading_Bar::update() {
+  setCurrentValue(currentValue_ + Speed);
+}
 
 void Loading_Bar::setCurrentValue(float value) {
   currentValue_ = value;

@@ -8,11 +8,17 @@
 
 namespace hh {
 
-void MainMenu::start() { engine().app().setSleepTimeout(Application::kNeverSleep); }
+void MainMenu::start() {
+  engine().app().setSleepTimeout(Application::kNeverSleep);
+}
 
-void MainMenu::onEnable() { AnalyticsGate::logEvent("MM_open"); }
+void MainMenu::onEnable() {
+  AnalyticsGate::logEvent("MM_open");
+}
 
-void MainMenu::_play() { engine().scenes().loadScene("LevelSelection"); }
+void MainMenu::_play() {
+  engine().scenes().loadScene("LevelSelection");
+}
 
 void MainMenu::_exit() {
   _exitpannel.with("MainMenu._exit", [](GameObject& o) { o.setActive(true); });
@@ -22,11 +28,21 @@ void MainMenu::no() {
   _exitpannel.with("MainMenu.no", [](GameObject& o) { o.setActive(false); });
 }
 
-void MainMenu::yes() { engine().app().quit(); }
-void MainMenu::_rateus() { ExternalPage::open("store"); }
-void MainMenu::_moregame() { ExternalPage::open("developer"); }
-void MainMenu::_privacy() { ExternalPage::open("privacy"); }
-void MainMenu::spinner() { engine().scenes().loadScene(1); }
+void MainMenu::yes() {
+  engine().app().quit();
+}
+void MainMenu::_rateus() {
+  ExternalPage::open("store");
+}
+void MainMenu::_moregame() {
+  ExternalPage::open("developer");
+}
+void MainMenu::_privacy() {
+  ExternalPage::open("privacy");
+}
+void MainMenu::spinner() {
+  engine().scenes().loadScene(1);
+}
 
 void MainMenu::bind(TypeBuilder<MainMenu>& t) {
   t.field("_exitpannel", &MainMenu::_exitpannel);

@@ -8,7 +8,9 @@
 
 namespace hh {
 
-void MissionUnlock::start() { Chk_Update(); }
+void MissionUnlock::start() {
+  Chk_Update();
+}
 
 void MissionUnlock::Chk_Update() {
   struct Lock {

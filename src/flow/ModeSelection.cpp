@@ -33,9 +33,13 @@ void ModeSelection::setTween(const ObjectRef& button, bool on) {
   c->setEnabled(on);
 }
 
-ModeSelection* ModeSelection::modeSelection() { return instance_.get(); }
+ModeSelection* ModeSelection::modeSelection() {
+  return instance_.get();
+}
 
-std::array<ObjectRef*, 6> ModeSelection::buttons() { return {&M1, &M2, &M3, &M4, &M5, &M6}; }
+std::array<ObjectRef*, 6> ModeSelection::buttons() {
+  return {&M1, &M2, &M3, &M4, &M5, &M6};
+}
 
 void ModeSelection::awake() {
   instance_ = this;
@@ -48,7 +52,9 @@ void ModeSelection::awake() {
   }
 }
 
-void ModeSelection::onEnable() { AnalyticsGate::logEvent("MS_open"); }
+void ModeSelection::onEnable() {
+  AnalyticsGate::logEvent("MS_open");
+}
 
 void ModeSelection::highlight(int n) {
   if (n < 1 || n > 6) return;
@@ -68,14 +74,30 @@ void ModeSelection::choose(int mode, int button) {
   highlight(button);
 }
 
-void ModeSelection::_horsemood() { choose(kHorse, 1); }
-void ModeSelection::_lionemood() { choose(kBear, 6); }
-void ModeSelection::_sheepemood() { choose(kSheep, 4); }
-void ModeSelection::_cowmood() { choose(kCamel, 2); }
-void ModeSelection::_Deermood() { choose(kTiger, 3); }
-void ModeSelection::_Dogmood() { choose(kDog, 5); }
-void ModeSelection::_back() { engine().scenes().loadScene("MainMenu"); }
-void ModeSelection::_SpinMood() { engine().scenes().loadScene("SpinWheel"); }
+void ModeSelection::_horsemood() {
+  choose(kHorse, 1);
+}
+void ModeSelection::_lionemood() {
+  choose(kBear, 6);
+}
+void ModeSelection::_sheepemood() {
+  choose(kSheep, 4);
+}
+void ModeSelection::_cowmood() {
+  choose(kCamel, 2);
+}
+void ModeSelection::_Deermood() {
+  choose(kTiger, 3);
+}
+void ModeSelection::_Dogmood() {
+  choose(kDog, 5);
+}
+void ModeSelection::_back() {
+  engine().scenes().loadScene("MainMenu");
+}
+void ModeSelection::_SpinMood() {
+  engine().scenes().loadScene("SpinWheel");
+}
 
 void ModeSelection::bind(TypeBuilder<ModeSelection>& t) {
   t.field("M1", &ModeSelection::M1);

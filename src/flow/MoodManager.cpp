@@ -64,11 +64,21 @@ void MoodManager::_Next() {
   }
 }
 
-void MoodManager::spinner() { engine().scenes().loadScene(1); }
-void MoodManager::HomeFail() { AnalyticsGate::logEvent("Fail_to_Home"); }
-void MoodManager::HomePause() { AnalyticsGate::logEvent("Pause_to_Home"); }
-void MoodManager::HomeSuccess() { AnalyticsGate::logEvent("Success_to_Home"); }
-void MoodManager::Success() { AnalyticsGate::logEvent("Success"); }
+void MoodManager::spinner() {
+  engine().scenes().loadScene(1);
+}
+void MoodManager::HomeFail() {
+  AnalyticsGate::logEvent("Fail_to_Home");
+}
+void MoodManager::HomePause() {
+  AnalyticsGate::logEvent("Pause_to_Home");
+}
+void MoodManager::HomeSuccess() {
+  AnalyticsGate::logEvent("Success_to_Home");
+}
+void MoodManager::Success() {
+  AnalyticsGate::logEvent("Success");
+}
 
 void MoodManager::bind(TypeBuilder<MoodManager>& t) {
   t.field("_HorseMode", &MoodManager::_HorseMode);

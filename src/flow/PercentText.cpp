@@ -13,7 +13,9 @@ long wholePercent(float value) {
 }
 }  // namespace
 
-std::string PercentText::p0(float value) { return std::to_string(wholePercent(value)) + "%"; }
+std::string PercentText::p0(float value) {
+  return std::to_string(wholePercent(value)) + "%";
+}
 
 std::string PercentText::sized(float value) {
   return "<size=35>" + std::to_string(wholePercent(value)) + "%</size>";

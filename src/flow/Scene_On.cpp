@@ -8,7 +8,8 @@ void Scene_On::onEnable() {
   EveryThing.with("Scene_On: EveryThing", [](GameObject& o) { o.setActive(true); });
 }
 
-
-void Scene_On::bind(TypeBuilder<Scene_On>& t) { t.field("EveryThing", &Scene_On::EveryThing); }
+void Scene_On::bind(TypeBuilder<Scene_On>& t) {
+  t.field("EveryThing", &Scene_On::EveryThing);
+}
 
 }  // namespace hh

@@ -12,7 +12,6 @@ class Scene_On : public Behaviour {
 
   void onEnable() override;
 
-
   static void bind(TypeBuilder<Scene_On>& t);
 };
 

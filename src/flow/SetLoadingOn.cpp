@@ -12,6 +12,8 @@ void SetLoadingOn::onDisable() {
   loadingPanal.with("SetLoadingOn: loadingPanal", [](GameObject& o) { o.setActive(false); });
 }
 
-void SetLoadingOn::bind(TypeBuilder<SetLoadingOn>& t) { t.field("loadingPanal", &SetLoadingOn::loadingPanal); }
+void SetLoadingOn::bind(TypeBuilder<SetLoadingOn>& t) {
+  t.field("loadingPanal", &SetLoadingOn::loadingPanal);
+}
 
 }  // namespace hh

@@ -37,9 +37,13 @@ void StartImagecontroller::On_AgreeButton() {
   }
 }
 
-void StartImagecontroller::On_PrivacyButton() { ExternalPage::open("privacy"); }
+void StartImagecontroller::On_PrivacyButton() {
+  ExternalPage::open("privacy");
+}
 
-void StartImagecontroller::Call() { engine().scenes().loadScene(ValN); }
+void StartImagecontroller::Call() {
+  engine().scenes().loadScene(ValN);
+}
 
 void StartImagecontroller::Companyimagefadein() {
   if (Animator* a = anim()) {

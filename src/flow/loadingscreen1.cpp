@@ -15,7 +15,9 @@ void loadingscreen1::onEnable() {
   loadingBar.with("loadingscreen1: loadingBar", [](Image& bar) { bar.setFillAmount(0); });
 }
 
-void loadingscreen1::StartCountdown(float) { startRoutine(countdown()); }
+void loadingscreen1::StartCountdown(float) {
+  startRoutine(countdown());
+}
 
 Routine loadingscreen1::countdown() {
   currCountdownValue = 10;

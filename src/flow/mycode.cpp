@@ -6,9 +6,13 @@
 
 namespace hh {
 
-void mycode::onEnable() { invoke("tt", t); }
+void mycode::onEnable() {
+  invoke("tt", t);
+}
 
-void mycode::tt() { engine().scenes().loadScene(1); }
+void mycode::tt() {
+  engine().scenes().loadScene(1);
+}
 
 void mycode::bind(TypeBuilder<mycode>& b) {
   b.field("t", &mycode::t);

@@ -8,6 +8,8 @@ void onenablelevels::onEnable() {
   mode_bg.with("onenablelevels: show mode_bg", [](GameObject& o) { o.setActive(true); });
 }
 
-void onenablelevels::bind(TypeBuilder<onenablelevels>& t) { t.field("mode_bg", &onenablelevels::mode_bg); }
+void onenablelevels::bind(TypeBuilder<onenablelevels>& t) {
+  t.field("mode_bg", &onenablelevels::mode_bg);
+}
 
 }  // namespace hh

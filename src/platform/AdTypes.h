@@ -77,9 +77,35 @@ struct AdapterStatus {
 // Class name of each adapter → its status, in a fixed order.
 using AdapterStatusMap = std::vector<std::pair<std::string, AdapterStatus>>;
 
-// An ad request. The game sends fresh empty ones; the field is there for tests and logs.
-struct AdRequest {
-  std::vector<std::string> keywords;
+// An ad request. The game sends fresh empty ones.
+struct AdRequest {};
+
+// What the player does with the full-screen ad on screen (the driver's `ads act`, or the
+// window's controls).
+enum class AdUserAction {
+  Close,   // the close control
+  Reward,  // watched long enough: the reward is earned (rewarded ads only)
+  Fail,    // the ad could not open after all (only before it has opened)
+  Click,   // tapped the ad
+};
+std::optional<AdUserAction> adUserActionNamed(std::string_view name);  // "close", ...
+
+// What the ad network has on screen now, for the renderer and the driver.
+struct AdScreen {
+  struct Banner {
+    AdSize size = AdSize::AdaptiveFullWidth;
+    AdPosition position = AdPosition::Top;
+    std::string adUnit;
+  };
+  struct FullScreen {
+    AdFormat format = AdFormat::Interstitial;
+    std::string adUnit;
+    bool opened = false;        // the opened event has been delivered
+    bool rewardEarned = false;  // rewarded ads: the reward has been granted
+    double rewardIn = 0;        // rewarded ads: seconds left on the countdown to the reward
+  };
+  std::vector<Banner> banners;  // visible banner views with an ad, oldest view first
+  std::optional<FullScreen> fullScreen;
 };
 
 }  // namespace hh

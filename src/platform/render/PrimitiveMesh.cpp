@@ -5,7 +5,7 @@
 
 namespace hh {
 namespace {
-constexpr int kSegments = 20;
+constexpr int kSegments = 16;
 constexpr float kPi = 3.14159265358979f;
 
 struct ProfilePoint {
@@ -113,7 +113,7 @@ void PrimitiveMesh::cylinder() {
 }
 
 void PrimitiveMesh::sphere() {
-  lathe(12, [](float t) {
+  lathe(10, [](float t) {
     float radial = std::sin(kPi * t), ny = -std::cos(kPi * t);
     return ProfilePoint{0.5f * radial, 0.5f * ny, radial, ny};
   });

@@ -13,9 +13,11 @@ std::optional<Color> parseColor(std::string_view v) {
     Color color;
   };
   static constexpr Named kNames[] = {
-      {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},  {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"lime", {0, 1, 0, 1}}};
+      {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
+      {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"lime", {0, 1, 0, 1}}};
   for (const Named& n : kNames) {
     if (v == n.name) return n.color;
   }
@@ -24,7 +26,9 @@ std::optional<Color> parseColor(std::string_view v) {
   auto r = std::from_chars(v.data() + 1, v.data() + v.size(), value, 16);
   if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return std::nullopt;
   if (v.size() == 7) value = (value << 8) | 0xffu;
-  auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xffu) / 255.f; };
+  auto channel = [value](int shift) {
+    return static_cast<float>((value >> shift) & 0xffu) / 255.f;
+  };
   return Color{channel(24), channel(16), channel(8), channel(0)};
 }
 
@@ -130,7 +134,8 @@ std::vector<RichText::Run> RichText::parse(std::string_view text, float baseSize
 
 std::string RichText::plain(std::string_view text) {
   std::string out;
-  for (const Run& run : parse(text, 1, Color{})) out += run.text;
+  for (const Run& run : parse(text, 1, Color{}))
+    out += run.text;
   return out;
 }
 

@@ -32,7 +32,8 @@ bool isScreenElement(const GameObject& o) {
 // An element that stops a tap from reaching what lies under it.
 bool takesPointer(const GameObject& o) {
   if (o.getComponent<Button>() || hasType(o, "Joystick")) return true;
-  if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->color.a > 0) {
+  if (const Image* image = o.getComponent<Image>();
+      image && image->enabled() && image->color.a > 0) {
     return true;
   }
   const Widget* w = o.getComponent<Widget>();
@@ -66,7 +67,8 @@ void UiLayout::build(const Engine& engine, float width, float height, float seco
   scale_ = std::max(0.01f, std::min(width / kReferenceWidth, height / kReferenceHeight));
   UiRect screen{0, 0, width / scale_, height / scale_};
   Frame frame{0, 0, scale_, scale_};
-  for (GameObject* root : drawingOrder(engine.roots())) visit(*root, screen, frame, 0);
+  for (GameObject* root : drawingOrder(engine.roots()))
+    visit(*root, screen, frame, 0);
 }
 
 void UiLayout::visit(GameObject& object, UiRect parentRef, Frame frame, int depth) {
@@ -97,7 +99,8 @@ void UiLayout::visit(GameObject& object, UiRect parentRef, Frame frame, int dept
     node.depth = depth;
     nodes_.push_back(node);
   }
-  for (GameObject* child : drawingOrder(object.children())) visit(*child, ref, frame, depth + 1);
+  for (GameObject* child : drawingOrder(object.children()))
+    visit(*child, ref, frame, depth + 1);
 }
 
 const UiNode* UiLayout::find(const GameObject& object) const {

@@ -30,9 +30,9 @@ struct UiRect {
 
 struct UiNode {
   GameObject* object = nullptr;
-  UiRect rect;        // window pixels
-  float scale = 1;    // window pixels per reference pixel at this node (fonts, corners)
-  int depth = 0;      // 0 for scene roots
+  UiRect rect;      // window pixels
+  float scale = 1;  // window pixels per reference pixel at this node (fonts, corners)
+  int depth = 0;    // 0 for scene roots
 };
 
 class UiLayout {

@@ -1,0 +1,246 @@
+// The windowed game's figures, reported and not asserted:
+//   - time from the start of the process to the first drawn frame (window, GL, fonts, clips,
+//     game data, boot), measured in-process and for the whole `herdhaul --screenshot` run;
+//   - frames per second at 1280x720 of a busy generated level (about 550 primitive meshes:
+//     trees, buildings, trucks with trailers, animals, with a full in-level screen on top) and
+//     of the game's own busiest screen (the level selection scene).
+// Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1280x720x24" build/bin/hh_window_bench
+// (Mesa's llvmpipe there: the figures are those of the software renderer).
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/window/WindowedGame.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+
+namespace hh {
+void registerGameTypes();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+json mesh(const std::string& name, const char* shape, json position, json scale, json colour,
+          json rotation = {0, 0, 0}) {
+  return {{"name", name},
+          {"position", position},
+          {"rotation", rotation},
+          {"scale", scale},
+          {"components", {{{"type", "MeshRenderer"}, {"shape", shape}, {"materials", {colour}}}}}};
+}
+
+json group(const std::string& name, json position, json children) {
+  return {{"name", name}, {"position", position}, {"children", children}};
+}
+
+json truck(int i, float x, float z) {
+  json parts = json::array();
+  parts.push_back(mesh("Cab", "box", {0, 1.2, 2}, {2, 1.6, 1.6}, {0.8, 0.1, 0.1, 1}));
+  parts.push_back(mesh("Bed", "box", {0, 1, -0.5}, {2.2, 0.8, 3.5}, {0.3, 0.3, 0.35, 1}));
+  parts.push_back(mesh("Trailer", "box", {0, 1.4, -5}, {2.2, 2, 5}, {0.85, 0.85, 0.8, 1}));
+  for (int w = 0; w < 8; ++w) {
+    float wz = w < 4 ? 2.0f - 2.5f * (w / 2) : -4.0f - 2.0f * ((w - 4) / 2);
+    parts.push_back(mesh("Wheel" + std::to_string(w), "cylinder", {w % 2 ? 1.1 : -1.1, 0.45, wz},
+                         {0.9, 0.15, 0.9}, {0.1, 0.1, 0.1, 1}, {0, 0, 90}));
+  }
+  return group("Truck" + std::to_string(i), {x, 0, z}, parts);
+}
+
+json animal(int i, float x, float z) {
+  static const json kColours[] = {
+      {0.55, 0.35, 0.2, 1}, {0.95, 0.95, 0.9, 1}, {0.9, 0.6, 0.2, 1}, {0.3, 0.25, 0.2, 1}};
+  json c = kColours[i % 4];
+  json parts = json::array();
+  parts.push_back(mesh("Body", "capsule", {0, 1, 0}, {0.8, 0.7, 0.8}, c, {90, 0, 0}));
+  parts.push_back(mesh("Head", "sphere", {0, 1.5, 0.9}, {0.5, 0.5, 0.6}, c));
+  for (int l = 0; l < 4; ++l) {
+    parts.push_back(mesh("Leg" + std::to_string(l), "cylinder",
+                         {l % 2 ? 0.25 : -0.25, 0.35, l < 2 ? 0.45 : -0.45}, {0.15, 0.35, 0.15},
+                         c));
+  }
+  return group("Animal" + std::to_string(i), {x, 0, z}, parts);
+}
+
+json busyLevel() {
+  json objects = json::array();
+  objects.push_back({{"name", "Camera"},
+                     {"position", {0, 9, -26}},
+                     {"rotation", {14, 0, 0}},
+                     {"components", {{{"type", "Camera"}}, {{"type", "AudioListener"}}}}});
+  objects.push_back(mesh("Ground", "plane", {0, 0, 0}, {30, 1, 30}, {0.42, 0.6, 0.3, 1}));
+  for (int i = 0; i < 80; ++i) {
+    float x = static_cast<float>((i * 37) % 160 - 80), z = static_cast<float>((i * 53) % 160 - 40);
+    objects.push_back(
+        group("Tree" + std::to_string(i), {x, 0, z},
+              {mesh("Trunk", "cylinder", {0, 1.5, 0}, {0.5, 1.5, 0.5}, {0.4, 0.25, 0.1, 1}),
+               mesh("Crown", "sphere", {0, 4, 0}, {3, 3, 3}, {0.2, 0.5, 0.2, 1})}));
+  }
+  for (int i = 0; i < 20; ++i) {
+    float x = static_cast<float>(i % 10 * 16 - 72), z = static_cast<float>(i / 10 * 60 + 20);
+    objects.push_back(
+        group("Building" + std::to_string(i), {x, 0, z},
+              {mesh("Walls", "box", {0, 3, 0}, {10, 6, 8}, {0.75, 0.3, 0.2, 1}),
+               mesh("Roof", "box", {0, 6.5, 0}, {11, 1, 9}, {0.3, 0.3, 0.3, 1}),
+               mesh("Door", "box", {0, 1.5, -4.05}, {2, 3, 0.1}, {0.2, 0.1, 0.05, 1})}));
+  }
+  for (int i = 0; i < 10; ++i)
+    objects.push_back(truck(i, static_cast<float>(i * 8 - 36), 0));
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(
+        animal(i, static_cast<float>(i % 10 * 4 - 18), static_cast<float>(i / 10 * 4 + 8)));
+  }
+  objects.push_back(mesh("Zone", "plane", {0, 0.05, -10}, {0.6, 1, 0.4}, {1, 1, 0, 0.5}));
+  json hud = json::array();
+  auto widget = [](const std::string& name, json anchor, json offset, json size, json extra) {
+    json components = {{{"type", "Widget"},
+                        {"anchor", anchor},
+                        {"offset", offset},
+                        {"size", size},
+                        {"background", {0, 0, 0, 0.5}}}};
+    for (auto& e : extra)
+      components.push_back(e);
+    return json{{"name", name}, {"components", components}};
+  };
+  hud.push_back(widget("Timer", {0.5, 0, 0}, {0, 50, 0}, {200, 60, 0},
+                       {{{"type", "Text"}, {"text", "<size=40>4:20</size>"}}}));
+  hud.push_back(widget("Mission", {0.5, 0, 0}, {0, 130, 0}, {900, 70, 0},
+                       {{{"type", "Text"}, {"text", "Drive truck to the tourist camp area."}}}));
+  hud.push_back(widget("Gauge", {0.5, 0.5, 0}, {0, 0, 0}, {160, 160, 0},
+                       {{{"type", "Image"}, {"sprite", "radial_fill"}, {"fillAmount", 0.6}}}));
+  const char* buttons[] = {"Pause", "Left", "Right", "Race", "Brake", "Action1", "Action2", "Horn"};
+  for (int i = 0; i < 8; ++i) {
+    hud.push_back(widget(buttons[i], {i < 3 ? 0 : 1, 1, 0},
+                         {i < 3 ? 90 + i * 130 : -90 - (i - 3) * 130, -90, 0}, {110, 110, 0},
+                         {{{"type", "Image"}, {"color", {0.2, 0.5, 0.9, 0.8}}},
+                          {{"type", "Button"}},
+                          {{"type", "Text"}, {"text", buttons[i]}, {"fontSize", 22}}}));
+  }
+  objects.push_back({{"name", "Canvas"},
+                     {"components", {{{"type", "Widget"}, {"size", {1280, 720, 0}}}}},
+                     {"children", hud}});
+  return {{"objects", objects}};
+}
+
+class BenchData {
+ public:
+  BenchData() {
+    std::string pattern = (fs::temp_directory_path() / "hh_window_bench_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root_ = pattern;
+    fs::create_directories(root_ / "game" / "scenes");
+    std::ofstream(root_ / "game" / "build.json") << R"({"scenes": ["Busy"]})";
+    std::ofstream(root_ / "game" / "scenes" / "Busy.json") << busyLevel().dump();
+  }
+  ~BenchData() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string game() const { return (root_ / "game").string(); }
+  std::string saves(const char* name) const { return (root_ / name).string(); }
+
+ private:
+  fs::path root_;
+};
+
+hh::Options benchOptions(const std::string& gameData, const std::string& saves) {
+  hh::Options o;
+  o.gameData = gameData;
+  o.dataDir = saves;
+  o.screenshot = saves + "/unused.png";  // screenshot settings: fixed size, no vsync
+  return o;
+}
+
+// Frames per second over `frames` frames of the fixed 1/60 s clock, drawing every one.
+double framesPerSecond(hh::WindowedGame& game, int frames) {
+  for (int i = 0; i < 10; ++i)
+    game.frame(1.0 / 60);  // warm-up
+  auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    game.pumpEvents();
+    game.frame(1.0 / 60);
+  }
+  return frames / secondsSince(start);
+}
+
+void firstFrame(const BenchData& data) {
+  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("first"));
+  hh::GameApp app(options, options.dataDir);
+  hh::WindowedGame game(app, options);
+  game.driver().execute({{"cmd", "boot"}});
+  game.frame(1.0 / 60);
+  game.capture();  // the frame read back: drawing has finished
+  std::printf("start to first drawn frame (in-process, game data): %.3f s\n",
+              secondsSince(kProcessStart));
+}
+
+void wholeRun() {
+  std::string command =
+      std::string(HH_HERDHAUL_BINARY) + " --screenshot /dev/null --after 0.016 > /dev/null 2>&1";
+  auto start = Clock::now();
+  int status = std::system(command.c_str());
+  std::printf("herdhaul --screenshot --after 0.016, whole process: %.3f s (exit %d)\n",
+              secondsSince(start), WEXITSTATUS(status));
+}
+
+void busyFps(const BenchData& data) {
+  hh::Options options = benchOptions(data.game(), data.saves("busy"));
+  hh::GameApp app(options, options.dataDir);
+  hh::WindowedGame game(app, options);
+  game.driver().execute({{"cmd", "boot"}});
+  game.frame(1.0 / 60);
+  double fps = framesPerSecond(game, 300);
+  std::printf("busy level, %d meshes + in-level screen, %dx%d: %.1f frames/s\n",
+              game.sceneRenderer().drawnMeshes(), game.window().drawableWidth(),
+              game.window().drawableHeight(), fps);
+}
+
+void levelSelectionFps(const BenchData& data) {
+  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("menus"));
+  hh::GameApp app(options, options.dataDir);
+  hh::WindowedGame game(app, options);
+  game.driver().execute({{"cmd", "boot"}});
+  nlohmann::ordered_json r = game.driver().execute({{"cmd", "load"}, {"scene", "LevelSelection"}});
+  if (!r["ok"].get<bool>()) {
+    std::printf("level selection: cannot load (%s)\n", r.dump().c_str());
+    return;
+  }
+  std::printf("level selection screen, %zu screen elements: %.1f frames/s\n",
+              game.refreshLayout().nodes().size(), framesPerSecond(game, 300));
+}
+
+}  // namespace
+
+int main() {
+  hh::Log::setEcho(false);
+  hh::registerGameTypes();
+  if (!hh::Window::displayAvailable()) {
+    std::printf("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"\n");
+    return 0;
+  }
+  BenchData data;
+  firstFrame(data);
+  wholeRun();
+  busyFps(data);
+  levelSelectionFps(data);
+  return 0;
+}

@@ -1,0 +1,285 @@
+#include "app/window/WindowedGame.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/GameApp.h"
+#include "app/window/SettingsPanel.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/render/AudioMixer.h"
+#include "platform/render/ClipLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/WidgetRenderer.h"
+#include "platform/render/WindowInput.h"
+
+namespace hh {
+namespace {
+
+using json = nlohmann::json;
+
+Window::Config windowConfig(const Options& options, Preferences& prefs) {
+  Window::Config config;
+  config.width = options.width;
+  config.height = options.height;
+  bool screenshot = !options.screenshot.empty();
+  // A screenshot run keeps the size it was asked for, whatever the player chose.
+  config.fullscreen =
+      options.fullscreen || (!screenshot && prefs.getInt(SettingsPanel::kFullscreenKey) == 1);
+  config.vsync = !screenshot;
+  return config;
+}
+
+float number(const json& c, const char* key) {
+  if (!c.contains(key) || !c[key].is_number()) {
+    throw CommandError(std::string("the command needs a number \"") + key + "\"");
+  }
+  return c[key].get<float>();
+}
+
+std::pair<float, float> point(const json& c, const char* key) {
+  if (!c.contains(key) || !c[key].is_array() || c[key].size() != 2 || !c[key][0].is_number() ||
+      !c[key][1].is_number()) {
+    throw CommandError(std::string("\"") + key + "\" is [x, y] in window pixels");
+  }
+  return {c[key][0].get<float>(), c[key][1].get<float>()};
+}
+
+}  // namespace
+
+WindowedGame::WindowedGame(GameApp& app, const Options& options)
+    : app_(app), options_(options), driver_(app, options.frameDt) {
+  window_ = std::make_unique<Window>(windowConfig(options, app.engine().prefs()));
+  scene_ = std::make_unique<SceneRenderer>();
+  widgets_ = std::make_unique<WidgetRenderer>(window_->labelFont());
+  clips_ = std::make_unique<ClipLibrary>();
+  clips_->registerLengths();
+  mixer_ = std::make_unique<AudioMixer>(*clips_);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) mixer_->openDevice();
+  input_ = std::make_unique<WindowInput>(app.engine().input());
+  settings_ = std::make_unique<SettingsPanel>(app.engine().prefs(), *window_, *mixer_);
+  settings_->applySound();
+  app.engine().setRenderHook([this] { draw(); });
+  addCommands();
+}
+
+WindowedGame::~WindowedGame() {
+  app_.engine().setRenderHook(nullptr);
+  mixer_.reset();  // closes the device before the clips go
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void WindowedGame::addCommands() {
+  driver_.addCommand("screenshot", [this](const json& c) -> json {
+    if (!c.contains("file") || !c["file"].is_string()) {
+      throw CommandError("\"screenshot\" needs a \"file\"");
+    }
+    PixelImage image = capture();
+    std::string file = c["file"].get<std::string>();
+    if (!image.writePng(file)) throw CommandError("cannot write " + file);
+    return {{"file", file}, {"width", image.width()}, {"height", image.height()}};
+  });
+  driver_.addCommand("tap", [this](const json& c) { return tap(c); });
+  driver_.addCommand("drag", [this](const json& c) { return drag(c); });
+}
+
+const UiLayout& WindowedGame::refreshLayout() {
+  layout_.build(app_.engine(), static_cast<float>(window_->width()),
+                static_cast<float>(window_->height()),
+                static_cast<float>(app_.engine().time().unscaledTime));
+  return layout_;
+}
+
+void WindowedGame::draw() {
+  Engine& engine = app_.engine();
+  refreshLayout();
+  shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
+  scene_->draw(engine, window_->drawableWidth(), window_->drawableHeight());
+  window_->beginFrame();
+  widgets_->draw(layout_, *ImGui::GetBackgroundDrawList(), input_->pointer().held());
+  settings_->draw(engine.scenes().activeSceneName(), layout_.scale());
+  widgets_->drawAds(shownAds_, *ImGui::GetForegroundDrawList(),
+                    static_cast<float>(window_->width()), static_cast<float>(window_->height()),
+                    layout_.scale());
+  window_->endFrame();
+  if (capturing_) captured_ = window_->readPixels();
+  window_->present();
+  mixer_->sync(engine);
+  ++framesDrawn_;
+}
+
+PixelImage WindowedGame::capture() {
+  capturing_ = true;
+  draw();
+  capturing_ = false;
+  return std::move(captured_);
+}
+
+bool WindowedGame::adTakesTap(const SDL_Event& e) {
+  if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return false;
+  for (const AdOverlay& ad : shownAds_) {
+    if (ad.kind != AdOverlay::Kind::FullScreen) continue;
+    if (e.type == SDL_MOUSEBUTTONDOWN && ad.onTap) ad.onTap();
+    return true;
+  }
+  return false;
+}
+
+void WindowedGame::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) closed_ = true;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && settings_->isOpen()) {
+      settings_->setOpen(false);
+      continue;
+    }
+    if (adTakesTap(e)) continue;
+    input_->handle(e, layout_, ImGui::GetIO().WantCaptureMouse || settings_->isOpen());
+  }
+}
+
+void WindowedGame::frame(double dt) {
+  app_.engine().runFrame(dt);
+}
+
+void WindowedGame::pushPointer(float x, float y, bool down) {
+  Uint32 id = SDL_GetWindowID(window_->sdl());
+  SDL_WarpMouseInWindow(window_->sdl(), static_cast<int>(x), static_cast<int>(y));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  motion.motion.x = static_cast<Sint32>(x);
+  motion.motion.y = static_cast<Sint32>(y);
+  motion.motion.state = down ? SDL_BUTTON_LMASK : 0;
+  SDL_PushEvent(&motion);
+  SDL_Event button{};
+  button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  button.button.windowID = id;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  button.button.clicks = 1;
+  button.button.x = static_cast<Sint32>(x);
+  button.button.y = static_cast<Sint32>(y);
+  SDL_PushEvent(&button);
+}
+
+json WindowedGame::tap(const json& c) {
+  float x = 0, y = 0;
+  if (c.contains("path")) {
+    if (!c["path"].is_string()) throw CommandError("\"path\" is a string");
+    std::string path = c["path"].get<std::string>();
+    GameObject* o = app_.engine().findPath(path);
+    if (!o) throw CommandError("no object at path '" + path + "'");
+    const UiNode* node = refreshLayout().find(*o);
+    if (!node) throw CommandError("'" + path + "' is not on screen");
+    x = node->rect.centerX();
+    y = node->rect.centerY();
+  } else {
+    x = number(c, "x");
+    y = number(c, "y");
+  }
+  pushPointer(x, y, true);
+  pumpEvents();
+  driver_.runFrames(1);
+  pushPointer(x, y, false);
+  pumpEvents();
+  driver_.runFrames(1);
+  return {{"x", x}, {"y", y}};
+}
+
+json WindowedGame::drag(const json& c) {
+  auto [x0, y0] = point(c, "from");
+  auto [x1, y1] = point(c, "to");
+  long frames = c.value("frames", 1L);
+  if (frames < 1 || frames > 100000) throw CommandError("\"frames\" lies in 1..100000");
+  pushPointer(x0, y0, true);
+  pumpEvents();
+  driver_.runFrames(1);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(window_->sdl());
+  motion.motion.x = static_cast<Sint32>(x1);
+  motion.motion.y = static_cast<Sint32>(y1);
+  motion.motion.state = SDL_BUTTON_LMASK;
+  SDL_PushEvent(&motion);
+  pumpEvents();
+  driver_.runFrames(frames);
+  pushPointer(x1, y1, false);
+  pumpEvents();
+  driver_.runFrames(1);
+  return json::object();
+}
+
+int WindowedGame::run() {
+  app_.boot();
+  if (!options_.screenshot.empty()) return runScreenshot();
+  return runInteractive();
+}
+
+int WindowedGame::runScreenshot() {
+  Engine& engine = app_.engine();
+  for (const std::string& text : options_.autoplay) {
+    json command = json::parse(text, nullptr, false);
+    if (command.is_discarded() || !command.is_object()) {
+      std::cerr << "herdhaul: --autoplay wants a JSON command, not '" << text << "'\n";
+      return 64;
+    }
+    std::cout << driver_.execute(command).dump() << '\n' << std::flush;
+    if (const auto& fatal = engine.scenes().fatalError()) {
+      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
+      return 65;
+    }
+  }
+  while (engine.time().unscaledTime + 1e-9 < options_.screenshotAfter && !closed_ &&
+         !engine.app().quitRequested()) {
+    pumpEvents();
+    frame(options_.frameDt);
+    if (const auto& fatal = engine.scenes().fatalError()) {
+      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
+      return 65;
+    }
+  }
+  PixelImage image = capture();
+  if (!image.writePng(options_.screenshot)) {
+    std::cerr << "herdhaul: cannot write the screenshot " << options_.screenshot << '\n';
+    return 73;
+  }
+  return 0;
+}
+
+int WindowedGame::runInteractive() {
+  Engine& engine = app_.engine();
+  for (const std::string& text : options_.autoplay) {
+    json command = json::parse(text, nullptr, false);
+    if (command.is_discarded() || !command.is_object()) {
+      std::cerr << "herdhaul: --autoplay wants a JSON command, not '" << text << "'\n";
+      return 64;
+    }
+    std::cout << driver_.execute(command).dump() << '\n' << std::flush;
+  }
+  std::size_t urlsOpened = engine.app().openedUrls().size();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!closed_ && !engine.app().quitRequested()) {
+    pumpEvents();
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt =
+        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    frame(std::clamp(dt, 0.0, 0.1));
+    if (const auto& fatal = engine.scenes().fatalError()) {
+      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
+      return 65;
+    }
+    const auto& urls = engine.app().openedUrls();
+    for (; urlsOpened < urls.size(); ++urlsOpened)
+      SDL_OpenURL(urls[urlsOpened].c_str());
+  }
+  return 0;
+}
+
+}  // namespace hh

@@ -1,0 +1,106 @@
+#pragma once
+// The windowed front-end: the same engine, scenes and behaviours as the headless driver, played
+// in a window with sound. Every engine frame draws through the engine's render hook (frame
+// step 7): the 3D scene, the screen widgets, the settings panel, then the ads on top.
+//
+// The loop: handle the window's events (pointer, keys, controllers), run one engine frame
+// (which draws), present. Interactive play uses the real frame time (at most 0.1 s a frame);
+// screenshot runs use the fixed --frame-dt clock, so a screenshot after N seconds shows the same
+// game state on every machine.
+//
+// The driver's commands work here too (autoplay, tests), plus the window's own:
+//   screenshot {"file"}                   writes a PNG of the window as it is now
+//   tap {"x","y"} or a selector {"path"}  pushes a pointer down and up through the window's
+//                                         event queue, one frame apart (at the element's centre
+//                                         for a selector)
+//   drag {"from":[x,y],"to":[x,y],"frames":N}  pointer down, moved, held N frames, up
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
+#include "platform/render/AdOverlay.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/UiLayout.h"
+#include "platform/render/Window.h"
+
+union SDL_Event;
+
+namespace hh {
+
+class AudioMixer;
+class ClipLibrary;
+class GameApp;
+class SceneRenderer;
+class SettingsPanel;
+class WidgetRenderer;
+class WindowInput;
+
+class WindowedGame {
+ public:
+  // Opens the window (throws std::runtime_error when it cannot) and hooks rendering into the
+  // engine. Does not boot the game.
+  WindowedGame(GameApp& app, const Options& options);
+  ~WindowedGame();
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  // Boots and plays until the window is closed or the game quits; or, with --screenshot, runs
+  // the autoplay commands and the clock up to --after seconds, writes the PNG and returns.
+  // Returns the process exit status.
+  int run();
+
+  // --- building blocks (tests, benchmarks) ---
+  // Handles every pending window event.
+  void pumpEvents();
+  // Runs one engine frame of `dt` seconds, drawing and presenting it.
+  void frame(double dt);
+  // Draws the current state again without running a frame and returns the picture.
+  PixelImage capture();
+  // Lays the screen out for the current state (what the next drawn frame shows).
+  const UiLayout& refreshLayout();
+  const UiLayout& layout() const { return layout_; }
+  HeadlessDriver& driver() { return driver_; }
+  Window& window() { return *window_; }
+  AudioMixer& mixer() { return *mixer_; }
+  SettingsPanel& settings() { return *settings_; }
+  SceneRenderer& sceneRenderer() { return *scene_; }
+  // Frames drawn so far.
+  long framesDrawn() const { return framesDrawn_; }
+
+  // Where the ad layer hands over the ads on screen; called once per drawn frame.
+  void setAdSource(std::function<std::vector<AdOverlay>()> source) { ads_ = std::move(source); }
+
+ private:
+  void draw();
+  bool adTakesTap(const SDL_Event& event);
+  int runScreenshot();
+  int runInteractive();
+  void addCommands();
+  nlohmann::json tap(const nlohmann::json& c);
+  nlohmann::json drag(const nlohmann::json& c);
+  void pushPointer(float x, float y, bool down);
+
+  GameApp& app_;
+  Options options_;
+  HeadlessDriver driver_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<WidgetRenderer> widgets_;
+  std::unique_ptr<ClipLibrary> clips_;
+  std::unique_ptr<AudioMixer> mixer_;
+  std::unique_ptr<WindowInput> input_;
+  std::unique_ptr<SettingsPanel> settings_;
+  std::function<std::vector<AdOverlay>()> ads_;
+  std::vector<AdOverlay> shownAds_;
+  UiLayout layout_;
+  bool capturing_ = false;
+  PixelImage captured_;
+  bool closed_ = false;
+  long framesDrawn_ = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,11 @@
+#include "flow/LevelAnimals.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void LevelAnimals::bind(TypeBuilder<LevelAnimals>& t) {
+  t.field("_Animals", &LevelAnimals::_Animals);
+}
+
+}  // namespace hh

@@ -1,0 +1,11 @@
+#include "platform/AppOpenAd.h"
+
+#include "platform/AdNetwork.h"
+
+namespace hh {
+
+void AppOpenAd::load(const std::string& adUnit, const AdRequest& request, LoadCallback done) {
+  AdNetwork::requestFullScreen<AppOpenAd>(AdFormat::AppOpen, adUnit, request, std::move(done));
+}
+
+}  // namespace hh

@@ -1,0 +1,26 @@
+#pragma once
+// A simulated ad on screen, as the ad layer hands it to the window for drawing. The window draws
+// the list it is given over everything else, every frame:
+//   Banner           a strip at the top centre of the screen
+//   MediumRectangle  a 300 x 250 reference-pixel box at the bottom-left
+//   FullScreen       the whole window (interstitials, rewarded videos, app-open ads)
+// A tap inside a full-screen overlay runs `onTap` when it is set (the ad layer closes or rewards
+// there); the overlay swallows every other tap while it is shown.
+
+#include <functional>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace hh {
+
+struct AdOverlay {
+  enum class Kind { Banner, MediumRectangle, FullScreen };
+  Kind kind = Kind::Banner;
+  std::string title;   // e.g. "Test ad"
+  std::string detail;  // e.g. "Interstitial - tap to close"
+  Color color{0.96f, 0.96f, 0.92f, 1};
+  std::function<void()> onTap;
+};
+
+}  // namespace hh

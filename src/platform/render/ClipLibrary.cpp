@@ -1,0 +1,185 @@
+#include "platform/render/ClipLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "platform/AudioSource.h"
+
+namespace hh {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+constexpr float kRate = ClipLibrary::kSampleRate;
+
+// Deterministic white noise in -1..1.
+class Noise {
+ public:
+  float next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
+  }
+
+ private:
+  std::uint32_t state_ = 12345;
+};
+
+using Voice = std::function<float(float t)>;
+
+std::vector<float> render(float seconds, const Voice& voice) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = std::clamp(voice(static_cast<float>(i) / kRate), -1.0f, 1.0f);
+  }
+  return out;
+}
+
+// Attack-decay envelope: rises over `attack`, then falls exponentially with time constant `decay`.
+float envelope(float t, float attack, float decay) {
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
+}
+
+float saw(float phase) {
+  return 2 * (phase - std::floor(phase)) - 1;
+}
+
+// A sweep's phase: frequency moving linearly from f0 to f1 over `length` seconds.
+float sweepPhase(float t, float f0, float f1, float length) {
+  return f0 * t + (f1 - f0) * t * t / (2 * length);
+}
+
+std::vector<float> engineHum() {
+  // Whole cycles per second, so the loop joins without a click.
+  return render(1.0f, [](float t) {
+    float wobble = 1 + 0.15f * std::sin(kTau * 6 * t);
+    return 0.35f * wobble *
+           (0.6f * std::sin(kTau * 55 * t) + 0.3f * saw(110 * t) + 0.1f * std::sin(kTau * 165 * t));
+  });
+}
+
+std::vector<float> footsteps() {
+  Noise noise;
+  return render(0.5f, [noise](float t) mutable {
+    float local = std::fmod(t, 0.25f);
+    return 0.5f * envelope(local, 0.004f, 0.03f) * (0.5f * noise.next() + std::sin(kTau * 90 * t));
+  });
+}
+
+std::vector<float> rise() {
+  return render(0.6f, [](float t) {
+    return 0.4f * envelope(t, 0.02f, 0.25f) * std::sin(kTau * sweepPhase(t, 300, 900, 0.6f));
+  });
+}
+
+std::vector<float> kick() {
+  Noise noise;
+  return render(0.3f, [noise](float t) mutable {
+    return 0.8f * envelope(t, 0.003f, 0.08f) *
+           (std::sin(kTau * sweepPhase(t, 160, 45, 0.3f)) + 0.2f * noise.next());
+  });
+}
+
+std::vector<float> click() {
+  return render(0.05f, [](float t) {
+    return 0.5f * envelope(t, 0.001f, 0.008f) * std::sin(kTau * 1800 * t);
+  });
+}
+
+std::vector<float> coin() {
+  return render(0.35f, [](float t) {
+    float f = t < 0.08f ? 988.f : 1319.f;
+    float local = t < 0.08f ? t : t - 0.08f;
+    float tone = std::sin(kTau * f * t) > 0 ? 1.f : -1.f;
+    return 0.25f * envelope(local, 0.002f, 0.12f) * tone;
+  });
+}
+
+std::vector<float> typewriter() {
+  Noise noise;
+  return render(0.12f, [noise](float t) mutable {
+    return 0.45f * envelope(t, 0.001f, 0.01f) * (noise.next() + std::sin(kTau * 2400 * t));
+  });
+}
+
+// A voiced call: a pitch contour with vibrato through a saw, softened by a sine.
+std::vector<float> call(float seconds, float f0, float f1, float vibrato, float rough) {
+  Noise noise;
+  return render(seconds, [=](float t) mutable {
+    float f = f0 + (f1 - f0) * t / seconds;
+    float phase = f * t + vibrato * std::sin(kTau * 7 * t) / kTau;
+    float shape = std::sin(kTau * 0.5f * std::min(1.f, t / seconds));  // swells and fades
+    float body = 0.5f * saw(phase) + 0.5f * std::sin(kTau * phase) + rough * noise.next();
+    return 0.45f * std::abs(shape) * body;
+  });
+}
+
+std::vector<float> bark() {
+  std::vector<float> one = call(0.18f, 520, 380, 0, 0.3f);
+  std::vector<float> out(static_cast<std::size_t>(0.5f * kRate), 0.f);
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    out[i] += one[i];
+    out[i + static_cast<std::size_t>(0.26f * kRate)] += one[i];
+  }
+  return out;
+}
+
+std::vector<float> blip() {
+  return render(
+      0.15f, [](float t) { return 0.3f * envelope(t, 0.005f, 0.05f) * std::sin(kTau * 660 * t); });
+}
+
+// Keywords a scene's clip name may contain, tried in this order.
+constexpr const char* kKeywords[][2] = {
+    {"engine", "engine"}, {"hum", "engine"},   {"race", "engine"}, {"walk", "walk"},
+    {"step", "walk"},     {"foot", "walk"},    {"kick", "kick"},   {"click", "click"},
+    {"btn", "click"},     {"button", "click"}, {"coin", "coin"},   {"typ", "typewriter"},
+    {"horse", "horse"},   {"neigh", "horse"},  {"bear", "bear"},   {"lion", "tiger"},
+    {"tiger", "tiger"},   {"roar", "tiger"},   {"sheep", "sheep"}, {"goat", "goat"},
+    {"baa", "sheep"},     {"camel", "camel"},  {"cow", "cow"},     {"moo", "cow"},
+    {"deer", "camel"},    {"dog", "dog"},      {"bark", "dog"},    {"up", "up"},
+};
+
+}  // namespace
+
+ClipLibrary::ClipLibrary() {
+  auto add = [this](const std::string& name, std::vector<float> samples) {
+    clips_[name] = std::make_shared<const std::vector<float>>(std::move(samples));
+  };
+  add("engine", engineHum());
+  add("walk", footsteps());
+  add("up", rise());
+  add("kick", kick());
+  add("click", click());
+  add("coin", coin());
+  add("typewriter", typewriter());
+  add("horse", call(0.9f, 700, 420, 40, 0.05f));
+  add("bear", call(0.8f, 110, 80, 8, 0.35f));
+  add("tiger", call(1.0f, 140, 90, 6, 0.5f));
+  add("sheep", call(0.7f, 320, 300, 25, 0.05f));
+  add("goat", call(0.6f, 420, 380, 35, 0.08f));
+  add("camel", call(0.8f, 160, 120, 10, 0.25f));
+  add("cow", call(1.1f, 140, 170, 3, 0.05f));
+  add("dog", bark());
+  add("blip", blip());
+}
+
+ClipLibrary::Samples ClipLibrary::find(const std::string& name) const {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const auto& [keyword, clip] : kKeywords) {
+    if (lower.find(keyword) != std::string::npos) return clips_.at(clip);
+  }
+  return clips_.at("blip");
+}
+
+void ClipLibrary::registerLengths() const {
+  for (const auto& [name, samples] : clips_)
+    AudioSource::setClipSeconds(name, seconds(*samples));
+}
+
+}  // namespace hh

@@ -1,0 +1,85 @@
+#include "platform/render/PointerControls.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/TypeRegistry.h"
+#include "platform/render/UiLayout.h"
+
+namespace hh {
+namespace {
+
+Component* joystickOn(GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (c->type().name == "Joystick") return c.get();
+  }
+  return nullptr;
+}
+
+void setNumber(Component& c, const char* field, float value) {
+  const FieldInfo* f = c.type().field(field);
+  if (!f || !f->writable || !f->set) return;
+  try {
+    f->set(c, value, FieldContext{});
+  } catch (const FieldError&) {
+    // A joystick whose axes are not plain numbers keeps its own state.
+  }
+}
+
+}  // namespace
+
+Button* PointerControls::held() const {
+  return held_.get();
+}
+
+void PointerControls::down(const UiLayout& layout, float x, float y) {
+  input_.setTouchCount(1);
+  input_.setMouseButton(true);
+  if (const UiNode* stick = layout.nodeWithTypeAt("Joystick", x, y)) {
+    joystick_ = joystickOn(*stick->object);
+    dragging_ = true;
+    centreX_ = stick->rect.centerX();
+    centreY_ = stick->rect.centerY();
+    radius_ = std::max(1.0f, std::min(stick->rect.w, stick->rect.h) / 2);
+    move(x, y);
+    return;
+  }
+  if (Button* b = layout.buttonAt(x, y)) {
+    held_ = b;
+    b->press();
+  }
+}
+
+void PointerControls::move(float x, float y) {
+  if (!dragging_) return;
+  Vec3 axes{(x - centreX_) / radius_, (centreY_ - y) / radius_, 0};
+  if (axes.length() > 1) axes = axes.normalized();
+  writeStick(axes);
+}
+
+void PointerControls::up(const UiLayout& layout, float x, float y) {
+  input_.setTouchCount(0);
+  input_.setMouseButton(false);
+  if (dragging_) {
+    dragging_ = false;
+    writeStick({});
+    joystick_ = nullptr;
+  }
+  if (Button* b = held_.get()) {
+    held_ = nullptr;
+    b->release();
+    if (layout.buttonAt(x, y) == b) b->click();
+  }
+}
+
+void PointerControls::writeStick(Vec3 axes) {
+  stick_ = axes;
+  if (Component* j = joystick_.get()) {
+    setNumber(*j, "horizontal", axes.x);
+    setNumber(*j, "vertical", axes.y);
+  }
+}
+
+}  // namespace hh

@@ -1,0 +1,383 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
+
+namespace hh {
+namespace {
+
+// Column-major 4x4 matrix, as OpenGL reads it.
+struct Mat4 {
+  std::array<float, 16> m{};
+  float& at(int row, int col) { return m[col * 4 + row]; }
+  float at(int row, int col) const { return m[col * 4 + row]; }
+  Mat4 operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        float s = 0;
+        for (int k = 0; k < 4; ++k)
+          s += at(i, k) * o.at(k, j);
+        r.at(i, j) = s;
+      }
+    }
+    return r;
+  }
+};
+
+Mat4 perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+  float f = 1.0f / std::tan(fovDegrees * kDegToRad / 2);
+  Mat4 p;
+  p.at(0, 0) = f / aspect;
+  p.at(1, 1) = f;
+  p.at(2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+  p.at(2, 3) = 2 * farPlane * nearPlane / (nearPlane - farPlane);
+  p.at(3, 2) = -1;
+  return p;
+}
+
+// World to eye space: the camera looks along its forward axis, which becomes OpenGL's -Z.
+Mat4 view(Vec3 eye, Quat rotation) {
+  Vec3 axes[3] = {rotation * Vec3::right(), rotation * Vec3::up(), -(rotation * Vec3::forward())};
+  Mat4 v;
+  for (int row = 0; row < 3; ++row) {
+    v.at(row, 0) = axes[row].x;
+    v.at(row, 1) = axes[row].y;
+    v.at(row, 2) = axes[row].z;
+    v.at(row, 3) = -dot(axes[row], eye);
+  }
+  v.at(3, 3) = 1;
+  return v;
+}
+
+// Translation, rotation and scale; `normal` receives the matching normal matrix R * S^-1.
+Mat4 model(Vec3 p, Quat r, Vec3 s, std::array<float, 9>& normal) {
+  Vec3 cols[3] = {r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()};
+  float scale[3] = {s.x, s.y, s.z};
+  Mat4 m;
+  for (int c = 0; c < 3; ++c) {
+    float inv = std::abs(scale[c]) > 1e-6f ? 1 / scale[c] : 0;
+    m.at(0, c) = cols[c].x * scale[c];
+    m.at(1, c) = cols[c].y * scale[c];
+    m.at(2, c) = cols[c].z * scale[c];
+    normal[c * 3 + 0] = cols[c].x * inv;
+    normal[c * 3 + 1] = cols[c].y * inv;
+    normal[c * 3 + 2] = cols[c].z * inv;
+  }
+  m.at(0, 3) = p.x;
+  m.at(1, 3) = p.y;
+  m.at(2, 3) = p.z;
+  m.at(3, 3) = 1;
+  return m;
+}
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+  vNormal = uNormal * aNormal;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+})";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform float uFogDensity;
+out vec4 frag;
+void main() {
+  vec3 n = normalize(vNormal);
+  n = faceforward(n, vWorld - uEye, n);
+  float sun = max(dot(n, uLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = uColor.rgb * (0.30 + 0.25 * sky + 0.60 * sun);
+  float d = length(vWorld - uEye) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  frag = vec4(mix(lit, uFog, fog), uColor.a);
+})";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vHeight = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 frag;
+void main() { frag = vec4(mix(uHorizon, uTop, smoothstep(0.35, 1.0, vHeight)), 1.0); })";
+
+GLuint compile(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("a shader does not compile: ") + log);
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+  GLuint p = glCreateProgram();
+  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) throw std::runtime_error("a shader program does not link");
+  return p;
+}
+
+int shapeIndex(const std::string& shape) {
+  static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
+  for (int i = 0; i < 5; ++i) {
+    if (shape == kNames[i]) return i;
+  }
+  return 0;
+}
+
+// How far below its centre an object's shape reaches, in its own units.
+float halfHeight(int shape) {
+  static const float kHalf[] = {0.5f, 0.5f, 1.0f, 1.0f, 0.0f};
+  return kHalf[shape];
+}
+
+// Radius of the sphere around a shape in its own units (centred on the object).
+float boundingRadius(int shape) {
+  static const float kRadius[] = {0.87f, 0.5f, 1.0f, 1.12f, 7.08f};
+  return kRadius[shape];
+}
+
+// The camera's view volume as a test of bounding spheres.
+class ViewVolume {
+ public:
+  ViewVolume(Vec3 eye, Quat rotation, float fovY, float aspect, float nearPlane, float farPlane)
+      : eye_(eye),
+        right_(rotation * Vec3::right()),
+        up_(rotation * Vec3::up()),
+        forward_(rotation * Vec3::forward()),
+        near_(nearPlane),
+        far_(farPlane) {
+    float halfY = fovY * kDegToRad / 2, halfX = std::atan(std::tan(halfY) * aspect);
+    cosX_ = std::cos(halfX);
+    sinX_ = std::sin(halfX);
+    cosY_ = std::cos(halfY);
+    sinY_ = std::sin(halfY);
+  }
+  bool sees(Vec3 centre, float radius) const {
+    Vec3 d = centre - eye_;
+    float depth = dot(d, forward_), x = std::abs(dot(d, right_)), y = std::abs(dot(d, up_));
+    if (depth + radius < near_ || depth - radius > far_) return false;
+    return cosX_ * x - sinX_ * depth <= radius && cosY_ * y - sinY_ * depth <= radius;
+  }
+
+ private:
+  Vec3 eye_, right_, up_, forward_;
+  float near_, far_, cosX_, sinX_, cosY_, sinY_;
+};
+
+struct DrawItem {
+  const MeshRenderer* renderer;
+  int shape;
+  float distance;
+};
+
+Vec3 horizonOf(Color c) {
+  return {c.r * 0.6f + 0.4f, c.g * 0.6f + 0.4f, c.b * 0.6f + 0.4f};
+}
+
+constexpr Color kGround{0.40f, 0.58f, 0.28f, 1};
+constexpr float kNear = 0.3f, kFar = 1000.0f;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  program_ = link(kMeshVertex, kMeshFragment);
+  skyProgram_ = link(kSkyVertex, kSkyFragment);
+  glGenVertexArrays(1, &skyVao_);
+  static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
+  for (int i = 0; i < kShapeCount; ++i) {
+    PrimitiveMesh mesh = PrimitiveMesh::build(kNames[i]);
+    Mesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    const auto& v = mesh.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
+                 GL_STATIC_DRAW);
+    GLsizei stride = sizeof(PrimitiveMesh::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+    m.count = static_cast<int>(v.size());
+  }
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (Mesh& m : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteProgram(program_);
+  glDeleteProgram(skyProgram_);
+}
+
+const Camera* SceneRenderer::activeCamera(const Engine& engine) {
+  const Camera* best = nullptr;
+  engine.forEachObject([&best](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const Camera* c : o.getComponents<Camera>()) {
+      if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    }
+  });
+  return best;
+}
+
+void SceneRenderer::drawSky(const Camera& camera) {
+  Color c = camera.clearColor;
+  Vec3 horizon = horizonOf(c);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(skyProgram_);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), c.r, c.g, c.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.x, horizon.y, horizon.z);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::draw(const Engine& engine, int width, int height) {
+  drawn_ = 0;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  const Camera* camera = activeCamera(engine);
+  if (!camera || width <= 0 || height <= 0) {
+    glClearColor(0.12f, 0.13f, 0.15f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+  drawSky(*camera);
+
+  const Transform& eyeT = camera->gameObject().transform();
+  Vec3 eye = eyeT.position();
+  float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  Mat4 vp = perspective(fov, aspect, kNear, kFar) * view(eye, eyeT.rotation());
+  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, kNear, kFar);
+
+  std::vector<DrawItem> opaque, blended;
+  float lowest = 1e9f;
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const MeshRenderer* r : o.getComponents<MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      int shape = shapeIndex(r->shape);
+      Vec3 p = o.transform().position();
+      Vec3 s = o.transform().lossyScale();
+      lowest = std::min(lowest, p.y - halfHeight(shape) * std::abs(s.y));
+      float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+      if (!volume.sees(p, boundingRadius(shape) * reach)) continue;
+      DrawItem item{r, shape, distance(p, eye)};
+      (r->color().a < 0.999f ? blended : opaque).push_back(item);
+    }
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // The view turns the left-handed world into OpenGL's right-handed eye space, a mirror: outer
+  // faces, counter-clockwise in the meshes, reach the screen clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glUseProgram(program_);
+  Vec3 sun = Vec3{0.35f, 0.9f, -0.25f}.normalized();
+  Vec3 fog = horizonOf(camera->clearColor);
+  glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
+  glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
+  glUniform3f(glGetUniformLocation(program_, "uFog"), fog.x, fog.y, fog.z);
+  glUniform1f(glGetUniformLocation(program_, "uFogDensity"), 1.0f / 220.0f);
+  GLint mvpLoc = glGetUniformLocation(program_, "uMvp");
+  GLint modelLoc = glGetUniformLocation(program_, "uModel");
+  GLint normalLoc = glGetUniformLocation(program_, "uNormal");
+  GLint colorLoc = glGetUniformLocation(program_, "uColor");
+
+  auto drawShape = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
+    std::array<float, 9> normal{};
+    Mat4 m = model(p, r, s, normal);
+    Mat4 mvp = vp * m;
+    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.m.data());
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, m.m.data());
+    glUniformMatrix3fv(normalLoc, 1, GL_FALSE, normal.data());
+    glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
+    glFrontFace(s.x * s.y * s.z < 0 ? GL_CCW : GL_CW);  // a mirroring scale turns faces again
+    glBindVertexArray(meshes_[shape].vao);
+    glDrawArrays(GL_TRIANGLES, 0, meshes_[shape].count);
+  };
+  auto drawItem = [&](const DrawItem& item) {
+    const Transform& t = item.renderer->gameObject().transform();
+    drawShape(item.shape, t.position(), t.rotation(), t.lossyScale(), item.renderer->color());
+    ++drawn_;
+  };
+
+  if (!opaque.empty() || !blended.empty()) {
+    float groundY = lowest - 0.05f;
+    drawShape(kPlane, {eye.x, groundY, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+  }
+  for (const DrawItem& item : opaque)
+    drawItem(item);
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : blended)
+      drawItem(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+}  // namespace hh

@@ -1,0 +1,49 @@
+#pragma once
+// Draws the 3D scene with OpenGL 3.3: every enabled MeshRenderer on an object active in the
+// hierarchy, as its primitive shape in the colour of its first material (read every frame, so
+// colour changes show at once), lit by a sun and a sky light, seen from the enabled camera
+// (active in the hierarchy) with the highest depth. Behind the scene: a sky graded from the
+// camera's clear colour, a ground that reaches the horizon just under the lowest renderer, and
+// distance fog in the horizon's colour. Colours with alpha below 1 are blended after the opaque
+// ones, farthest first. Faces are drawn from outside only (a plane from above), and renderers
+// outside the camera's view are skipped. With no camera the frame is cleared to a dark grey.
+//
+// Needs a current OpenGL 3.3 core context for its whole life.
+
+#include <array>
+#include <cstdint>
+
+namespace hh {
+
+class Camera;
+class Engine;
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws into the current framebuffer, `width` x `height` pixels.
+  void draw(const Engine& engine, int width, int height);
+
+  // The camera the scene is drawn from, or nullptr.
+  static const Camera* activeCamera(const Engine& engine);
+  // Renderers drawn by the last draw() (in view), ground excluded.
+  int drawnMeshes() const { return drawn_; }
+
+ private:
+  enum Shape { kBox, kSphere, kCapsule, kCylinder, kPlane, kShapeCount };
+  struct Mesh {
+    std::uint32_t vao = 0, vbo = 0;
+    int count = 0;
+  };
+  void drawSky(const Camera& camera);
+
+  std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  std::array<Mesh, kShapeCount> meshes_{};
+  int drawn_ = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,385 @@
+#include "platform/render/WidgetRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Widget.h"
+#include "platform/render/RichText.h"
+#include "platform/render/UiLayout.h"
+
+namespace hh {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+ImU32 col(Color c, float alphaScale = 1) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alphaScale));
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool contains(const std::string& s, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (s.find(w) != std::string::npos) return true;
+  }
+  return false;
+}
+
+float rounding(const UiRect& r, float scale) {
+  return std::min(std::min(r.w, r.h) * 0.18f, 10 * scale);
+}
+
+const Component* componentNamed(const GameObject& o, const char* typeName) {
+  for (const auto& c : o.components()) {
+    if (c->type().name == typeName) return c.get();
+  }
+  return nullptr;
+}
+
+float numberField(const Component& c, const char* field) {
+  const FieldInfo* f = c.type().field(field);
+  if (!f || !f->get) return 0;
+  nlohmann::json v = f->get(c);
+  return v.is_number() ? v.get<float>() : 0;
+}
+
+// A pie from twelve o'clock, clockwise, covering `fill` of the circle.
+void pie(ImDrawList& list, ImVec2 centre, float radius, float fill, ImU32 colour) {
+  if (fill >= 0.999f) {
+    list.AddCircleFilled(centre, radius, colour, 48);
+    return;
+  }
+  if (fill <= 0) return;
+  float start = -kPi / 2, end = start + fill * 2 * kPi;
+  list.PathLineTo(centre);
+  list.PathArcTo(centre, radius, start, end, std::max(3, static_cast<int>(48 * fill)));
+  list.PathFillConvex(colour);
+}
+
+// An arrow pointing up (before turning), filling the rectangle.
+void arrow(ImDrawList& list, const UiRect& r, float degrees, ImU32 colour) {
+  float c = std::cos(-degrees * kPi / 180), s = std::sin(-degrees * kPi / 180);
+  ImVec2 mid(r.centerX(), r.centerY());
+  auto at = [&](float x, float y) {  // x, y in -0.5..0.5 of the rectangle, y down
+    float px = x * r.w, py = y * r.h;
+    return ImVec2(mid.x + px * c - py * s, mid.y + px * s + py * c);
+  };
+  list.AddTriangleFilled(at(0, -0.5f), at(0.45f, 0), at(-0.45f, 0), colour);
+  list.AddQuadFilled(at(-0.18f, 0), at(0.18f, 0), at(0.18f, 0.5f), at(-0.18f, 0.5f), colour);
+}
+
+// What an image's sprite name stands for. The game ships no pictures: each kind of sprite is
+// drawn as a simple figure in the image's colour.
+enum class SpriteKind { Plain, Background, Arrow, Round, Lock, Marker, Hand, Logo, Wheel, Bar };
+
+SpriteKind spriteKind(const std::string& sprite) {
+  std::string s = lower(sprite);
+  if (s.empty()) return SpriteKind::Plain;
+  if (contains(s, {"background", "backdrop"})) return SpriteKind::Background;
+  if (contains(s, {"arrow"})) return SpriteKind::Arrow;
+  if (contains(s, {"lock"})) return SpriteKind::Lock;
+  if (contains(s, {"marker", "star", "highlight"})) return SpriteKind::Marker;
+  if (contains(s, {"hand", "pointer", "finger"})) return SpriteKind::Hand;
+  if (contains(s, {"logo"})) return SpriteKind::Logo;
+  if (contains(s, {"wheel"})) return SpriteKind::Wheel;
+  if (contains(s, {"circle", "round", "radial", "ring", "knob", "dot"})) return SpriteKind::Round;
+  if (contains(s, {"bar", "gauge", "fill"})) return SpriteKind::Bar;
+  return SpriteKind::Plain;
+}
+
+Color scaled(Color c, Color by) {
+  return {c.r * by.r, c.g * by.g, c.b * by.b, c.a};
+}
+
+// A padlock over a darkened rectangle: the thing it sits on is locked.
+void padlock(ImDrawList& list, const UiRect& r, float scale, Color tint) {
+  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col({0, 0, 0, 0.45f * tint.a}),
+                     rounding(r, scale));
+  float size = std::min(r.w, r.h) * 0.5f;
+  ImVec2 c(r.centerX(), r.centerY() + size * 0.12f);
+  ImU32 metal = col(scaled(tint, {0.92f, 0.92f, 0.92f}));
+  list.AddCircle({c.x, c.y - size * 0.2f}, size * 0.28f, metal, 24, std::max(2.0f, size * 0.1f));
+  list.AddRectFilled({c.x - size * 0.4f, c.y - size * 0.15f},
+                     {c.x + size * 0.4f, c.y + size * 0.4f}, metal, size * 0.08f);
+  list.AddCircleFilled({c.x, c.y + size * 0.1f}, size * 0.07f, col({0.2f, 0.2f, 0.2f, 1}));
+}
+
+// The studio's logo: a rounded card with an emblem and the name.
+void logo(ImDrawList& list, const UiRect& r, float scale, Color tint) {
+  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col(tint), rounding(r, scale));
+  float radius = std::min(r.w, r.h) * 0.22f;
+  ImVec2 emblem(r.centerX(), r.y + r.h * 0.38f);
+  list.AddCircleFilled(emblem, radius, col({0.25f, 0.55f, 0.25f, tint.a}), 40);
+  list.AddCircleFilled({emblem.x, emblem.y + radius * 0.35f}, radius * 0.55f,
+                       col({0.93f, 0.62f, 0.18f, tint.a}), 40);
+  ImFont* font = ImGui::GetFont();
+  const char* name = "HERD & HAUL STUDIO";
+  float size = std::min(r.h * 0.12f, r.w * 0.07f);
+  float w = font->CalcTextSizeA(size, FLT_MAX, 0, name).x;
+  list.AddText(font, size, {r.centerX() - w / 2, r.y + r.h * 0.72f},
+               col({0.15f, 0.3f, 0.15f, tint.a}), name);
+}
+
+// A wheel of eight coloured segments, turned by `degrees` about its centre.
+void wheel(ImDrawList& list, ImVec2 centre, float radius, float degrees, Color tint) {
+  static const Color kSegments[] = {{0.9f, 0.3f, 0.25f, 1},
+                                    {0.95f, 0.75f, 0.2f, 1},
+                                    {0.3f, 0.7f, 0.35f, 1},
+                                    {0.25f, 0.5f, 0.85f, 1}};
+  float start = -kPi / 2 - degrees * kPi / 180;
+  for (int i = 0; i < 8; ++i) {
+    float a0 = start + i * kPi / 4, a1 = a0 + kPi / 4;
+    list.PathLineTo(centre);
+    list.PathArcTo(centre, radius, a0, a1, 12);
+    list.PathFillConvex(col(scaled(kSegments[i % 4], tint)));
+  }
+  list.AddCircle(centre, radius, col({1, 1, 1, tint.a}), 64, std::max(2.0f, radius * 0.03f));
+}
+
+struct Piece {
+  std::string text;
+  float size;
+  ImU32 colour;
+  bool bold;
+  float width;
+};
+
+struct Line {
+  std::vector<Piece> pieces;
+  float width = 0, height = 0;
+};
+
+// Splits a run into words that keep their trailing spaces, and line breaks ("\n" pieces).
+std::vector<std::string> tokens(const std::string& text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char ch : text) {
+    if (ch == '\n') {
+      if (!current.empty()) out.push_back(current);
+      out.emplace_back("\n");
+      current.clear();
+      continue;
+    }
+    if (ch != ' ' && !current.empty() && current.back() == ' ') {
+      out.push_back(current);
+      current.clear();
+    }
+    current += ch;
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+std::vector<Line> layoutText(ImFont& font, const std::vector<RichText::Run>& runs, float scale,
+                             float maxWidth) {
+  std::vector<Line> lines(1);
+  for (const RichText::Run& run : runs) {
+    float size = run.size * scale;
+    for (const std::string& tok : tokens(run.text)) {
+      if (tok == "\n") {
+        if (lines.back().height == 0) lines.back().height = size;
+        lines.emplace_back();
+        continue;
+      }
+      float w = font.CalcTextSizeA(size, FLT_MAX, 0, tok.c_str()).x;
+      if (lines.back().width + w > maxWidth && !lines.back().pieces.empty()) lines.emplace_back();
+      Line& line = lines.back();
+      line.pieces.push_back({tok, size, col(run.color), run.bold, w});
+      line.width += w;
+      line.height = std::max(line.height, size);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+void WidgetRenderer::draw(const UiLayout& layout, ImDrawList& list, const Button* held) const {
+  for (const UiNode& node : layout.nodes())
+    drawNode(node, list, held);
+}
+
+void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button* held) const {
+  const GameObject& o = *node.object;
+  const UiRect& r = node.rect;
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+  const Widget* widget = o.getComponent<Widget>();
+  bool hasLook = false;
+  if (widget && widget->enabled() && widget->background.a > 0) {
+    list.AddRectFilled(a, b, col(widget->background), rounding(r, node.scale));
+    hasLook = true;
+  }
+  if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
+    drawImage(o, r, node.scale, list);
+    hasLook = true;
+  }
+  if (o.getComponent<Slider>()) drawSlider(o, r, node.scale, list);
+  if (const Button* button = o.getComponent<Button>()) {
+    float round = rounding(r, node.scale);
+    if (!hasLook) {
+      list.AddRectFilled(a, b, col({0.20f, 0.45f, 0.75f, 1}), round);
+      list.AddRect(a, b, col({1, 1, 1, 0.6f}), round, 0, 2 * node.scale);
+    }
+    if (!button->interactable) {
+      list.AddRectFilled(a, b, col({0.35f, 0.35f, 0.35f, 0.6f}), round);
+    } else if (button == held) {
+      list.AddRectFilled(a, b, col({0, 0, 0, 0.25f}), round);
+    }
+  }
+  if (componentNamed(o, "Joystick")) drawJoystick(o, r, list);
+  if (const Text* text = o.getComponent<Text>(); text && text->enabled()) {
+    drawText(o, r, node.scale, list);
+  }
+}
+
+void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale,
+                               ImDrawList& list) const {
+  const Image& image = *o.getComponent<Image>();
+  Color tint = image.color;
+  float fill = image.fillAmount();
+  float turn = o.transform().localEulerAngles().z;
+  ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h), centre(r.centerX(), r.centerY());
+  float radius = std::min(r.w, r.h) / 2;
+  switch (spriteKind(image.sprite)) {
+    case SpriteKind::Background:
+      list.AddRectFilledMultiColor(
+          a, b, col(scaled(tint, {0.55f, 0.75f, 0.95f})), col(scaled(tint, {0.55f, 0.75f, 0.95f})),
+          col(scaled(tint, {0.35f, 0.60f, 0.30f})), col(scaled(tint, {0.35f, 0.60f, 0.30f})));
+      break;
+    case SpriteKind::Arrow:
+      arrow(list, r, turn, col(tint));
+      break;
+    case SpriteKind::Round:
+      pie(list, centre, radius, fill, col(tint));
+      break;
+    case SpriteKind::Lock:
+      padlock(list, r, scale, tint);
+      break;
+    case SpriteKind::Marker:
+      list.AddCircle(centre, radius * 0.9f, col(scaled(tint, {1, 0.85f, 0.2f})), 40,
+                     std::max(2.0f, 5 * scale));
+      break;
+    case SpriteKind::Hand:
+      list.AddCircleFilled(centre, radius * 0.55f, col(tint, 0.85f), 32);
+      list.AddCircle(centre, radius * 0.75f, col(tint, 0.6f), 32, std::max(2.0f, 4 * scale));
+      break;
+    case SpriteKind::Logo:
+      logo(list, r, scale, tint);
+      break;
+    case SpriteKind::Wheel:
+      wheel(list, centre, radius, turn, tint);
+      break;
+    case SpriteKind::Bar:
+      if (fill > 0) {
+        Color bar = tint == Color{} ? Color{0.35f, 0.80f, 0.30f, 1} : tint;
+        list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(bar), rounding(r, scale));
+      }
+      break;
+    case SpriteKind::Plain:
+      if (fill > 0) list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(tint), rounding(r, scale));
+      break;
+  }
+}
+
+void WidgetRenderer::drawSlider(const GameObject& o, const UiRect& r, float scale,
+                                ImDrawList& list) const {
+  const Slider& s = *o.getComponent<Slider>();
+  float span = s.maxValue() - s.minValue();
+  float t = span > 0 ? (s.value() - s.minValue()) / span : 0;
+  float round = r.h / 2;
+  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col({0.1f, 0.1f, 0.12f, 0.75f}), round);
+  float inset = std::max(1.0f, 2 * scale);
+  list.AddRectFilled({r.x + inset, r.y + inset},
+                     {r.x + inset + (r.w - 2 * inset) * t, r.y + r.h - inset},
+                     col({0.35f, 0.80f, 0.30f, 1}), round);
+}
+
+void WidgetRenderer::drawJoystick(const GameObject& o, const UiRect& r, ImDrawList& list) const {
+  const Component& stick = *componentNamed(o, "Joystick");
+  float radius = std::min(r.w, r.h) / 2;
+  ImVec2 centre(r.centerX(), r.centerY());
+  list.AddCircleFilled(centre, radius, col({1, 1, 1, 0.18f}), 48);
+  list.AddCircle(centre, radius, col({1, 1, 1, 0.5f}), 48, 2);
+  float x = std::clamp(numberField(stick, "horizontal"), -1.f, 1.f);
+  float y = std::clamp(numberField(stick, "vertical"), -1.f, 1.f);
+  ImVec2 knob(centre.x + x * radius * 0.6f, centre.y - y * radius * 0.6f);
+  list.AddCircleFilled(knob, radius * 0.4f, col({1, 1, 1, 0.7f}), 32);
+}
+
+void WidgetRenderer::drawText(const GameObject& o, const UiRect& r, float scale,
+                              ImDrawList& list) const {
+  const Text& text = *o.getComponent<Text>();
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  auto runs = RichText::parse(text.text, static_cast<float>(text.fontSize), text.color);
+  if (runs.empty()) return;
+  std::vector<Line> lines = layoutText(*font, runs, scale, std::max(r.w, 1.0f));
+  float total = 0;
+  for (const Line& l : lines)
+    total += l.height * 1.15f;
+  float y = r.centerY() - total / 2;
+  bool light = text.color.r + text.color.g + text.color.b > 1.5f;
+  for (const Line& line : lines) {
+    float x = r.centerX() - line.width / 2;
+    float lineHeight = line.height * 1.15f;
+    for (const Piece& p : line.pieces) {
+      ImVec2 at(x, y + (lineHeight - p.size) / 2);
+      float shadow = std::max(1.0f, p.size / 24);
+      if (light) {
+        list.AddText(font, p.size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 110),
+                     p.text.c_str());
+      }
+      list.AddText(font, p.size, at, p.colour, p.text.c_str());
+      if (p.bold)
+        list.AddText(font, p.size, {at.x + shadow * 0.6f, at.y}, p.colour, p.text.c_str());
+      x += p.width;
+    }
+    y += lineHeight;
+  }
+}
+
+UiRect WidgetRenderer::adRect(AdOverlay::Kind kind, float width, float height, float scale) {
+  switch (kind) {
+    case AdOverlay::Kind::Banner:
+      return {width / 2 - 234 * scale, 0, 468 * scale, 60 * scale};
+    case AdOverlay::Kind::MediumRectangle:
+      return {0, height - 250 * scale, 300 * scale, 250 * scale};
+    case AdOverlay::Kind::FullScreen:
+      break;
+  }
+  return {0, 0, width, height};
+}
+
+void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width,
+                             float height, float scale) const {
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  for (const AdOverlay& ad : ads) {
+    UiRect r = adRect(ad.kind, width, height, scale);
+    list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col(ad.color));
+    list.AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(40, 40, 40, 255), 0, 0, 2);
+    bool full = ad.kind == AdOverlay::Kind::FullScreen;
+    float titleSize = (full ? 64 : 22) * scale, detailSize = (full ? 30 : 16) * scale;
+    auto centred = [&](const std::string& s, float size, float y) {
+      float w = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str()).x;
+      list.AddText(font, size, {r.centerX() - w / 2, y}, IM_COL32(30, 30, 30, 255), s.c_str());
+    };
+    centred(ad.title, titleSize, r.centerY() - titleSize);
+    centred(ad.detail, detailSize, r.centerY() + detailSize * 0.3f);
+  }
+}
+
+}  // namespace hh

@@ -1,0 +1,47 @@
+#pragma once
+// Draws the laid-out screen elements into a Dear ImGui draw list, in the layout's order:
+// for each element its Widget background, then its Image (tinted, filled by fill amount:
+// left to right, or as a pie for round sprites; sprites named like an arrow draw an arrow turned
+// by the object's Z rotation), Slider (track, filled part, knob), Button state (dimmed when not
+// interactable, darker while held; a button with no look of its own gets a default one),
+// Joystick (base and knob at its axes) and Text (rich text, wrapped to the rectangle and
+// centred in it). Ads are drawn on top by drawAds().
+
+#include <vector>
+
+#include "platform/render/AdOverlay.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace hh {
+
+class Button;
+class GameObject;
+class UiLayout;
+struct UiNode;
+struct UiRect;
+
+class WidgetRenderer {
+ public:
+  // `font` is the font labels are drawn with; null uses ImGui's default font.
+  explicit WidgetRenderer(ImFont* font) : font_(font) {}
+
+  // `held` is the button the pointer holds down now, or nullptr.
+  void draw(const UiLayout& layout, ImDrawList& list, const Button* held) const;
+  void drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width, float height,
+               float scale) const;
+  // Where an ad of `kind` sits in a `width` x `height` window at `scale`.
+  static UiRect adRect(AdOverlay::Kind kind, float width, float height, float scale);
+
+ private:
+  void drawNode(const UiNode& node, ImDrawList& list, const Button* held) const;
+  void drawImage(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
+  void drawSlider(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
+  void drawJoystick(const GameObject& object, const UiRect& r, ImDrawList& list) const;
+  void drawText(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
+
+  ImFont* font_;
+};
+
+}  // namespace hh

@@ -1,0 +1,241 @@
+#include "platform/render/WindowInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/render/UiLayout.h"
+
+namespace hh {
+namespace {
+
+// Which on-screen controls a key works, by words in the control's object name (lower case),
+// tried in order; the first pressable button on screen whose name holds one of the words wins.
+struct KeyButtons {
+  const char* key;
+  std::vector<const char*> words;
+};
+const std::vector<KeyButtons> kKeyButtons = {
+    {"Space", {"action1", "action", "up", "jump", "load", "horn"}},
+    {"LeftControl", {"action2", "kick", "brake", "down"}},
+    {"Escape", {"pause", "back", "close", "resume", "home"}},
+};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+Button* buttonFor(const std::string& key, const UiLayout& layout) {
+  for (const KeyButtons& entry : kKeyButtons) {
+    if (key != entry.key) continue;
+    for (const char* word : entry.words) {
+      for (const UiNode& node : layout.nodes()) {
+        Button* b = node.object->getComponent<Button>();
+        if (b && b->canBePressed() && lower(node.object->name()).find(word) != std::string::npos) {
+          return b;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+float deadZone(std::int16_t raw) {
+  float v = static_cast<float>(raw) / 32767.0f;
+  return std::abs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+WindowInput::~WindowInput() {
+  for (auto& [id, c] : controllers_)
+    SDL_GameControllerClose(c);
+}
+
+std::string WindowInput::keyName(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z)
+    return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    return "Alpha" + std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+  }
+  switch (key) {
+    case SDLK_UP:
+      return "UpArrow";
+    case SDLK_DOWN:
+      return "DownArrow";
+    case SDLK_LEFT:
+      return "LeftArrow";
+    case SDLK_RIGHT:
+      return "RightArrow";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_LCTRL:
+      return "LeftControl";
+    case SDLK_RCTRL:
+      return "RightControl";
+    case SDLK_LSHIFT:
+      return "LeftShift";
+    case SDLK_RSHIFT:
+      return "RightShift";
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    default:
+      return "";
+  }
+}
+
+void WindowInput::handle(const SDL_Event& e, const UiLayout& layout, bool pointerTaken) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !pointerTaken) {
+        pointer_.down(layout, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      // Ends a press even when the panel took the pointer meanwhile, so nothing sticks.
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        pointer_.up(layout, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_.move(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat == 0) key(e.key.keysym.sym, e.type == SDL_KEYDOWN, layout);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+        pad_ = dpad_ = {};
+        padRun_ = 0;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      controllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, layout);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      controllerAxis(e.caxis.axis, e.caxis.value);
+      break;
+    default:
+      break;
+  }
+  writeAxes();
+}
+
+void WindowInput::key(SDL_Keycode sym, bool down, const UiLayout& layout) {
+  std::string name = keyName(sym);
+  if (name.empty()) return;
+  if (down) {
+    input_.pressKey(name, true);
+  } else {
+    input_.releaseKey(name);
+  }
+  keysDown_[name] = down;
+  if (name == "RightControl") name = "LeftControl";
+  action(name, down, layout);
+}
+
+void WindowInput::action(const std::string& key, bool down, const UiLayout& layout) {
+  if (down) {
+    if (Button* b = buttonFor(key, layout)) {
+      actionHeld_[key] = b;
+      b->press();
+    }
+    return;
+  }
+  auto it = actionHeld_.find(key);
+  if (it == actionHeld_.end()) return;
+  if (Button* b = it->second.get()) {
+    b->release();
+    b->click();
+  }
+  actionHeld_.erase(it);
+}
+
+void WindowInput::controllerButton(std::uint8_t button, bool down, const UiLayout& layout) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      action("Space", down, layout);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_X:
+      action("LeftControl", down, layout);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      action("Escape", down, layout);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      dpad_.y = down ? 1.f : 0.f;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      dpad_.y = down ? -1.f : 0.f;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      dpad_.x = down ? -1.f : 0.f;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      dpad_.x = down ? 1.f : 0.f;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowInput::controllerAxis(std::uint8_t axis, std::int16_t value) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      pad_.x = deadZone(value);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      pad_.y = -deadZone(value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      padRun_ = std::max(0.0f, deadZone(value));
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowInput::writeAxes() {
+  auto held = [this](const char* a, const char* b) {
+    return (keysDown_[a] || keysDown_[b]) ? 1.0f : 0.0f;
+  };
+  Vec3 stick = pointer_.stick();
+  float h = held("D", "RightArrow") - held("A", "LeftArrow") + pad_.x + dpad_.x + stick.x;
+  float v = held("W", "UpArrow") - held("S", "DownArrow") + pad_.y + dpad_.y + stick.y;
+  float run = std::max(held("LeftShift", "RightShift"), padRun_);
+  const std::pair<const char*, float> axes[] = {{"Horizontal", std::clamp(h, -1.f, 1.f)},
+                                                {"Vertical", std::clamp(v, -1.f, 1.f)},
+                                                {"run", std::clamp(run, 0.f, 1.f)}};
+  for (const auto& [name, value] : axes) {
+    auto it = written_.find(name);
+    float before = it == written_.end() ? 0.0f : it->second;
+    if (value == before) continue;
+    written_[name] = value;
+    input_.setAxis(name, value);
+  }
+}
+
+}  // namespace hh

@@ -1,0 +1,62 @@
+#pragma once
+// Turns the window's SDL events into the game's input.
+//
+// - Mouse: the pointer as a touch (PointerControls), in window coordinates.
+// - Keyboard: every key is held in Input under its engine name ("A", "D", "Space",
+//   "LeftControl", "Escape", "UpArrow", ...). Arrows and WASD also drive the "Horizontal" and
+//   "Vertical" axes, Shift the "run" axis. Space, Ctrl and Escape also work the on-screen
+//   controls a player would reach for: Space and Ctrl hold the first and second action button
+//   on screen, Escape taps the pause or back button on screen (see kKeyButtons in the .cpp).
+// - Game controllers (SDL's game controller API): the left stick and the d-pad drive the axes,
+//   A and B act as Space and Ctrl, Start as Escape, the right trigger as "run".
+// Axes from the keyboard, the controllers and the dragged joystick add up, clamped to -1..1; an
+// axis is written only when that sum changes, so a value set by other means (the driver's
+// `axis` command) holds until the player touches that control.
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/PointerControls.h"
+
+namespace hh {
+
+class Button;
+class Input;
+class UiLayout;
+
+class WindowInput {
+ public:
+  explicit WindowInput(Input& input) : input_(input), pointer_(input) {}
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
+
+  // Handles one event against the layout now on screen. With `pointerTaken` (the settings
+  // panel or an ad has the mouse) mouse buttons go nowhere.
+  void handle(const SDL_Event& event, const UiLayout& layout, bool pointerTaken);
+  PointerControls& pointer() { return pointer_; }
+  // The engine name of an SDL key, or "" for keys the game does not know.
+  static std::string keyName(SDL_Keycode key);
+
+ private:
+  void key(SDL_Keycode key, bool down, const UiLayout& layout);
+  void action(const std::string& key, bool down, const UiLayout& layout);
+  void controllerButton(std::uint8_t button, bool down, const UiLayout& layout);
+  void controllerAxis(std::uint8_t axis, std::int16_t value);
+  void writeAxes();
+
+  Input& input_;
+  PointerControls pointer_;
+  std::map<std::string, bool> keysDown_;  // movement keys held
+  Vec3 pad_;                              // left stick (x, y)
+  Vec3 dpad_;
+  float padRun_ = 0;
+  std::map<std::string, float> written_;  // last value written per axis
+  std::map<std::string, Ref<Button>> actionHeld_;
+  std::map<int, SDL_GameController*> controllers_;
+};
+
+}  // namespace hh

@@ -1,0 +1,234 @@
+// The in-level controller's progression table, its pause and scene controls, the analytics
+// gate and the percentage labels.
+
+#include "FlowFixture.h"
+#include "ads/AnalyticsGate.h"
+#include "flow/MoodManager.h"
+#include "flow/PercentText.h"
+#include "flow/ProgressKeys.h"
+
+namespace hh::test {
+namespace {
+
+constexpr const char* kGameplay = R"({ "objects": [
+  { "name": "Flow", "components": [{ "type": "MoodManager",
+      "_HorseMode": "Modes/Horse", "_LionMode": "Modes/Lion", "_SheepMode": "Modes/Sheep",
+      "_CowMode": "Modes/Cow", "_DeerMode": "Modes/Deer", "_dogMode": "Modes/Dog",
+      "_pausepannel": "Pause", "Pause_Obj": ["Hud", "Controls"] }] },
+  { "name": "Modes", "children": [
+      { "name": "Horse", "active": false }, { "name": "Lion", "active": false },
+      { "name": "Sheep", "active": false }, { "name": "Cow", "active": false },
+      { "name": "Deer", "active": false }, { "name": "Dog", "active": false } ] },
+  { "name": "Pause", "active": false },
+  { "name": "Hud" },
+  { "name": "Controls", "active": false }
+] })";
+
+struct NextCase {
+  const char* modeKey;
+  const char* levelKey;
+  int level;
+  const char* scene;  // loaded afterwards; "" when nothing loads
+  std::vector<std::pair<const char*, int>> keys;
+  std::vector<std::string> events;
+};
+
+class MoodManagerFlowTest : public FlowTest {
+ protected:
+  MoodManager& gameplay() {
+    load(kGameplay);
+    return *engine.findPath("Flow")->getComponent<MoodManager>();
+  }
+};
+
+TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
+  const NextCase cases[] = {
+      {"MHorse",
+       "HLevel",
+       5,
+       "Gameplay",
+       {{"HLevel", 6}, {"HUnlockLevels", 6}, {"CamelUnlockMission", 0}},
+       {"Horse_Level5complete"}},
+      {"MHorse",
+       "HLevel",
+       6,
+       "LevelSelection",
+       {{"HLevel", 6}, {"HUnlockLevels", 0}, {"CamelUnlockMission", 1}},
+       {}},
+      {"MLion",
+       "LLevel",
+       3,
+       "Gameplay",
+       {{"LLevel", 4}, {"LUnlockLevels", 4}},
+       {"Lion_Level3complete"}},
+      {"MLion", "LLevel", 5, "LevelSelection", {{"LLevel", 5}, {"LUnlockLevels", 0}}, {}},
+      {"MSheep", "SLevel", 5, "LevelSelection", {{"SLevel", 5}, {"SUnlockLevels", 0}}, {}},
+      {"MSheep", "SLevel", 7, "", {{"SLevel", 7}, {"SUnlockLevels", 0}}, {}},
+      {"MCow",
+       "CLevel",
+       1,
+       "Gameplay",
+       {{"CLevel", 2}, {"CUnlockLevels", 2}},
+       {"Camal_Level1complete"}},
+      {"MCow",
+       "CLevel",
+       5,
+       "LevelSelection",
+       {{"TigerUnlockMission", 1}, {"CUnlockLevels", 0}},
+       {}},
+      {"MDeer",
+       "DLevel",
+       4,
+       "Gameplay",
+       {{"DLevel", 5}, {"DUnlockLevels", 5}},
+       {"Deer_Level4complete"}},
+      {"MDeer", "DLevel", 5, "LevelSelection", {{"SheepUnlockMission", 1}}, {}},
+      {"MDog",
+       "DogLevel",
+       2,
+       "Gameplay",
+       {{"DogLevel", 3}, {"DogUnlockLevels", 3}},
+       {"Dog_Level2complete"}},
+      {"MDog", "DogLevel", 5, "LevelSelection", {{"DogLevel", 5}, {"BeerUnlockMission", 0}}, {}},
+      // Level 0 (never played through the panels) still advances: 0 is below the last level.
+      {"MDog",
+       "DogLevel",
+       0,
+       "Gameplay",
+       {{"DogLevel", 1}, {"DogUnlockLevels", 1}},
+       {"Dog_Level0complete"}},
+  };
+  addAdManager(true);  // kept across the loads below
+  for (const NextCase& c : cases) {
+    SCOPED_TRACE(std::string(c.modeKey) + " level " + std::to_string(c.level));
+    engine.scenes().loadNow(0);  // "Start": a scene of its own, so any load shows
+    for (const auto& m : kModes)
+      setInt(m.modeKey, 0);
+    for (const auto& m : kModes)
+      setInt(m.unlockKey, 0);
+    for (const char* flag : {"CamelUnlockMission", "TigerUnlockMission", "SheepUnlockMission"}) {
+      setInt(flag, 0);
+    }
+    setInt(c.modeKey, 1);
+    setInt(c.levelKey, c.level);
+    gameplay()._Next();
+    frames(1);
+    EXPECT_EQ(scene(), *c.scene ? c.scene : "Start");
+    for (const auto& [key, value] : c.keys)
+      EXPECT_EQ(getInt(key), value) << key;
+    EXPECT_EQ(analytics.takeDelivered(), c.events);
+  }
+}
+
+TEST_F(MoodManagerFlowTest, CreationShowsTheFirstChosenModeOnly) {
+  setInt("MCow", 1);
+  setInt("MDog", 1);  // an edited store: the table order decides
+  gameplay();
+  EXPECT_TRUE(engine.findPath("Modes/Cow")->activeSelf());
+  EXPECT_FALSE(engine.findPath("Modes/Dog")->activeSelf());
+  EXPECT_FALSE(engine.findPath("Modes/Horse")->activeSelf());
+}
+
+TEST_F(MoodManagerFlowTest, PauseAndResumeShowEveryListedObjectAndKeepTheTimeScale) {
+  MoodManager& mood = gameplay();
+  engine.setTimeScale(0.5f);
+  mood._pause();
+  EXPECT_TRUE(engine.findPath("Pause")->activeSelf());
+  EXPECT_FALSE(engine.findPath("Hud")->activeSelf());
+  EXPECT_FLOAT_EQ(engine.timeScale(), 0.5f);
+  mood._resume();
+  EXPECT_FALSE(engine.findPath("Pause")->activeSelf());
+  EXPECT_TRUE(engine.findPath("Hud")->activeSelf());
+  EXPECT_TRUE(engine.findPath("Controls")->activeSelf());  // hidden before the pause
+}
+
+TEST_F(MoodManagerFlowTest, LeavingAFrozenLevelRestoresTheTimeScale) {
+  struct Case {
+    void (MoodManager::*op)();
+    const char* scene;
+  };
+  for (Case c : {Case{&MoodManager::_restart, "Gameplay"}, Case{&MoodManager::_home, "MainMenu"},
+                 Case{&MoodManager::spinner, "SpinWheel"}}) {
+    engine.scenes().loadNow(0);
+    MoodManager& mood = gameplay();
+    engine.setTimeScale(0);
+    (mood.*c.op)();
+    frames(1);
+    EXPECT_EQ(scene(), c.scene);
+    if (c.op != &MoodManager::spinner) {
+      EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+    }
+  }
+}
+
+TEST_F(MoodManagerFlowTest, MissingPanelsAndRootsAreReportedNotFollowed) {
+  setInt("MHorse", 1);
+  load(R"({ "objects": [{ "name": "Flow", "components": [{ "type": "MoodManager",
+             "Pause_Obj": [null] }] }] })");
+  MoodManager& mood = *engine.findPath("Flow")->getComponent<MoodManager>();
+  mood._pause();
+  mood._resume();
+  EXPECT_EQ(debugLines().size(), 5u);  // the root, the panel twice, the list entry twice
+}
+
+// --- the analytics gate ------------------------------------------------------
+
+class GateFlowTest : public FlowTest {};
+
+TEST_F(GateFlowTest, EventsPassOnlyWithTheSwitchOnAndTheDeviceOnline) {
+  struct Case {
+    bool manager, checkFirebase;
+    NetworkReachability net;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {true, true, NetworkReachability::LocalAreaNetwork, true},
+      {true, true, NetworkReachability::CarrierData, true},
+      {true, true, NetworkReachability::NotReachable, false},
+      {true, false, NetworkReachability::LocalAreaNetwork, false},
+      {false, true, NetworkReachability::LocalAreaNetwork, false},
+  };
+  for (const Case& c : cases) {
+    engine.scenes().loadNow(0);
+    if (c.manager) addAdManager(c.checkFirebase);
+    frames(1);  // a destroyed manager of the previous case is gone
+    engine.app().setReachability(c.net);
+    debugLines();
+    AnalyticsGate::logEvent("Success");
+    EXPECT_EQ(analytics.takeDelivered().size(), c.delivered ? 1u : 0u);
+    auto lines = debugLines();
+    EXPECT_EQ(!c.manager,
+              lines.size() == 1u && lines[0].find("no ad manager") != std::string::npos);
+    if (c.manager) engine.destroy(*engine.find("AdsManager"));
+    frames(1);
+  }
+}
+
+TEST_F(GateFlowTest, ASecondManagerLeavesTheFirstInCharge) {
+  AdmobAdsManager& first = addAdManager(true);
+  engine.createObject("Again").addComponent<AdmobAdsManager>();
+  frames(1);
+  EXPECT_EQ(AdmobAdsManager::Instance(), &first);
+  EXPECT_EQ(engine.find("Again"), nullptr);
+}
+
+// --- percentage labels --------------------------------------------------------
+
+TEST(PercentFlowTest, LabelsRoundToWholePercentages) {
+  struct Case {
+    float value;
+    const char* p0;
+    const char* sized;
+  };
+  const Case cases[] = {
+      {0, "0%", "<size=35>0%</size>"},          {0.57f, "57%", "<size=35>57%</size>"},
+      {0.005f, "1%", "<size=35>1%</size>"},     {0.994f, "99%", "<size=35>99%</size>"},
+      {0.996f, "100%", "<size=35>100%</size>"}, {1, "100%", "<size=35>100%</size>"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PercentText::p0(c.value), c.p0) << c.value;
+    EXPECT_EQ(PercentText::sized(c.value), c.sized) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace hh::test

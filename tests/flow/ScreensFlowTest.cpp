@@ -1,0 +1,293 @@
+// The level panels' locks (also with stored counts and level numbers outside the buttons), the
+// mode screen's highlight and lock poll, and the "LeveNo" level controller.
+
+#include "FlowFixture.h"
+#include "flow/GameManager.h"
+#include "flow/LevelSelection.h"
+#include "flow/LevelSelection1.h"
+#include "flow/MissionUnlock.h"
+#include "flow/ModeSelection.h"
+#include "flow/ProgressKeys.h"
+#include "platform/Button.h"
+
+namespace hh::test {
+namespace {
+
+// A panel of the given type with `n` level buttons L1..Ln.
+std::string panelScene(const std::string& type, int n) {
+  std::string buttons;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) buttons += ",";
+    buttons +=
+        R"({ "name": "L)" + std::to_string(i) +
+        R"(", "components": [{ "type": "Button" }], "children": [{ "name": "Marker" }, { "name": "Lock" }] })";
+  }
+  return R"({ "objects": [{ "name": "Panel", "components": [{ "type": ")" + type +
+         R"(", "Levels": "Panel/Levels", "Loading": "Panel/Loading" }], "children": [
+           { "name": "Levels", "children": [)" +
+         buttons + R"(] },
+           { "name": "Loading", "active": false } ] }] })";
+}
+
+class LevelPanelFlowTest : public FlowTest {
+ protected:
+  // Which levels are open (lock hidden, interactable, marker hidden) after the panel's set-up.
+  std::vector<int> openLevels(const std::string& type, int n) {
+    engine.scenes().loadNow(0);
+    load(panelScene(type, n));
+    frames(1);
+    std::vector<int> open;
+    for (int i = 1; i <= n; ++i) {
+      GameObject* b = engine.findPath("Panel/Levels/L" + std::to_string(i));
+      bool locked = b->child(1)->activeSelf();
+      EXPECT_EQ(b->getComponent<Button>()->interactable, !locked);
+      EXPECT_FALSE(b->child(0)->activeSelf());
+      if (!locked) open.push_back(i);
+    }
+    return open;
+  }
+};
+
+TEST_F(LevelPanelFlowTest, UnlockCountsOpenTheirLevelsAndNeverIndexPastTheButtons) {
+  struct Case {
+    const char* type;
+    const char* key;
+    int buttons, stored;
+    std::vector<int> open;
+    int storedAfter;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"LevelSelection1", "LUnlockLevels", 5, 0, {1}, 1, false},
+      {"LevelSelection1", "LUnlockLevels", 5, 3, {1, 2, 3}, 3, false},
+      {"LevelSelection1", "LUnlockLevels", 5, 9, {1, 2, 3, 4, 5}, 9, true},
+      {"LevelSelection1", "LUnlockLevels", 5, -2, {}, -2, true},
+      {"LevelSelection", "HUnlockLevels", 6, 6, {1, 2, 3, 4, 5, 6}, 6, false},
+      {"LevelSelection", "HUnlockLevels", 6, 40, {1, 2, 3, 4, 5, 6}, 40, true},
+      {"LevelSelection", "HUnlockLevels", 6, -1, {1}, -1, true},  // horse always opens level 1
+      // A panel with fewer buttons than its mode has levels: the missing ones are reported.
+      {"levelselectiondog", "DogUnlockLevels", 3, 5, {1, 2, 3}, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " count " + std::to_string(c.stored));
+    setInt(c.key, c.stored);
+    debugLines();
+    EXPECT_EQ(openLevels(c.type, c.buttons), c.open);
+    EXPECT_EQ(getInt(c.key), c.storedAfter);
+    EXPECT_EQ(!debugLines().empty(), c.reported);
+  }
+}
+
+TEST_F(LevelPanelFlowTest, PressesOnLockedOrMissingLevelsAreIgnored) {
+  setInt("CUnlockLevels", 2);
+  openLevels("LevelSelection3", 5);
+  auto& panel = *engine.findPath("Panel")->getComponent<LevelPanel>();
+  debugLines();
+  for (int no : {3, 0, -1, 6, 99}) {
+    panel.OnLevelSelect(no);
+    EXPECT_EQ(panel.lastno(), 0) << no;
+  }
+  EXPECT_EQ(debugLines().size(), 4u);  // every level without a button; locked ones silently
+  EXPECT_FALSE(engine.findPath("Panel/Loading")->activeSelf());
+  EXPECT_EQ(getInt("CLevel"), 0);
+  panel.OnLevelSelect(2);
+  EXPECT_EQ(getInt("CLevel"), 2);
+  EXPECT_TRUE(engine.findPath("Panel/Loading")->activeSelf());
+  EXPECT_EQ(debugLines(), (std::vector<std::string>{"level No2", "levels"}));
+}
+
+TEST_F(LevelPanelFlowTest, BackShowsLoadingForTwoSecondsThenLoadsGameplayTwoLater) {
+  openLevels("LevelSelection4", 5);
+  engine.findPath("Panel")->getComponent<LevelPanel>()->OnBack();
+  runFor(1.9);
+  EXPECT_TRUE(engine.findPath("Panel/Loading")->activeSelf());
+  runFor(0.2);
+  EXPECT_FALSE(engine.findPath("Panel/Loading")->activeSelf());
+  runFor(1.8);
+  EXPECT_EQ(scene(), "Start");
+  runFor(0.3);
+  EXPECT_EQ(scene(), "Gameplay");
+}
+
+// --- the mode screen ------------------------------------------------------------
+
+constexpr const char* kModeScreen = R"({ "objects": [
+  { "name": "Screen", "components": [
+      { "type": "ModeSelection", "M1": "Screen/M1", "M2": "Screen/M2", "M3": "Screen/M3",
+        "M4": "Screen/M4", "M5": "Screen/M5", "M6": "Screen/M6" },
+      { "type": "MissionUnlock", "camellock": "Screen/M2/Lock", "tigerlock": "Screen/M3/Lock",
+        "sheeplock": "Screen/M4/Lock", "doglock": "Screen/M5/Lock", "beerlock": "Screen/M6/Lock" }],
+    "children": [
+      { "name": "M1", "components": [{ "type": "ScaleTween", "enabled": false }] },
+      { "name": "M2", "components": [{ "type": "ScaleTween", "enabled": false }], "children": [{ "name": "Lock" }] },
+      { "name": "M3", "components": [{ "type": "ScaleTween", "enabled": false }], "children": [{ "name": "Lock" }] },
+      { "name": "M4", "components": [{ "type": "ScaleTween", "enabled": false }], "children": [{ "name": "Lock" }] },
+      { "name": "M5", "components": [{ "type": "ScaleTween", "enabled": false }], "children": [{ "name": "Lock" }] },
+      { "name": "M6", "components": [{ "type": "ScaleTween", "enabled": true }], "children": [{ "name": "Lock" }] } ] }
+] })";
+
+class ModeScreenFlowTest : public FlowTest {
+ protected:
+  // The buttons whose tween is on, as "M1".."M6".
+  std::vector<std::string> highlighted() {
+    std::vector<std::string> on;
+    const TypeInfo& tween = *TypeRegistry::global().find("ScaleTween");
+    for (int i = 1; i <= 6; ++i) {
+      std::string name = "M" + std::to_string(i);
+      if (engine.findPath("Screen/" + name)->getComponent(tween)->enabled()) on.push_back(name);
+    }
+    return on;
+  }
+  ModeSelection& screen() { return *engine.findPath("Screen")->getComponent<ModeSelection>(); }
+};
+
+TEST_F(ModeScreenFlowTest, CreationHighlightsTheFirstChosenModeInScreenOrder) {
+  struct Case {
+    std::vector<const char*> chosen;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{}, {"M6"}},  // nothing chosen: the scene's own highlight stays
+      {{"MHorse", "MCow"}, {"M1"}},
+      {{"MLion", "MDog"}, {"M5"}},
+      {{"MLion"}, {"M6"}},
+      {{"MSheep", "MDeer"}, {"M3"}},
+  };
+  for (const Case& c : cases) {
+    engine.scenes().loadNow(0);
+    for (const auto& m : kModes)
+      setInt(m.modeKey, 0);
+    for (const char* k : c.chosen)
+      setInt(k, 1);
+    load(kModeScreen);
+    EXPECT_EQ(highlighted(), c.expected);
+  }
+}
+
+TEST_F(ModeScreenFlowTest, ModeButtonsWriteTheKeysAndTheUnlockPollTakesTheHighlightBack) {
+  load(kModeScreen);
+  frames(1);
+  screen()._cowmood();
+  EXPECT_EQ(highlighted(), (std::vector<std::string>{"M2"}));
+  for (const auto& m : kModes)
+    EXPECT_EQ(getInt(m.modeKey), std::string(m.modeKey) == "MCow");
+  setInt("CamelUnlockMission", 1);
+  setInt("SheepUnlockMission", 1);
+  setInt("TigerUnlockMission", 2);  // only exactly 1 opens a mode
+  screen()._horsemood();
+  EXPECT_EQ(highlighted(), (std::vector<std::string>{"M1"}));
+  frames(1);
+  EXPECT_EQ(highlighted(), (std::vector<std::string>{"M4"}));
+  EXPECT_FALSE(engine.findPath("Screen/M2/Lock")->activeSelf());
+  EXPECT_TRUE(engine.findPath("Screen/M3/Lock")->activeSelf());
+  EXPECT_FALSE(engine.findPath("Screen/M4/Lock")->activeSelf());
+  setInt("CamelUnlockMission", 0);
+  frames(2);
+  EXPECT_FALSE(engine.findPath("Screen/M2/Lock")->activeSelf());  // never shown again
+}
+
+// --- the "LeveNo" level controller ------------------------------------------------
+
+std::string gameManagerScene() {
+  std::string levels;
+  for (int i = 1; i <= 7; ++i) {
+    if (i > 1) levels += ",";
+    levels += R"({ "name": "Level)" + std::to_string(i) + R"(", "active": false, "children": [
+                   { "name": "Start", "position": [)" +
+              std::to_string(i * 10) + R"(, 0, 5] }] })";
+  }
+  return R"({ "objects": [
+    { "name": "Env", "active": false },
+    { "name": "Levels", "children": [)" +
+         levels + R"(] },
+    { "name": "Player" },
+    { "name": "Timer", "components": [{ "type": "TimeCounter" }] },
+    { "name": "Cam", "components": [{ "type": "FollowCamera" }] },
+    { "name": "Animals", "components": [{ "type": "LevelAnimals",
+        "_Animals": ["Herd/A0", "Herd/A1", "Herd/A2"] }] },
+    { "name": "Herd", "children": [
+        { "name": "A0" },
+        { "name": "A1", "components": [{ "type": "Human_Controller1", "enabled": false }] },
+        { "name": "A2", "children": [{ "name": "Body" }] } ] },
+    { "name": "Flow", "components": [{ "type": "GameManager", "_levels": "Levels",
+        "_player": "Player", "_maincam": "Cam", "_env": "Env", "_time": "Timer",
+        "_pausepannel": "Pause" }] },
+    { "name": "Pause", "active": false }
+  ] })";
+}
+
+class GameManagerFlowTest : public FlowTest {
+ protected:
+  nlohmann::json field(const char* path, const char* type, const char* name) {
+    Component* c = engine.findPath(path)->getComponent(*TypeRegistry::global().find(type));
+    return c->type().field(name)->get(*c);
+  }
+};
+
+TEST_F(GameManagerFlowTest, LevelNumberChoosesLevelObjectStartAndTime) {
+  struct Case {
+    int leveNo;
+    const char* active;  // "" when no level object applies
+    float x;             // player's x afterwards
+    double minutes;
+    int totalcount;
+  };
+  const Case cases[] = {{2, "Levels/Level2", 20, 4, 2},
+                        {7, "Levels/Level7", 70, 5, 2},
+                        {3, "Levels/Level3", 30, 5, 2},
+                        {0, "", 0, 0, 5},    // fresh install: nothing writes "LeveNo"
+                        {12, "", 0, 0, 5}};  // no level object; time and count left alone
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leveNo);
+    engine.scenes().loadNow(0);
+    GameManager::totalcount = 5;
+    setInt("LeveNo", c.leveNo);
+    debugLines();
+    load(gameManagerScene());
+    for (int i = 1; i <= 7; ++i) {
+      std::string path = "Levels/Level" + std::to_string(i);
+      EXPECT_EQ(engine.findPath(path)->activeSelf(), path == c.active) << path;
+    }
+    EXPECT_FLOAT_EQ(engine.findPath("Player")->transform().position().x, c.x);
+    EXPECT_EQ(field("Timer", "TimeCounter", "Minutes").get<double>(), c.minutes);
+    EXPECT_EQ(GameManager::totalcount, c.totalcount);
+    auto lines = debugLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], std::to_string(c.leveNo));
+    EXPECT_EQ(lines.size(), *c.active ? 1u : 2u);
+    EXPECT_EQ(engine.findPath("Env")->activeSelf(), false);
+    EXPECT_EQ(engine.roots().size(), 10u);  // the environment's copy joined the scene
+  }
+}
+
+TEST_F(GameManagerFlowTest, FollowsTheLedAnimalFromFourSecondsOn) {
+  setInt("LeveNo", 1);
+  load(gameManagerScene());
+  GameManager::percount = 1;
+  runFor(3.9);
+  EXPECT_TRUE(field("Cam", "FollowCamera", "target").is_null());
+  runFor(0.2);
+  EXPECT_EQ(field("Cam", "FollowCamera", "target"), "Herd/A1");
+  EXPECT_TRUE(engine.findPath("Herd/A1")->components().back()->enabled());
+  GameManager::percount = 4;  // past the end of the list: reported, nothing followed
+  debugLines();
+  frames(1);
+  EXPECT_EQ(field("Cam", "FollowCamera", "target"), "Herd/A1");
+  EXPECT_FALSE(debugLines().empty());
+  GameManager::percount = 0;
+}
+
+TEST_F(GameManagerFlowTest, PauseFreezesAndHomeRunsTheMenuAtTimeScaleOne) {
+  load(gameManagerScene());
+  auto& gm = *engine.findPath("Flow")->getComponent<GameManager>();
+  gm._pause();
+  EXPECT_FLOAT_EQ(engine.timeScale(), 0);
+  EXPECT_TRUE(engine.findPath("Pause")->activeSelf());
+  gm._home();
+  frames(1);
+  EXPECT_EQ(scene(), "MainMenu");
+  EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace hh::test

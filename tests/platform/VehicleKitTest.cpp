@@ -1,0 +1,133 @@
+// The truck, driven only through inputs, and the vehicle camera behind it.
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "platform/FollowCamera.h"
+#include "platform/TruckController.h"
+
+namespace hh::test {
+namespace {
+
+class TruckKit : public PhysicsTest {
+ protected:
+  TruckKit() {
+    GameObject& ground = box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    (void)ground;
+    controls = &engine.createObject("DriveControls");
+    truck = &engine.createObject("Truck");
+    truck->setTag("Player");
+    truck->transform().setPosition({0, 1.2f, 0});
+    truck->addComponent<BoxCollider>().setSize({2, 1, 4.5f});
+    truck->addComponent<Rigidbody>().setMass(1500);
+    driver = &truck->addComponent<TruckController>();
+    driver->controls = controls;
+    log = &logOn(*truck, "truck");
+  }
+
+  // Steers towards `target` through the axes, one frame at a time, until the truck enters a
+  // trigger or `seconds` run out.
+  bool driveTo(Vec3 target, float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      Vec3 to = target - truck->transform().position();
+      Vec3 fwd = truck->transform().forward();
+      float turn = fwd.z * to.x - fwd.x * to.z;  // > 0: target on the right
+      float len = std::sqrt(to.x * to.x + to.z * to.z);
+      engine.input().setAxis("Horizontal", std::clamp(3 * turn / std::max(len, 1.0f), -1.f, 1.f));
+      engine.input().setAxis("Vertical", 0.6f);
+      frames(1);
+      if (!log->seen.empty()) return true;
+    }
+    return false;
+  }
+
+  GameObject* controls = nullptr;
+  GameObject* truck = nullptr;
+  TruckController* driver = nullptr;
+  ContactLog* log = nullptr;
+};
+
+TEST_F(TruckKit, DrivesIntoAZoneAheadAndToTheSide) {
+  box("Parking", {10, 1, 20}, {4, 3, 4}, true);
+  frames(60);  // settle on the suspension
+  Vec3 start = truck->transform().position();
+  EXPECT_NEAR(start.x, 0, 0.05f);
+  EXPECT_NEAR(start.z, 0, 0.05f);
+  ASSERT_TRUE(driveTo({10, 0, 20}, 20));
+  EXPECT_EQ(log->seen.front(), "truck:enter:Parking");
+  EXPECT_GT(truck->transform().position().z, 15);
+  // Upright all the way.
+  EXPECT_GT(truck->transform().up().y, 0.9f);
+}
+
+TEST_F(TruckKit, NoDriveInputWhileTheControlsObjectIsInactive) {
+  frames(60);
+  Vec3 start = truck->transform().position();
+  controls->setActive(false);
+  engine.input().setAxis("Vertical", 1);
+  engine.input().pressKey("W", true);
+  driver->throttleDown();
+  frames(120);
+  Vec3 moved = truck->transform().position() - start;
+  EXPECT_LT(std::hypot(moved.x, moved.z), 0.02f);
+  EXPECT_EQ(driver->throttle(), 0);
+
+  controls->setActive(true);
+  frames(120);
+  EXPECT_GT(truck->transform().position().z - start.z, 2);
+}
+
+TEST_F(TruckKit, ButtonsAndKeysDriveAndBrakeStops) {
+  frames(60);
+  driver->throttleDown();
+  frames(120);
+  driver->throttleUp();
+  float speed = driver->speed();
+  EXPECT_GT(speed, 3);
+  driver->brakeDown();
+  frames(120);
+  EXPECT_LT(std::abs(driver->speed()), 0.2f);
+  driver->brakeUp();
+  engine.input().pressKey("S", true);  // reverse once stopped
+  frames(90);
+  EXPECT_LT(driver->speed(), -0.5f);
+}
+
+TEST_F(TruckKit, FrozenTruckStaysPutUnderFullThrottle) {
+  frames(60);
+  auto* rb = truck->getComponent<Rigidbody>();
+  rb->setKinematic(true);
+  frames(1);
+  Vec3 at = truck->transform().position();
+  driver->throttleDown();
+  frames(60);
+  EXPECT_EQ(truck->transform().position(), at);
+  rb->setKinematic(false);
+  frames(120);
+  EXPECT_GT(truck->transform().position().z - at.z, 1);
+}
+
+TEST_F(TruckKit, VehicleCameraFollowsBehindAndAboveAndSurvivesReactivation) {
+  GameObject& cam = engine.createObject("VehicleCamera");
+  auto& follow = cam.addComponent<FollowCamera>();
+  follow.target = truck;
+  follow.distance = 8;
+  follow.height = 4;
+  driver->throttleDown();
+  frames(120);
+  cam.setActive(false);
+  frames(120);
+  cam.setActive(true);  // snaps back behind the truck, wherever it is now
+  frames(1);
+  Vec3 t = truck->transform().position();
+  Vec3 c = cam.transform().position();
+  EXPECT_NEAR(c.y - t.y, 4, 0.2f);
+  EXPECT_NEAR(std::hypot(c.x - t.x, c.z - t.z), 8, 0.5f);
+  EXPECT_LT(c.z, t.z);  // behind: the truck drives towards +z
+  EXPECT_GT(dot(cam.transform().forward(), (t - c).normalized()), 0.99f);
+}
+
+}  // namespace
+}  // namespace hh::test

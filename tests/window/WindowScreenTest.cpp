@@ -1,0 +1,407 @@
+// The windowed game on a real (virtual) display: what a person sees in screenshots, and taps
+// and holds that go through the window's own event queue. Run under Xvfb with Mesa's software
+// renderer (CTest's window.screens); skipped where no display can be opened.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/window/SettingsPanel.h"
+#include "app/window/WindowedGame.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/Widget.h"
+#include "platform/render/AudioMixer.h"
+#include "platform/render/Window.h"
+
+namespace hh {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using Rgba = PixelImage::Rgba;
+
+// [SECTION] Picture checks
+
+struct Box {
+  int x0, y0, x1, y1;  // window pixels, x1 and y1 excluded
+};
+
+// Share of the box's pixels for which `match` holds.
+double share(const PixelImage& image, Box box, const std::function<bool(Rgba)>& match) {
+  long hits = 0, all = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x, ++all)
+      hits += match(image.at(x, y)) ? 1 : 0;
+  }
+  return all ? static_cast<double>(hits) / static_cast<double>(all) : 0;
+}
+
+std::function<bool(Rgba)> near(int r, int g, int b, int tolerance = 40) {
+  return [=](Rgba p) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance;
+  };
+}
+
+bool whiteish(Rgba p) {
+  return p.r > 215 && p.g > 215 && p.b > 215;
+}
+bool reddish(Rgba p) {
+  return p.r > 120 && p.g < 70 && p.b < 70;
+}
+
+// Distinct colours in a coarse sample of the picture: a blank frame has one.
+int colours(const PixelImage& image) {
+  std::set<int> seen;
+  for (int y = 0; y < image.height(); y += 7) {
+    for (int x = 0; x < image.width(); x += 7) {
+      Rgba p = image.at(x, y);
+      seen.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+// [SECTION] Fixture
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "hh_window_XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class WindowScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
+  }
+  void open(const std::string& gameData = HH_TEST_DATA_DIR "/window") {
+    options.gameData = gameData;
+    options.dataDir = saves.path();
+    app = std::make_unique<GameApp>(options, saves.path());
+    game = std::make_unique<WindowedGame>(*app, options);
+  }
+  void TearDown() override {
+    game.reset();
+    app.reset();
+  }
+  json run(const json& command) {
+    nlohmann::ordered_json response = game->driver().execute(command);
+    EXPECT_TRUE(response["ok"].get<bool>()) << command.dump() << " -> " << response.dump();
+    return json::parse(response.dump());
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game->pumpEvents();
+      game->frame(1.0 / 60);
+    }
+  }
+  void pointer(float x, float y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(game->window().sdl());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+    SDL_PushEvent(&e);
+  }
+  AudioSource& sounds() { return *app->engine().findPath("Sounds")->getComponent<AudioSource>(); }
+
+  TempFolder saves;
+  Options options;
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<WindowedGame> game;
+};
+
+// [SECTION] Screens
+
+TEST_F(WindowScreen, MainMenuShowsItsPanelLabelsGaugeAndTheSceneBehind) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(2);
+  PixelImage shot = game->capture();
+  ASSERT_EQ(shot.width(), 1280);
+  ASSERT_EQ(shot.height(), 720);
+  EXPECT_GT(colours(shot), 8) << "not a blank frame";
+
+  // The orange panel (20..420 x 50..670), away from its children.
+  EXPECT_GT(share(shot, {30, 200, 410, 290}, near(255, 128, 0)), 0.95);
+  EXPECT_GT(share(shot, {30, 590, 410, 660}, near(255, 128, 0)), 0.95);
+  // The title's white letters on the orange (title rectangle 30..410 x 70..170).
+  double title = share(shot, {30, 70, 410, 170}, whiteish);
+  EXPECT_GT(title, 0.03) << "the title is drawn";
+  EXPECT_LT(title, 0.6) << "as letters, not a white box";
+  // The green play button (70..370 x 310..410) with its white label.
+  EXPECT_GT(share(shot, {72, 312, 100, 408}, near(26, 179, 51)), 0.9);
+  EXPECT_GT(share(shot, {120, 320, 320, 400}, whiteish), 0.05) << "the button's label is drawn";
+  // The button that is not interactable is drawn dimmed, not in its own colour.
+  EXPECT_LT(share(shot, {75, 495, 365, 565}, near(153, 153, 230, 15)), 0.05);
+  EXPECT_GT(share(shot, {75, 495, 365, 565}, near(115, 115, 145, 25)), 0.9);
+  // The gauge (860..1260 x 640..680) is yellow up to its fill amount of one half.
+  EXPECT_GT(share(shot, {865, 645, 1055, 675}, near(255, 255, 0)), 0.95);
+  EXPECT_LT(share(shot, {1065, 645, 1255, 675}, near(255, 255, 0)), 0.05);
+  // Drawn from the deeper camera: a blue sky, not the other camera's magenta.
+  EXPECT_GT(share(shot, {700, 0, 1280, 40}, [](Rgba p) { return p.b > p.r + 40; }), 0.95);
+  EXPECT_EQ(share(shot, {420, 0, 1280, 600}, near(255, 0, 255, 30)), 0.0);
+  // The red crate stands on the ground to the right of the camera's view.
+  EXPECT_GT(share(shot, {820, 340, 960, 440}, reddish), 0.15);
+  EXPECT_GT(share(shot, {450, 560, 800, 620}, [](Rgba p) { return p.g > p.b + 20; }), 0.9)
+      << "ground below the horizon";
+}
+
+TEST_F(WindowScreen, ColoursChangedAtRunTimeShowInTheNextFrame) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(1);
+  run({{"cmd", "set"},
+       {"path", "Crate"},
+       {"component", "MeshRenderer"},
+       {"field", "color"},
+       {"value", {0.1, 0.2, 0.95, 1}}});
+  run({{"cmd", "set"},
+       {"path", "Canvas/Gauge"},
+       {"component", "Image"},
+       {"field", "fillAmount"},
+       {"value", 1}});
+  frames(1);
+  PixelImage shot = game->capture();
+  EXPECT_LT(share(shot, {820, 340, 960, 440}, reddish), 0.01);
+  EXPECT_GT(share(shot, {820, 340, 960, 440}, [](Rgba p) { return p.b > p.r + 60; }), 0.15);
+  EXPECT_GT(share(shot, {865, 645, 1255, 675}, near(255, 255, 0)), 0.95);
+}
+
+TEST_F(WindowScreen, FieldShowsShapesRichTextAndALoadingBar) {
+  open();
+  run({{"cmd", "boot"}});
+  run({{"cmd", "load"}, {"scene", "Field"}});
+  frames(1);
+  PixelImage shot = game->capture();
+  EXPECT_GT(colours(shot), 12);
+  // The mission bar (190..1090 x 10..90): dark, with white and yellow (the coloured word) text.
+  Box bar{190, 10, 1090, 90};
+  EXPECT_GT(share(shot, bar, whiteish), 0.02);
+  EXPECT_GT(share(shot, bar, [](Rgba p) { return p.r > 200 && p.g > 160 && p.b < 90; }), 0.003);
+  EXPECT_GT(share(shot, {192, 12, 230, 30}, [](Rgba p) { return p.r + p.g + p.b < 360; }), 0.9);
+  // The loading bar (340..940 x 665..695) is green over its first quarter.
+  EXPECT_GT(share(shot, {350, 672, 480, 688}, [](Rgba p) { return p.g > p.r + 60; }), 0.9);
+  EXPECT_LT(share(shot, {560, 672, 930, 688}, [](Rgba p) { return p.g > p.r + 60; }), 0.05);
+  // Every shape is on screen, each in its own colour.
+  EXPECT_GT(share(shot, {0, 150, 640, 600}, reddish), 0.01) << "box";
+  EXPECT_GT(share(shot, {300, 150, 980, 600},
+                  [](Rgba p) {
+                    return p.r > 170 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12;
+                  }),
+            0.005)
+      << "sphere";
+  EXPECT_GT(share(shot, {500, 150, 1000, 600}, [](Rgba p) { return p.b > p.r + 80; }), 0.005)
+      << "capsule";
+  EXPECT_GT(
+      share(shot, {700, 150, 1280, 600}, [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; }),
+      0.005)
+      << "cylinder";
+}
+
+// [SECTION] Input through the window's events
+
+TEST_F(WindowScreen, ATapOnAButtonReachesItsBinding) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(1);
+  run({{"cmd", "tap"}, {"path", "Canvas/Panel/Play"}});
+  EXPECT_EQ(sounds().oneShotCount(), 1);
+  EXPECT_EQ(sounds().lastOneShot(), "click");
+  // On the label inside the button: the button still takes it.
+  run({{"cmd", "tap"}, {"x", 230}, {"y", 365}});
+  EXPECT_EQ(sounds().oneShotCount(), 2);
+  // A button that is not interactable, and the bare panel: nothing runs.
+  run({{"cmd", "tap"}, {"path", "Canvas/Panel/Locked"}});
+  run({{"cmd", "tap"}, {"x", 220}, {"y", 640}});
+  EXPECT_EQ(sounds().oneShotCount(), 2);
+  EXPECT_EQ(sounds().lastOneShot(), "click");
+}
+
+TEST_F(WindowScreen, HoldingAPedalRunsPressUntilRelease) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(1);
+  // The pedal: 1120..1240 x 460..580.
+  pointer(1180, 520, true);
+  frames(3);
+  EXPECT_TRUE(sounds().isPlaying()) << "held: the press binding ran";
+  EXPECT_EQ(app->engine().input().touchCount(), 1);
+  PixelImage held = game->capture();
+  EXPECT_GT(share(held, {1130, 470, 1230, 570}, near(20, 38, 172, 25)), 0.9)
+      << "a held button is drawn darker";
+  EXPECT_GT(game->mixer().voiceCount(), 0) << "the engine hum sounds";
+  pointer(1180, 520, false);
+  frames(2);
+  EXPECT_FALSE(sounds().isPlaying());
+  EXPECT_EQ(app->engine().input().touchCount(), 0);
+  EXPECT_EQ(game->mixer().voiceCount(), 0);
+}
+
+TEST_F(WindowScreen, KeysReachTheGameAsKeysAndAxes) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(1);
+  auto key = [this](SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(game->window().sdl());
+    e.key.keysym.sym = k;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  };
+  Input& input = app->engine().input();
+  key(SDLK_d, true);
+  key(SDLK_UP, true);
+  frames(1);
+  EXPECT_TRUE(input.keyDown("D"));
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1);
+  key(SDLK_a, true);
+  frames(1);
+  EXPECT_TRUE(input.key("D"));
+  EXPECT_FALSE(input.keyDown("D"));
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0) << "A and D together cancel";
+  key(SDLK_a, false);
+  key(SDLK_d, false);
+  key(SDLK_UP, false);
+  frames(1);
+  EXPECT_FALSE(input.key("D"));
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0);
+}
+
+TEST_F(WindowScreen, SettingsSwitchesPersistAndMute) {
+  open();
+  run({{"cmd", "boot"}});
+  frames(2);
+  SettingsPanel& settings = game->settings();
+  UiRect button = settings.buttonRect();
+  ASSERT_GT(button.w, 0) << "the main menu shows the settings button";
+  run({{"cmd", "tap"}, {"x", button.centerX()}, {"y", button.centerY()}});
+  frames(1);
+  ASSERT_TRUE(settings.isOpen());
+  UiRect sound = settings.switchRect(0), music = settings.switchRect(1);
+  run({{"cmd", "tap"}, {"x", sound.x + 10}, {"y", sound.centerY()}});
+  run({{"cmd", "tap"}, {"x", music.x + 10}, {"y", music.centerY()}});
+  Preferences& prefs = app->engine().prefs();
+  EXPECT_EQ(prefs.getInt(SettingsPanel::kSoundKey), 1);
+  EXPECT_EQ(prefs.getInt(SettingsPanel::kMusicKey), 1);
+  EXPECT_TRUE(game->mixer().muted());
+  // The open panel takes the pointer: the play button under it does not run.
+  EXPECT_EQ(sounds().oneShotCount(), 0);
+  run({{"cmd", "tap"}, {"x", sound.x + 10}, {"y", sound.centerY()}});
+  EXPECT_EQ(prefs.getInt(SettingsPanel::kSoundKey), 0);
+  EXPECT_FALSE(game->mixer().muted());
+}
+
+// [SECTION] The game's own screens
+
+class WindowScreenGame : public WindowScreen {
+ protected:
+  // The element's rectangle as drawn last, its inner left strip (clear of a centred label) in
+  // its panel colour, and, with `label`, light letters in its middle.
+  void expectDrawn(const PixelImage& shot, const std::string& path, bool label) {
+    GameObject* o = app->engine().findPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    const UiNode* node = game->layout().find(*o);
+    ASSERT_NE(node, nullptr) << path << " is not on screen";
+    UiRect r = node->rect;
+    Color c = o->getComponent<Widget>()->background;
+    auto x = [&](float f) { return static_cast<int>(r.x + r.w * f); };
+    auto y = [&](float f) { return static_cast<int>(r.y + r.h * f); };
+    EXPECT_GT(share(shot, {x(0.03f), y(0.25f), x(0.12f), y(0.75f)},
+                    near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                         static_cast<int>(c.b * 255), 30)),
+              0.9)
+        << path << "'s panel colour";
+    if (label) {
+      EXPECT_GT(share(shot, {x(0.2f), y(0.2f), x(0.8f), y(0.8f)}, whiteish), 0.02)
+          << path << "'s label";
+    }
+  }
+  void until(const std::string& path) {
+    run({{"cmd", "until"}, {"path", path}, {"active", true}, {"timeout", 30}});
+    run({{"cmd", "wait"}, {"seconds", 1}});
+  }
+};
+
+TEST_F(WindowScreenGame, SplashMenuModeScreenAndLevelPanelThroughTaps) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "boot"}});
+  frames(2);
+  PixelImage splash = game->capture();
+  EXPECT_GT(colours(splash), 4);
+  expectDrawn(splash, "Canvas/PrivacyPanel/Agree", true);
+
+  run({{"cmd", "tap"}, {"path", "Canvas/PrivacyPanel/Agree"}});
+  until("Canvas/Play");
+  ASSERT_EQ(app->engine().scenes().activeSceneName(), "MainMenu");
+  PixelImage menu = game->capture();
+  EXPECT_GT(colours(menu), 8);
+  expectDrawn(menu, "Canvas/Play", true);
+  expectDrawn(menu, "Canvas/Spin", true);
+
+  // The play button, tapped through the window's events, leads to the mode screen.
+  run({{"cmd", "tap"}, {"path", "Canvas/Play"}});
+  until("Canvas/ModeScreen/M1");
+  ASSERT_EQ(app->engine().scenes().activeSceneName(), "LevelSelection");
+  PixelImage modes = game->capture();
+  expectDrawn(modes, "Canvas/ModeScreen/M1", true);
+  expectDrawn(modes, "Canvas/ModeScreen/Back", true);
+
+  run({{"cmd", "tap"}, {"path", "Canvas/ModeScreen/M1"}});
+  until("Canvas/HorsePanel");
+  PixelImage panel = game->capture();
+  expectDrawn(panel, "Canvas/HorsePanel/Modes", true);
+  expectDrawn(panel, "Canvas/HorsePanel/QuickPlay", true);
+}
+
+// [SECTION] The command line
+
+TEST_F(WindowScreen, ScreenshotFlagRunsAutoplayAndWritesThePicture) {
+  std::string png = saves.path() + "/shot.png";
+  std::string command =
+      std::string(HH_HERDHAUL_BINARY) + " --game-data " HH_TEST_DATA_DIR "/window --screenshot " +
+      png + " --after 0.5" + " --autoplay '{\"cmd\":\"tap\",\"path\":\"Canvas/Panel/Play\"}'" +
+      " --autoplay '{\"cmd\":\"get\",\"path\":\"Sounds\",\"component\":"
+      "\"AudioSource\",\"field\":\"oneShotCount\"}' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  int status = pclose(pipe);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("\"value\":1"), std::string::npos) << out;
+  PixelImage shot = PixelImage::readPng(png);
+  ASSERT_EQ(shot.width(), 1280);
+  ASSERT_EQ(shot.height(), 720);
+  EXPECT_GT(share(shot, {30, 200, 410, 290}, near(255, 128, 0)), 0.95);
+}
+
+}  // namespace
+}  // namespace hh
