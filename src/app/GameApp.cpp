@@ -15,6 +15,7 @@ GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(
   registerGameTypes();
   std::filesystem::create_directories(saveDir_);
   engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   std::string data = options.gameData.empty() ? defaultGameData() : options.gameData;
   Settings::global().load(data + "/settings.json");
@@ -25,9 +26,12 @@ GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(
 }
 
 GameApp::~GameApp() {
+  // Objects go first, while the physics world and the services they talk to still exist.
+  engine_->destroyAll();
   adNetwork_.reset();
   consent_.reset();
   analytics_.reset();
+  physics_.reset();
   engine_.reset();
 }
 

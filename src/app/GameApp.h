@@ -10,6 +10,7 @@
 #include "platform/AnalyticsService.h"
 #include "platform/ConsentService.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
 
 namespace hh {
 
@@ -21,6 +22,7 @@ class GameApp {
   ~GameApp();
 
   Engine& engine() { return *engine_; }
+  PhysicsWorld& physics() { return *physics_; }
   AnalyticsService& analytics() { return *analytics_; }
   ConsentService& consent() { return *consent_; }
   AdNetwork& adNetwork() { return *adNetwork_; }
@@ -36,6 +38,7 @@ class GameApp {
  private:
   std::string saveDir_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<ConsentService> consent_;  // before the ad network: its answers come first
   std::unique_ptr<AdNetwork> adNetwork_;

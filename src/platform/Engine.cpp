@@ -34,9 +34,7 @@ Engine::Engine(std::unique_ptr<Preferences> prefs)
 }
 
 Engine::~Engine() {
-  std::vector<GameObject*> all = sceneRoots_;
-  all.insert(all.end(), keptRoots_.begin(), keptRoots_.end());
-  destroyNow(all);
+  destroyAll();
   scenes_.reset();
   g_current = nullptr;
 }
@@ -332,6 +330,8 @@ void Engine::endOfFrame() {
   }
   scenes_->endOfFrame();
 }
+
+void Engine::destroyAll() { destroyNow(roots()); }
 
 void Engine::clearScene() { destroyNow(std::vector<GameObject*>(sceneRoots_)); }
 

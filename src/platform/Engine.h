@@ -69,6 +69,8 @@ class Engine {
   // Takes effect at the end of the frame: deactivation, then the destruction step.
   void destroy(GameObject& object);
   void destroy(Component& component);
+  // Destroys every object at once, kept ones included (shutting down).
+  void destroyAll();
   // Keeps a root object (and its subtree) across scene loads.
   void keepAcrossLoads(GameObject& object);
 

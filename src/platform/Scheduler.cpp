@@ -77,8 +77,14 @@ void Scheduler::runDue() {
   runDueRoutines();
 }
 
+namespace {
+// Clocks are sums of frame times; a wait of exactly N frames must not miss by a rounding error.
+constexpr double kClockSlack = 1e-9;
+}  // namespace
+
 bool Scheduler::callDue(const Call& c) const {
-  return c.frame < time_.frame && time_.time >= c.due && time_.time > c.scheduledAt;
+  return c.frame < time_.frame && time_.time >= c.due - kClockSlack &&
+         time_.time > c.scheduledAt;
 }
 
 bool Scheduler::routineDue(const RoutineEntry& r) const {
@@ -87,9 +93,9 @@ bool Scheduler::routineDue(const RoutineEntry& r) const {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::ScaledSeconds:
-      return time_.time >= r.due && time_.time > r.scheduledAt;
+      return time_.time >= r.due - kClockSlack && time_.time > r.scheduledAt;
     case WaitKind::RealSeconds:
-      return time_.unscaledTime >= r.due;
+      return time_.unscaledTime >= r.due - kClockSlack;
   }
   return false;
 }
