@@ -14,9 +14,18 @@ namespace {
 // One short line of what a response says, for people.
 std::string summary(const nlohmann::ordered_json& r) {
   if (!r.value("ok", false)) return "failed: " + r.value("error", std::string("?"));
+  if (r.contains("activeInHierarchy")) {  // an object's state: is it on screen, and its value
+    std::string out = r["activeInHierarchy"].get<bool>() ? "shown" : "hidden";
+    if (r.contains("value")) out += ", " + r["value"].dump();
+    return out;
+  }
+  if (r.contains("scene") && r.contains("timeScale")) {
+    return "scene " + r["scene"].get<std::string>() + " at " +
+           std::to_string(static_cast<int>(r["unscaledTime"].get<double>() + 0.5)) + " s";
+  }
   std::string out;
   for (const auto& [k, v] : r.items()) {
-    if (k == "ok" || k == "lines" || k == "errors") continue;
+    if (k == "ok" || k == "lines" || k == "errors" || k == "time") continue;
     if (!out.empty()) out += ", ";
     out += k + " " + (v.is_string() ? v.get<std::string>() : v.dump());
   }
