@@ -151,8 +151,9 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
   --fullscreen           windowed: start in fullscreen
   --size WxH             windowed: window size (default 1280x720)
 
-Exit status: 0 on success, 64 for a wrong argument, 65 for malformed game data, 70 when an
-engine invariant broke.
+Exit status: 0 on success, 64 for a wrong argument, 65 for malformed game data, 69 when a
+window was asked for (--screenshot) but no display is there, 70 when an engine invariant
+broke, 73 when the screenshot file cannot be written.
 )";
 }
 

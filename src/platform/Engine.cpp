@@ -385,8 +385,8 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   for (Behaviour* b : dying) {
     b->destroyed_ = true;
     if (b->awoken_) b->onDestroy();
-    scheduler_.forget(*b);
   }
+  scheduler_.forget(std::vector<const Behaviour*>(dying.begin(), dying.end()));
   compactBehaviours();
   for (GameObject* r : roots) {
     if (r->parent_) {

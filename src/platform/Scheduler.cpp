@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -70,6 +71,19 @@ std::size_t Scheduler::routineCount(const Behaviour& owner) const {
 void Scheduler::forget(const Behaviour& owner) {
   cancelInvoke(owner);
   stopRoutines(owner);
+}
+
+void Scheduler::forget(const std::vector<const Behaviour*>& owners) {
+  if (owners.empty()) return;
+  std::unordered_set<std::uint64_t> ids;
+  ids.reserve(owners.size());
+  auto key = [](HandleId id) { return (std::uint64_t{id.index} << 32) | id.generation; };
+  for (const Behaviour* b : owners) ids.insert(key(b->handleId()));
+  std::erase_if(calls_, [&](const auto& kv) { return ids.contains(key(kv.second.owner)); });
+  for (auto& r : routines_) {
+    if (ids.contains(key(r->owner))) r->stopped = true;
+  }
+  sweepRoutines();
 }
 
 void Scheduler::runDue() {

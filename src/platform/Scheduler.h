@@ -38,6 +38,8 @@ class Scheduler {
 
   // Drops everything the owner scheduled (its object is being destroyed).
   void forget(const Behaviour& owner);
+  // The same for many owners at once, in one pass (a scene being cleared).
+  void forget(const std::vector<const Behaviour*>& owners);
   // Runs due delayed calls, then due routines.
   void runDue();
 

@@ -121,7 +121,7 @@ TEST_F(LayoutTest, PlacesWidgetsByAnchorOffsetAndSizeScaledToTheWindow) {
       {1280, 720, "Canvas/Big/Inner", {540, 310, 40, 20}},
   };
   for (const Case& c : cases) {
-    layout.build(engine, c.width, c.height, 0);
+    layout.build(engine, c.width, c.height);
     UiRect r = rectOf(c.path);
     EXPECT_NEAR(r.x, c.expected.x, 0.01) << c.path << " at " << c.width;
     EXPECT_NEAR(r.y, c.expected.y, 0.01) << c.path << " at " << c.width;
@@ -136,7 +136,7 @@ TEST_F(LayoutTest, AWiderCanvasKeepsElementsOnTheirEdges) {
   // reference scale 1 and the corner widget at the right edge.
   load(R"({ "objects": [{ "name": "Corner", "components": [{"type": "Widget",
       "anchor": [1, 1, 0], "offset": [-50, -50, 0], "size": [100, 100, 0]}] }] })");
-  layout.build(engine, 1920, 720, 0);
+  layout.build(engine, 1920, 720);
   UiRect r = rectOf("Corner");
   EXPECT_FLOAT_EQ(r.x + r.w, 1920);
   EXPECT_FLOAT_EQ(r.y + r.h, 720);
@@ -160,7 +160,7 @@ constexpr const char* kButtons = R"({ "objects": [
 
 TEST_F(LayoutTest, ATapReachesTheTopmostButtonOrIsBlocked) {
   load(kButtons);
-  layout.build(engine, 1280, 720, 0);
+  layout.build(engine, 1280, 720);
   GameObject* go = engine.findPath("Canvas/Go");
   struct Case {
     float x, y;
@@ -177,13 +177,13 @@ TEST_F(LayoutTest, ATapReachesTheTopmostButtonOrIsBlocked) {
     EXPECT_EQ(b ? &b->gameObject() : nullptr, c.expected) << c.x << "," << c.y;
   }
   engine.findPath("Canvas/Cover")->setActive(true);
-  layout.build(engine, 1280, 720, 0);
+  layout.build(engine, 1280, 720);
   EXPECT_EQ(layout.buttonAt(640, 360), nullptr) << "a panel over the button takes the tap";
 }
 
 TEST_F(LayoutTest, ThePointerTapsHoldsAndCancelsLikeAFinger) {
   load(kButtons);
-  layout.build(engine, 1280, 720, 0);
+  layout.build(engine, 1280, 720);
   AudioSource& sound = *engine.findPath("Sound")->getComponent<AudioSource>();
   PointerControls pointer(engine.input());
 

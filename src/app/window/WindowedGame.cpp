@@ -89,8 +89,7 @@ void WindowedGame::addCommands() {
 
 const UiLayout& WindowedGame::refreshLayout() {
   layout_.build(app_.engine(), static_cast<float>(window_->width()),
-                static_cast<float>(window_->height()),
-                static_cast<float>(app_.engine().time().unscaledTime));
+                static_cast<float>(window_->height()));
   return layout_;
 }
 

@@ -5,27 +5,17 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/TypeRegistry.h"
+#include "platform/Joystick.h"
 #include "platform/render/UiLayout.h"
 
 namespace hh {
 namespace {
 
-Component* joystickOn(GameObject& o) {
+Joystick* joystickOn(GameObject& o) {
   for (const auto& c : o.components()) {
-    if (c->type().name == "Joystick") return c.get();
+    if (auto* j = dynamic_cast<Joystick*>(c.get())) return j;
   }
   return nullptr;
-}
-
-void setNumber(Component& c, const char* field, float value) {
-  const FieldInfo* f = c.type().field(field);
-  if (!f || !f->writable || !f->set) return;
-  try {
-    f->set(c, value, FieldContext{});
-  } catch (const FieldError&) {
-    // A joystick whose axes are not plain numbers keeps its own state.
-  }
 }
 
 }  // namespace
@@ -76,9 +66,13 @@ void PointerControls::up(const UiLayout& layout, float x, float y) {
 
 void PointerControls::writeStick(Vec3 axes) {
   stick_ = axes;
-  if (Component* j = joystick_.get()) {
-    setNumber(*j, "horizontal", axes.x);
-    setNumber(*j, "vertical", axes.y);
+  auto* j = static_cast<Joystick*>(joystick_.get());
+  if (!j) return;
+  if (axes == Vec3{}) {
+    j->release();
+  } else {
+    // The stick measures its drag in reference pixels, full deflection at its own radius.
+    j->drag(axes.x * j->radius, axes.y * j->radius);
   }
 }
 

@@ -4,7 +4,8 @@
 // bindings run, as a tap on a phone). Going down on a virtual joystick drags its stick instead:
 // the offset from the stick's centre, over its radius, gives the stick's axes (x to the right,
 // y up, inside the unit circle) until the pointer goes up. While the pointer is down the game
-// sees one touch and the primary mouse button held.
+// sees one touch and the primary mouse button held. The stick turns the drag into the game's
+// axes itself (Joystick::drag, full deflection at the edge of the drawn stick).
 
 #include "platform/Handle.h"
 #include "platform/Math.h"

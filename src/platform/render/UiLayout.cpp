@@ -40,15 +40,6 @@ bool takesPointer(const GameObject& o) {
   return w && w->background.a > 0;
 }
 
-float pulse(const GameObject& o, float seconds) {
-  for (const auto& c : o.components()) {
-    if (c->type().name == "ScaleTween" && c->enabled()) {
-      return 1.0f + 0.06f * std::sin(seconds * 2 * 3.14159265f * 1.2f);
-    }
-  }
-  return 1.0f;
-}
-
 std::vector<GameObject*> drawingOrder(const std::vector<GameObject*>& children) {
   std::vector<GameObject*> sorted = children;
   std::stable_sort(sorted.begin(), sorted.end(), [](GameObject* a, GameObject* b) {
@@ -61,9 +52,8 @@ std::vector<GameObject*> drawingOrder(const std::vector<GameObject*>& children) 
 
 }  // namespace
 
-void UiLayout::build(const Engine& engine, float width, float height, float seconds) {
+void UiLayout::build(const Engine& engine, float width, float height) {
   nodes_.clear();
-  seconds_ = seconds;
   scale_ = std::max(0.01f, std::min(width / kReferenceWidth, height / kReferenceHeight));
   UiRect screen{0, 0, width / scale_, height / scale_};
   Frame frame{0, 0, scale_, scale_};
@@ -80,8 +70,7 @@ void UiLayout::visit(GameObject& object, UiRect parentRef, Frame frame, int dept
     ref = {cx - w->size.x / 2, cy - w->size.y / 2, w->size.x, w->size.y};
   }
   Vec3 local = object.transform().localScale();
-  float k = pulse(object, seconds_);
-  float kx = local.x * k, ky = local.y * k;
+  float kx = local.x, ky = local.y;
   if (kx != 1 || ky != 1) {
     // Scale the frame about the rectangle's centre: o' = o + s c (1 - k), s' = s k.
     frame.ox += frame.sx * ref.centerX() * (1 - kx);

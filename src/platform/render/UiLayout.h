@@ -6,8 +6,8 @@
 // screen; one uniform factor, min(width / 1280, height / 720), maps reference pixels to window
 // pixels, and the screen's reference rectangle grows along the longer side, so elements anchored
 // to an edge stay on it. An object without a Widget fills its parent's rectangle. An object's
-// local scale (x, y) scales its rectangle and its subtree about the rectangle's centre; an
-// enabled ScaleTween (a button's highlight) adds a gentle pulse. Siblings draw in ascending
+// local scale (x, y) scales its rectangle and its subtree about the rectangle's centre (so a
+// button's ScaleTween highlight pulses on screen). Siblings draw in ascending
 // `order`, then in scene order; parents before children. Only objects active in the hierarchy
 // take part.
 
@@ -40,8 +40,8 @@ class UiLayout {
   static constexpr float kReferenceWidth = 1280;
   static constexpr float kReferenceHeight = 720;
 
-  // Lays out the scene for a window of `width` x `height` pixels; `seconds` drives the pulse.
-  void build(const Engine& engine, float width, float height, float seconds);
+  // Lays out the scene for a window of `width` x `height` pixels.
+  void build(const Engine& engine, float width, float height);
 
   // Screen elements (objects with a Widget, Text, Image, Slider, Button or Joystick) in order.
   const std::vector<UiNode>& nodes() const { return nodes_; }
@@ -65,7 +65,6 @@ class UiLayout {
 
   std::vector<UiNode> nodes_;
   float scale_ = 1;
-  float seconds_ = 0;
 };
 
 }  // namespace hh

@@ -22,7 +22,7 @@ struct KeyButtons {
 const std::vector<KeyButtons> kKeyButtons = {
     {"Space", {"action1", "action", "up", "jump", "load", "horn"}},
     {"LeftControl", {"action2", "kick", "brake", "down"}},
-    {"Escape", {"pause", "back", "close", "resume", "home"}},
+    {"Escape", {"resume", "close", "pause", "back"}},
 };
 
 std::string lower(std::string s) {
@@ -66,13 +66,13 @@ std::string WindowInput::keyName(SDL_Keycode key) {
   }
   switch (key) {
     case SDLK_UP:
-      return "UpArrow";
+      return "Up";
     case SDLK_DOWN:
-      return "DownArrow";
+      return "Down";
     case SDLK_LEFT:
-      return "LeftArrow";
+      return "Left";
     case SDLK_RIGHT:
-      return "RightArrow";
+      return "Right";
     case SDLK_SPACE:
       return "Space";
     case SDLK_LCTRL:
@@ -222,13 +222,17 @@ void WindowInput::writeAxes() {
   auto held = [this](const char* a, const char* b) {
     return (keysDown_[a] || keysDown_[b]) ? 1.0f : 0.0f;
   };
-  Vec3 stick = pointer_.stick();
-  float h = held("D", "RightArrow") - held("A", "LeftArrow") + pad_.x + dpad_.x + stick.x;
-  float v = held("W", "UpArrow") - held("S", "DownArrow") + pad_.y + dpad_.y + stick.y;
+  float padH = std::clamp(pad_.x + dpad_.x, -1.f, 1.f);
+  float padV = std::clamp(pad_.y + dpad_.y, -1.f, 1.f);
+  float h = held("D", "Right") - held("A", "Left") + padH;
+  float v = held("W", "Up") - held("S", "Down") + padV;
   float run = std::max(held("LeftShift", "RightShift"), padRun_);
   const std::pair<const char*, float> axes[] = {{"Horizontal", std::clamp(h, -1.f, 1.f)},
                                                 {"Vertical", std::clamp(v, -1.f, 1.f)},
-                                                {"run", std::clamp(run, 0.f, 1.f)}};
+                                                {"run", std::clamp(run, 0.f, 1.f)},
+                                                {"GamepadHorizontal", padH},
+                                                {"GamepadVertical", padV},
+                                                {"GamepadRun", padRun_}};
   for (const auto& [name, value] : axes) {
     auto it = written_.find(name);
     float before = it == written_.end() ? 0.0f : it->second;

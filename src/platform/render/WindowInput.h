@@ -3,15 +3,18 @@
 //
 // - Mouse: the pointer as a touch (PointerControls), in window coordinates.
 // - Keyboard: every key is held in Input under its engine name ("A", "D", "Space",
-//   "LeftControl", "Escape", "UpArrow", ...). Arrows and WASD also drive the "Horizontal" and
-//   "Vertical" axes, Shift the "run" axis. Space, Ctrl and Escape also work the on-screen
-//   controls a player would reach for: Space and Ctrl hold the first and second action button
-//   on screen, Escape taps the pause or back button on screen (see kKeyButtons in the .cpp).
-// - Game controllers (SDL's game controller API): the left stick and the d-pad drive the axes,
-//   A and B act as Space and Ctrl, Start as Escape, the right trigger as "run".
-// Axes from the keyboard, the controllers and the dragged joystick add up, clamped to -1..1; an
-// axis is written only when that sum changes, so a value set by other means (the driver's
-// `axis` command) holds until the player touches that control.
+//   "LeftControl", "Escape", "Up", "Left", ...), which the truck and the on-screen stick read.
+//   Arrows and WASD also drive the "Horizontal" and "Vertical" axes, Shift the "run" axis, for
+//   the walkers that read only the axes. Space, Ctrl and Escape also work the on-screen controls
+//   a player would reach for: Space and Ctrl hold the first and second action button on
+//   screen, Escape taps resume, close, pause or back, whichever is on screen first (see
+//   kKeyButtons in the .cpp).
+// - Game controllers (SDL's game controller API): the left stick and the d-pad drive the axes
+//   (and "GamepadHorizontal" / "GamepadVertical" / "GamepadRun", which the on-screen stick
+//   reads), A and B act as Space and Ctrl, Start as Escape, the right trigger as "run".
+// Keyboard and controller axes add up, clamped to -1..1; an axis is written only when that sum
+// changes, so a value set by other means (the driver's `axis` command, the on-screen stick)
+// holds until the player touches that control.
 
 #include <SDL.h>
 

@@ -1,0 +1,55 @@
+#include "ads/Load_Reward.h"
+
+#include "ads/AdmobAdsManager.h"
+#include "platform/Engine.h"
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void Load_Reward::onEnable() {
+  if (!engine().app().online()) return Skip();
+  if (AdmobAdsManager* m = AdmobAdsManager::Instance()) m->LoadInterstitial();
+  invoke("Task1", 2);
+  invoke("Task2", 3);
+  invoke("Chk", tIme);
+}
+
+void Load_Reward::onDisable() {
+  AD = false;
+  if (GameObject* rec = Ad_Rec.get()) rec->setActive(true);
+}
+
+void Load_Reward::Task1() {
+  if (AdmobAdsManager* m = AdmobAdsManager::Instance()) m->ShowInterstitial();
+}
+
+void Load_Reward::Task2() {
+  if (AdmobAdsManager* m = AdmobAdsManager::Instance()) m->ShowMediumBanner();
+  AD = true;
+}
+
+void Load_Reward::Chk() {
+  if (AD) {
+    if (AdmobAdsManager* m = AdmobAdsManager::Instance()) m->HideMediumBannerEvent();
+  }
+  Skip();
+}
+
+void Load_Reward::Skip() {
+  This_P.with("Load_Reward: This_P", [](GameObject& o) { o.setActive(false); });
+  Next_P.with("Load_Reward: Next_P", [](GameObject& o) { o.setActive(true); });
+}
+
+void Load_Reward::bind(TypeBuilder<Load_Reward>& t) {
+  t.field("tIme", &Load_Reward::tIme);
+  t.field("This_P", &Load_Reward::This_P);
+  t.field("Next_P", &Load_Reward::Next_P);
+  t.field("AD", &Load_Reward::AD);
+  t.field("Ad_Rec", &Load_Reward::Ad_Rec);
+  t.op("Task1", &Load_Reward::Task1);
+  t.op("Task2", &Load_Reward::Task2);
+  t.op("Chk", &Load_Reward::Chk);
+  t.op("Skip", &Load_Reward::Skip);
+}
+
+}  // namespace hh

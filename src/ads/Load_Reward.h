@@ -1,0 +1,31 @@
+#pragma once
+// A pause filled with ads, then the next panel. Online: an interstitial is requested at once,
+// shown after 2 s, the medium rectangle wanted after 3 s, and after `tIme` s the rectangle goes
+// and `This_P` gives way to `Next_P` (all game time, so they wait while the game is paused).
+// Offline the hand-over happens at once and no ad is requested.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class Load_Reward : public Behaviour {
+ public:
+  float tIme = 6;    // seconds from activation to the hand-over
+  ObjectRef This_P;  // closed at the end
+  ObjectRef Next_P;  // opened at the end
+  bool AD = false;   // this panel put the medium rectangle up
+  ObjectRef Ad_Rec;  // switched on when the panel is deactivated, if set
+
+  void onEnable() override;
+  void onDisable() override;
+
+  void Task1();
+  void Task2();
+  void Chk();
+  void Skip();
+
+  static void bind(TypeBuilder<Load_Reward>& t);
+};
+
+}  // namespace hh

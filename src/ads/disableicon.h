@@ -1,0 +1,18 @@
+#pragma once
+// Keeps a screen's ad icon hidden: each activation switches `iconad` off.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class disableicon : public Behaviour {
+ public:
+  ObjectRef iconad;  // the ad icon
+
+  void onEnable() override;
+
+  static void bind(TypeBuilder<disableicon>& t);
+};
+
+}  // namespace hh

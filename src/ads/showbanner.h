@@ -1,0 +1,13 @@
+#pragma once
+// A marker on the objects that stand where a small banner shows; it does nothing itself.
+
+#include "platform/Behaviour.h"
+
+namespace hh {
+
+class showbanner : public Behaviour {
+ public:
+  static void bind(TypeBuilder<showbanner>&) {}
+};
+
+}  // namespace hh

@@ -1,0 +1,41 @@
+#include "rewards/Coin.h"
+
+#include <string>
+
+#include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
+#include "platform/Engine.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+#include "rewards/CoinCount.h"
+
+namespace hh {
+
+namespace {
+const char* const kTotalKey = "Total_Coins";
+}
+
+void Coin::awake() {
+  audio = gameObject().getComponent<AudioSource>();
+}
+
+void Coin::onTriggerEnter(Collider& other) {
+  const GameObject& who = other.gameObject();
+  if (collected_ || !(who.compareTag("Player") || who.compareTag("animal"))) return;
+  collected_ = true;
+  if (BoxCollider* box = gameObject().getComponent<BoxCollider>()) box->setEnabled(false);
+  if (GameObject* model = gameObject().child(0)) model->setActive(false);
+  if (GameObject* effect = gameObject().child(1)) effect->setActive(true);
+  audio.with("Coin: audio", [](AudioSource& s) { s.play(); });
+  Preferences& prefs = engine().prefs();
+  int total = CoinCount::plus(prefs.getInt(kTotalKey), 1);
+  prefs.setInt(kTotalKey, total);
+  Coins.with("Coin: Coins", [total](Text& t) { t.text = std::to_string(total); });
+}
+
+void Coin::bind(TypeBuilder<Coin>& t) {
+  t.field("Coins", &Coin::Coins);
+  t.field("audio", &Coin::audio);
+}
+
+}  // namespace hh

@@ -1,0 +1,21 @@
+#pragma once
+// The level's coin effect holder: reachable from anywhere through `insT`; its effect `Par`
+// starts hidden.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class CoinPart : public Behaviour {
+ public:
+  static inline Ref<CoinPart> insT;  // set on creation; missing once its object is gone
+
+  ObjectRef Par;  // the effect, hidden on creation
+
+  void awake() override;
+
+  static void bind(TypeBuilder<CoinPart>& t);
+};
+
+}  // namespace hh

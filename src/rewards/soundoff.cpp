@@ -1,0 +1,17 @@
+#include "rewards/soundoff.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace hh {
+
+void soundoff::onEnable() {
+  for (const ObjectRef& o : Array) {
+    o.with("soundoff: Array", [](GameObject& g) { g.setActive(false); });
+  }
+}
+
+void soundoff::bind(TypeBuilder<soundoff>& t) {
+  t.field("Array", &soundoff::Array);
+}
+
+}  // namespace hh

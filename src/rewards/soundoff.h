@@ -1,0 +1,21 @@
+#pragma once
+// Silences a screen's surroundings: each activation switches off every object of `Array`, in
+// order. Nothing here switches them back on.
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class soundoff : public Behaviour {
+ public:
+  std::vector<ObjectRef> Array;  // sound objects to switch off
+
+  void onEnable() override;
+
+  static void bind(TypeBuilder<soundoff>& t);
+};
+
+}  // namespace hh
