@@ -19,7 +19,6 @@ namespace {
 
 std::atomic<AdNetwork*> g_network = nullptr;
 
-constexpr double kDueSlack = 1e-9;  // unscaled time is a sum of frame lengths
 constexpr double kMaxSeconds = 86400;
 
 // Paid values the network reports per impression, in micros of kCurrency.
@@ -444,28 +443,12 @@ AdScreen AdNetwork::screen() const {
 
 // [SECTION] The frame
 
-void AdNetwork::collectDue(std::vector<std::function<void()>>& batch) {
-  std::vector<Pending> due;
-  std::erase_if(pending_, [&](Pending& p) {
-    if (p.due > now_ + kDueSlack) return false;
-    due.push_back(std::move(p));
-    return true;
-  });
-  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
-  for (Pending& p : due) {
-    if (p.atCollect) p.atCollect();
-    batch.push_back(std::move(p.task));
-  }
-}
-
 void AdNetwork::beginFrame() {
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
     now_ = engine_.time().unscaledTime;
-    collectDue(batch);
+    collectDueTasks(pending_, now_, batch);
   }
   worker_.runBatch(std::move(batch));
 }

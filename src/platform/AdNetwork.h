@@ -139,7 +139,6 @@ class AdNetwork : public FrameService {
                             bool refresh);
   void scheduleFailedToOpen(const std::shared_ptr<FullScreenAd>& ad, AdError error);
   void scheduleEvent(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> f);
-  void collectDue(std::vector<std::function<void()>>& batch);
 
   Engine& engine_;
   mutable std::mutex mutex_;

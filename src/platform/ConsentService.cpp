@@ -13,7 +13,6 @@ namespace {
 
 std::atomic<ConsentService*> g_service = nullptr;
 
-constexpr double kDueSlack = 1e-9;
 
 const FormError kUpdateFailed{2, "The consent information could not be updated."};
 const FormError kOffline{2, "Network error: the device is offline."};
@@ -236,19 +235,7 @@ void ConsentService::beginFrame() {
   {
     std::lock_guard lock(mutex_);
     now_ = engine_.time().unscaledTime;
-    std::vector<Pending> due;
-    std::erase_if(pending_, [&](Pending& p) {
-      if (p.due > now_ + kDueSlack) return false;
-      due.push_back(std::move(p));
-      return true;
-    });
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (Pending& p : due) {
-      if (p.atCollect) p.atCollect();
-      batch.push_back(std::move(p.task));
-    }
+    collectDueTasks(pending_, now_, batch);
   }
   worker_.runBatch(std::move(batch));
 }

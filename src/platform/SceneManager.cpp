@@ -34,17 +34,20 @@ int SceneManager::indexOf(std::string_view name) const {
   return it == build_.end() ? -1 : static_cast<int>(it - build_.begin());
 }
 
+GameObject& SceneManager::buildInHolder(const SceneAsset& asset) {
+  GameObject& holder = engine_.createHolder();
+  try {
+    SceneLoader::build(asset, engine_, holder);
+  } catch (...) {
+    engine_.destroyImmediate(holder);
+    throw;
+  }
+  return holder;
+}
+
 void SceneManager::validateAll() {
   for (const std::string& name : build_) {
-    auto asset = loader_->scene(name);
-    GameObject& holder = engine_.createHolder();
-    try {
-      SceneLoader::build(*asset, engine_, holder);
-    } catch (...) {
-      engine_.destroyImmediate(holder);
-      throw;
-    }
-    engine_.destroyImmediate(holder);
+    engine_.destroyImmediate(buildInHolder(*loader_->scene(name)));
   }
 }
 
@@ -105,14 +108,7 @@ void SceneManager::loadNow(int index) {
 }
 
 GameObject& SceneManager::instantiatePrefab(const std::string& name, GameObject* parent) {
-  auto asset = loader_->prefab(name);
-  GameObject& holder = engine_.createHolder();
-  try {
-    SceneLoader::build(*asset, engine_, holder);
-  } catch (...) {
-    engine_.destroyImmediate(holder);
-    throw;
-  }
+  GameObject& holder = buildInHolder(*loader_->prefab(name));
   GameObject* root = holder.children().front();
   engine_.releaseFromHolder(holder, parent);
   return *root;
@@ -147,14 +143,7 @@ void SceneManager::replaceScene(const SceneAsset& asset, int index) {
   async_.clear();  // background loads belong to the scene that started them
   active_ = asset.name;
   activeIndex_ = index;
-  GameObject& holder = engine_.createHolder();
-  try {
-    SceneLoader::build(asset, engine_, holder);
-  } catch (...) {
-    engine_.destroyImmediate(holder);
-    throw;
-  }
-  engine_.releaseFromHolder(holder, nullptr);
+  engine_.releaseFromHolder(buildInHolder(asset), nullptr);
 }
 
 }  // namespace hh

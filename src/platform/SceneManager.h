@@ -83,6 +83,8 @@ class SceneManager {
 
  private:
   void replaceScene(const SceneAsset& asset, int index);
+  // The asset's objects built under a fresh inactive holder; nothing left over on failure.
+  GameObject& buildInHolder(const SceneAsset& asset);
   bool inBuild(int index) const { return index >= 0 && index < static_cast<int>(build_.size()); }
 
   Engine& engine_;

@@ -3,6 +3,7 @@
 // frame and waits until the batch is done, so callbacks really run off the main thread while
 // their order, and everything they touch, stays the same from run to run.
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -41,5 +42,27 @@ class SdkWorker {
   bool stop_ = false;
   std::thread thread_;  // last: starts once the members above exist
 };
+
+// Moves the callbacks of `pending` that are due at `now` into `batch`: in order of due time,
+// then of request, each entry's atCollect run on the way (main thread, under the caller's
+// lock). Entries have `due`, `order`, `atCollect` and `task`.
+template <class Pending>
+void collectDueTasks(std::vector<Pending>& pending, double now,
+                     std::vector<std::function<void()>>& batch) {
+  constexpr double kDueSlack = 1e-9;  // unscaled time is a sum of frame lengths
+  std::vector<Pending> due;
+  std::erase_if(pending, [&](Pending& p) {
+    if (p.due > now + kDueSlack) return false;
+    due.push_back(std::move(p));
+    return true;
+  });
+  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (Pending& p : due) {
+    if (p.atCollect) p.atCollect();
+    batch.push_back(std::move(p.task));
+  }
+}
 
 }  // namespace hh

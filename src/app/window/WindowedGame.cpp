@@ -220,8 +220,14 @@ int WindowedGame::run() {
   return runInteractive();
 }
 
-int WindowedGame::runScreenshot() {
-  Engine& engine = app_.engine();
+int WindowedGame::fatalStatus() const {
+  const auto& fatal = app_.engine().scenes().fatalError();
+  if (!fatal) return 0;
+  std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
+  return 65;
+}
+
+int WindowedGame::runAutoplay() {
   for (const std::string& text : options_.autoplay) {
     json command = json::parse(text, nullptr, false);
     if (command.is_discarded() || !command.is_object()) {
@@ -229,19 +235,19 @@ int WindowedGame::runScreenshot() {
       return 64;
     }
     std::cout << driver_.execute(command).dump() << '\n' << std::flush;
-    if (const auto& fatal = engine.scenes().fatalError()) {
-      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
-      return 65;
-    }
+    if (int status = fatalStatus()) return status;
   }
+  return 0;
+}
+
+int WindowedGame::runScreenshot() {
+  Engine& engine = app_.engine();
+  if (int status = runAutoplay()) return status;
   while (engine.time().unscaledTime + 1e-9 < options_.screenshotAfter && !closed_ &&
          !engine.app().quitRequested()) {
     pumpEvents();
     frame(options_.frameDt);
-    if (const auto& fatal = engine.scenes().fatalError()) {
-      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
-      return 65;
-    }
+    if (int status = fatalStatus()) return status;
   }
   PixelImage image = capture();
   if (!image.writePng(options_.screenshot)) {
@@ -253,14 +259,7 @@ int WindowedGame::runScreenshot() {
 
 int WindowedGame::runInteractive() {
   Engine& engine = app_.engine();
-  for (const std::string& text : options_.autoplay) {
-    json command = json::parse(text, nullptr, false);
-    if (command.is_discarded() || !command.is_object()) {
-      std::cerr << "herdhaul: --autoplay wants a JSON command, not '" << text << "'\n";
-      return 64;
-    }
-    std::cout << driver_.execute(command).dump() << '\n' << std::flush;
-  }
+  if (int status = runAutoplay()) return status;
   std::size_t urlsOpened = engine.app().openedUrls().size();
   Uint64 last = SDL_GetPerformanceCounter();
   while (!closed_ && !engine.app().quitRequested()) {
@@ -270,10 +269,7 @@ int WindowedGame::runInteractive() {
         static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
     frame(std::clamp(dt, 0.0, 0.1));
-    if (const auto& fatal = engine.scenes().fatalError()) {
-      std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
-      return 65;
-    }
+    if (int status = fatalStatus()) return status;
     const auto& urls = engine.app().openedUrls();
     for (; urlsOpened < urls.size(); ++urlsOpened)
       SDL_OpenURL(urls[urlsOpened].c_str());

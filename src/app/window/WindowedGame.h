@@ -78,6 +78,10 @@ class WindowedGame {
   void draw();
   bool adTakesTap(const SDL_Event& event);
   int runScreenshot();
+  // Runs the --autoplay commands, printing each response; an exit status when one fails hard.
+  int runAutoplay();
+  // 65 (with the message) once the game data turned out malformed, else 0.
+  int fatalStatus() const;
   int runInteractive();
   void addCommands();
   nlohmann::json tap(const nlohmann::json& c);
