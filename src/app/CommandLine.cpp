@@ -36,19 +36,54 @@ std::optional<std::string> positiveSeconds(const std::string& v, double& out, co
 
 const std::map<std::string, Flag>& flags() {
   static const std::map<std::string, Flag> table = {
-      {"--help", {false, [](Options& o, auto&) { o.help = true; return std::nullopt; }}},
-      {"--headless", {false, [](Options& o, auto&) { o.headless = true; return std::nullopt; }}},
-      {"--demo", {false, [](Options& o, auto&) { o.demo = true; return std::nullopt; }}},
+      {"--help",
+       {false,
+        [](Options& o, auto&) {
+          o.help = true;
+          return std::nullopt;
+        }}},
+      {"--headless",
+       {false,
+        [](Options& o, auto&) {
+          o.headless = true;
+          return std::nullopt;
+        }}},
+      {"--demo",
+       {false,
+        [](Options& o, auto&) {
+          o.demo = true;
+          return std::nullopt;
+        }}},
       {"--fullscreen",
-       {false, [](Options& o, auto&) { o.fullscreen = true; return std::nullopt; }}},
+       {false,
+        [](Options& o, auto&) {
+          o.fullscreen = true;
+          return std::nullopt;
+        }}},
       {"--data-dir",
-       {true, [](Options& o, const std::string& v) { o.dataDir = v; return std::nullopt; }}},
+       {true,
+        [](Options& o, const std::string& v) {
+          o.dataDir = v;
+          return std::nullopt;
+        }}},
       {"--game-data",
-       {true, [](Options& o, const std::string& v) { o.gameData = v; return std::nullopt; }}},
+       {true,
+        [](Options& o, const std::string& v) {
+          o.gameData = v;
+          return std::nullopt;
+        }}},
       {"--script",
-       {true, [](Options& o, const std::string& v) { o.script = v; return std::nullopt; }}},
+       {true,
+        [](Options& o, const std::string& v) {
+          o.script = v;
+          return std::nullopt;
+        }}},
       {"--screenshot",
-       {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::nullopt; }}},
+       {true,
+        [](Options& o, const std::string& v) {
+          o.screenshot = v;
+          return std::nullopt;
+        }}},
       {"--autoplay",
        {true,
         [](Options& o, const std::string& v) {

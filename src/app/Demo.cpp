@@ -55,7 +55,8 @@ int runDemo(HeadlessDriver& driver, const std::string& scriptPath, std::ostream&
     if (!response.value("ok", false)) ++failures;
     if (!say.empty()) out << "- " << say << ": " << summary(response) << '\n';
     if (step.value("cmd", std::string()) == "log") {
-      for (const auto& l : response["lines"]) out << "    log: " << l.get<std::string>() << '\n';
+      for (const auto& l : response["lines"])
+        out << "    log: " << l.get<std::string>() << '\n';
     }
   }
   out << (failures ? "The demo hit " + std::to_string(failures) + " failed step(s).\n"

@@ -19,8 +19,12 @@ std::uint32_t nextGeneration() {
   return g != 0 ? g : ++g_generation;  // 0 is "no target"
 }
 
-GameObject* resolveObject(HandleId id) { return g_current ? g_current->resolveObject(id) : nullptr; }
-Component* resolveComponent(HandleId id) { return g_current ? g_current->resolve(id) : nullptr; }
+GameObject* resolveObject(HandleId id) {
+  return g_current ? g_current->resolveObject(id) : nullptr;
+}
+Component* resolveComponent(HandleId id) {
+  return g_current ? g_current->resolve(id) : nullptr;
+}
 void logMissing(std::string_view operation) {
   Log::debug("missing reference: " + std::string(operation));
 }
@@ -39,7 +43,9 @@ Engine::~Engine() {
   g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+  return g_current;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects
@@ -75,7 +81,8 @@ void cloneTree(Engine& engine, const GameObject& from, GameObject* parent, Clone
     map.components[c.get()] = copy;
     pairs.emplace_back(c.get(), copy);
   }
-  for (GameObject* child : from.children()) cloneTree(engine, *child, &to, map, pairs);
+  for (GameObject* child : from.children())
+    cloneTree(engine, *child, &to, map, pairs);
   // Own flags last, so the copy's activation runs once, from its root.
   if (!from.activeSelf()) to.setActive(false);
 }
@@ -108,11 +115,14 @@ void Engine::destroy(GameObject& object) {
   destroyQueue_.push_back(object.id_);
 }
 
-void Engine::destroy(Component& component) { componentDestroyQueue_.push_back(component.id_); }
+void Engine::destroy(Component& component) {
+  componentDestroyQueue_.push_back(component.id_);
+}
 
 void Engine::keepAcrossLoads(GameObject& object) {
   GameObject* root = &object;
-  while (root->parent_) root = root->parent_;
+  while (root->parent_)
+    root = root->parent_;
   if (root->kept_) return;
   root->kept_ = true;
   std::erase(sceneRoots_, root);
@@ -139,8 +149,10 @@ GameObject* Engine::findPath(std::string_view path) const {
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
   std::vector<GameObject*> all;
-  for (GameObject* r : roots()) r->collectSubtree(all);
-  for (GameObject* o : all) visit(*o);
+  for (GameObject* r : roots())
+    r->collectSubtree(all);
+  for (GameObject* o : all)
+    visit(*o);
 }
 
 std::size_t Engine::objectCount() const {
@@ -202,14 +214,16 @@ void Engine::activeChanged(GameObject& root) {
 void Engine::activateSubtree(GameObject& root) {
   HandleId rootId = root.id_;
   std::vector<HandleId> ids;
-  for (const auto& c : root.components_) ids.push_back(c->id_);
+  for (const auto& c : root.components_)
+    ids.push_back(c->id_);
   for (HandleId id : ids) {
     if (auto* b = dynamic_cast<Behaviour*>(components_.get(id))) refreshBehaviour(*b);
   }
   GameObject* self = objects_.get(rootId);
   if (!self) return;
   std::vector<HandleId> children;
-  for (GameObject* c : self->children_) children.push_back(c->id_);
+  for (GameObject* c : self->children_)
+    children.push_back(c->id_);
   for (HandleId id : children) {
     if (GameObject* c = objects_.get(id)) activateSubtree(*c);
   }
@@ -245,9 +259,13 @@ void Engine::forEachLiveBehaviour(const std::function<void(Behaviour&)>& f) {
   }
 }
 
-void Engine::setForeground(bool foreground) { pendingForeground_.push_back(foreground); }
+void Engine::setForeground(bool foreground) {
+  pendingForeground_.push_back(foreground);
+}
 
-void Engine::removeFrameService(FrameService* service) { std::erase(services_, service); }
+void Engine::removeFrameService(FrameService* service) {
+  std::erase(services_, service);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame (order in Engine.h)
@@ -265,7 +283,8 @@ void Engine::runFrame(double unscaledDt) {
     app_.setForeground(fg);
     forEachLiveBehaviour([fg](Behaviour& b) { b.onApplicationPause(!fg); });
   }
-  for (FrameService* s : std::vector<FrameService*>(services_)) s->beginFrame();
+  for (FrameService* s : std::vector<FrameService*>(services_))
+    s->beginFrame();
   dispatcher_.runPending();
   runStarts();
   runPhysics();
@@ -323,7 +342,8 @@ void Engine::endOfFrame() {
       GameObject* o = objects_.get(id);
       if (!o) continue;
       bool ancestorQueued = false;
-      for (GameObject* p = o->parent_; p; p = p->parent_) ancestorQueued |= p->destroyPending_;
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        ancestorQueued |= p->destroyPending_;
       if (!ancestorQueued) roots.push_back(o);
     }
     destroyNow(roots);
@@ -331,11 +351,17 @@ void Engine::endOfFrame() {
   scenes_->endOfFrame();
 }
 
-void Engine::destroyAll() { destroyNow(roots()); }
+void Engine::destroyAll() {
+  destroyNow(roots());
+}
 
-void Engine::clearScene() { destroyNow(std::vector<GameObject*>(sceneRoots_)); }
+void Engine::clearScene() {
+  destroyNow(std::vector<GameObject*>(sceneRoots_));
+}
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow({&object}); }
+void Engine::destroyImmediate(GameObject& object) {
+  destroyNow({&object});
+}
 
 GameObject& Engine::createHolder() {
   GameObject& holder = createObject("(loading)", nullptr);
@@ -360,7 +386,8 @@ void Engine::releaseFromHolder(GameObject& holder, GameObject* parent) {
   }
   destroyNow({&holder});
   std::vector<HandleId> ids;
-  for (GameObject* r : moved) ids.push_back(r->id_);
+  for (GameObject* r : moved)
+    ids.push_back(r->id_);
   for (HandleId id : ids) {
     if (GameObject* r = objects_.get(id)) activateSubtree(*r);
   }
@@ -368,7 +395,8 @@ void Engine::releaseFromHolder(GameObject& holder, GameObject* parent) {
 
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> all;
-  for (GameObject* r : roots) r->collectSubtree(all);
+  for (GameObject* r : roots)
+    r->collectSubtree(all);
   std::vector<Behaviour*> dying;
   for (GameObject* o : all) {
     o->destroyPending_ = true;
@@ -397,7 +425,8 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   }
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* o = *it;
-    for (auto& c : o->components_) components_.remove(c->id_);
+    for (auto& c : o->components_)
+      components_.remove(c->id_);
     HandleId id = o->id_;
     objects_.remove(id);
     owned_[id.index].reset();

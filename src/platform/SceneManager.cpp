@@ -91,8 +91,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
   op->seconds_ = loadSeconds;
   std::string name = op->scene_;
   SceneLoader* loader = loader_.get();
-  op->prepared_ = std::async(std::launch::async, [loader, name] { return loader->scene(name); })
-                      .share();
+  op->prepared_ =
+      std::async(std::launch::async, [loader, name] { return loader->scene(name); }).share();
   async_.push_back(op);
   return op;
 }

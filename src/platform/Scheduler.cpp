@@ -78,7 +78,8 @@ void Scheduler::forget(const std::vector<const Behaviour*>& owners) {
   std::unordered_set<std::uint64_t> ids;
   ids.reserve(owners.size());
   auto key = [](HandleId id) { return (std::uint64_t{id.index} << 32) | id.generation; };
-  for (const Behaviour* b : owners) ids.insert(key(b->handleId()));
+  for (const Behaviour* b : owners)
+    ids.insert(key(b->handleId()));
   std::erase_if(calls_, [&](const auto& kv) { return ids.contains(key(kv.second.owner)); });
   for (auto& r : routines_) {
     if (ids.contains(key(r->owner))) r->stopped = true;
@@ -97,8 +98,7 @@ constexpr double kClockSlack = 1e-9;
 }  // namespace
 
 bool Scheduler::callDue(const Call& c) const {
-  return c.frame < time_.frame && time_.time >= c.due - kClockSlack &&
-         time_.time > c.scheduledAt;
+  return c.frame < time_.frame && time_.time >= c.due - kClockSlack && time_.time > c.scheduledAt;
 }
 
 bool Scheduler::routineDue(const RoutineEntry& r) const {

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/window/AdOverlaySource.h"
 #include "app/window/SettingsPanel.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
@@ -64,6 +65,7 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   settings_ = std::make_unique<SettingsPanel>(app.engine().prefs(), *window_, *mixer_);
   settings_->applySound();
   app.engine().setRenderHook([this] { draw(); });
+  setAdSource(makeAdOverlaySource(app.adNetwork(), app.consent()));
   addCommands();
 }
 
@@ -122,7 +124,18 @@ bool WindowedGame::adTakesTap(const SDL_Event& e) {
   if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return false;
   for (const AdOverlay& ad : shownAds_) {
     if (ad.kind != AdOverlay::Kind::FullScreen) continue;
-    if (e.type == SDL_MOUSEBUTTONDOWN && ad.onTap) ad.onTap();
+    if (e.type != SDL_MOUSEBUTTONDOWN) return true;
+    auto x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+    for (std::size_t i = 0; i < ad.choices.size(); ++i) {
+      UiRect r =
+          WidgetRenderer::choiceRect(i, ad.choices.size(), static_cast<float>(window_->width()),
+                                     static_cast<float>(window_->height()), layout_.scale());
+      if (x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h) {
+        if (ad.choices[i].action) ad.choices[i].action();
+        return true;
+      }
+    }
+    if (ad.onTap) ad.onTap();
     return true;
   }
   return false;

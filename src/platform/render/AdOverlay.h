@@ -4,11 +4,13 @@
 //   Banner           a strip at the top centre of the screen
 //   MediumRectangle  a 300 x 250 reference-pixel box at the bottom-left
 //   FullScreen       the whole window (interstitials, rewarded videos, app-open ads)
-// A tap inside a full-screen overlay runs `onTap` when it is set (the ad layer closes or rewards
-// there); the overlay swallows every other tap while it is shown.
+// A full-screen overlay may offer choices, drawn as buttons along its bottom edge; a tap on one
+// runs its action, a tap elsewhere runs `onTap` when it is set. The overlay swallows every
+// other tap while it is shown.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -21,6 +23,11 @@ struct AdOverlay {
   std::string detail;  // e.g. "Interstitial - tap to close"
   Color color{0.96f, 0.96f, 0.92f, 1};
   std::function<void()> onTap;
+  struct Choice {
+    std::string label;
+    std::function<void()> action;
+  };
+  std::vector<Choice> choices;  // full-screen overlays only
 };
 
 }  // namespace hh

@@ -364,6 +364,14 @@ UiRect WidgetRenderer::adRect(AdOverlay::Kind kind, float width, float height, f
   return {0, 0, width, height};
 }
 
+UiRect WidgetRenderer::choiceRect(std::size_t index, std::size_t count, float width, float height,
+                                  float scale) {
+  float w = 260 * scale, h = 70 * scale, gap = 40 * scale;
+  float total = static_cast<float>(count) * w + static_cast<float>(count - 1) * gap;
+  float x = width / 2 - total / 2 + static_cast<float>(index) * (w + gap);
+  return {x, height - h - 60 * scale, w, h};
+}
+
 void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width,
                              float height, float scale) const {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
@@ -379,6 +387,16 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
     };
     centred(ad.title, titleSize, r.centerY() - titleSize);
     centred(ad.detail, detailSize, r.centerY() + detailSize * 0.3f);
+    for (std::size_t i = 0; full && i < ad.choices.size(); ++i) {
+      UiRect c = choiceRect(i, ad.choices.size(), width, height, scale);
+      list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(60, 120, 200, 255),
+                         8 * scale);
+      float size = 28 * scale;
+      const std::string& label = ad.choices[i].label;
+      float lw = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str()).x;
+      list.AddText(font, size, {c.centerX() - lw / 2, c.centerY() - size / 2},
+                   IM_COL32(255, 255, 255, 255), label.c_str());
+    }
   }
 }
 

@@ -33,6 +33,9 @@ class WidgetRenderer {
                float scale) const;
   // Where an ad of `kind` sits in a `width` x `height` window at `scale`.
   static UiRect adRect(AdOverlay::Kind kind, float width, float height, float scale);
+  // Where choice `index` of `count` sits on a full-screen overlay.
+  static UiRect choiceRect(std::size_t index, std::size_t count, float width, float height,
+                           float scale);
 
  private:
   void drawNode(const UiNode& node, ImDrawList& list, const Button* held) const;
