@@ -1,0 +1,35 @@
+// The shipped game data: every scene of the build list and every prefab, used or not, reads
+// and builds without an error.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Engine.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+
+namespace hh {
+namespace {
+
+TEST(GameData, EverySceneAndPrefabBuilds) {
+  Engine engine(makeMemoryPreferences());
+  engine.scenes().setDataDir(HH_GAME_DATA_DIR);
+  EXPECT_NO_THROW(engine.scenes().validateAll());
+  int prefabs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(HH_GAME_DATA_DIR "/prefabs")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    GameObject* made = nullptr;
+    EXPECT_NO_THROW(made = &engine.scenes().instantiatePrefab(name));
+    if (made) {
+      EXPECT_EQ(made->name(), name) << "a prefab's root is named after its file";
+    }
+    ++prefabs;
+  }
+  EXPECT_GT(prefabs, 10);
+}
+
+}  // namespace
+}  // namespace hh
