@@ -630,15 +630,15 @@ void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] vehicles and queries
 
-btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& spec) {
+btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& layout) {
   PhysicsBodyState* b = body.state_;
   if (!b) return nullptr;
   if (b->vehicle) return b->vehicle.get();
   btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = spec.suspensionStiffness;
-  tuning.m_suspensionCompression = spec.dampingCompression;
-  tuning.m_suspensionDamping = spec.dampingRelaxation;
-  tuning.m_frictionSlip = spec.frictionSlip;
+  tuning.m_suspensionStiffness = layout.suspensionStiffness;
+  tuning.m_suspensionCompression = layout.dampingCompression;
+  tuning.m_suspensionDamping = layout.dampingRelaxation;
+  tuning.m_frictionSlip = layout.frictionSlip;
   tuning.m_maxSuspensionForce = 100 * 9.81f * std::max(1.0f, body.mass());
   b->raycaster = std::make_unique<WheelRaycaster>(native_->world, *b->rb);
   b->vehicle = std::make_unique<btRaycastVehicle>(tuning, b->rb.get(), b->raycaster.get());
@@ -646,11 +646,11 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& spec
   v.setCoordinateSystem(0, 1, 2);
   for (int i = 0; i < 4; ++i) {
     bool front = i < 2;
-    float x = (i % 2 == 0 ? -1.0f : 1.0f) * spec.halfTrack;
-    btVector3 at(x, spec.connectionHeight, front ? spec.frontAxle : spec.rearAxle);
+    float x = (i % 2 == 0 ? -1.0f : 1.0f) * layout.halfTrack;
+    btVector3 at(x, layout.connectionHeight, front ? layout.frontAxle : layout.rearAxle);
     btWheelInfo& w = v.addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                spec.suspensionRestLength, spec.wheelRadius, tuning, front);
-    w.m_rollInfluence = spec.rollInfluence;
+                                layout.suspensionRestLength, layout.wheelRadius, tuning, front);
+    w.m_rollInfluence = layout.rollInfluence;
   }
   native_->world.addAction(&v);
   return &v;

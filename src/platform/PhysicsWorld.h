@@ -81,7 +81,7 @@ class PhysicsWorld : public PhysicsSystem {
 
   // A raycast vehicle on the body, made on first call once the body is in the world; nullptr
   // before that. It lives until dropVehicle or until the body leaves the world.
-  btRaycastVehicle* vehicle(Rigidbody& body, const VehicleSpec& spec);
+  btRaycastVehicle* vehicle(Rigidbody& body, const VehicleSpec& layout);
   void dropVehicle(Rigidbody& body);
 
   // --- used by the components ---
