@@ -5,11 +5,11 @@
 #include "platform/TypeBuilder.h"
 
 // Advertising
+#include "ads/AdmobAdsManager.h"
 #include "ads/MediationHandler.h"
 #include "platform/AdShowcase.h"
 
 // Game flow and the analytics gate
-#include "ads/AdmobAdsManager.h"
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
 #include "flow/Canvas_Off.h"
@@ -40,6 +40,25 @@
 #include "flow/onenablelevels.h"
 #include "flow/sliderfill.h"
 
+// Rewards and sound
+#include "rewards/Audio_List_ON_OFF.h"
+#include "rewards/Coin.h"
+#include "rewards/CoinPart.h"
+#include "rewards/Reward_Video_Loading.h"
+#include "rewards/dnt_Touch_AD.h"
+#include "rewards/new_AD_Call.h"
+#include "rewards/soundmanager.h"
+#include "rewards/soundoff.h"
+
+// Ad placements
+#include "ads/Ad_Int_MM.h"
+#include "ads/AdsHandler.h"
+#include "ads/Load_Reward.h"
+#include "ads/MediumBannerHandler.h"
+#include "ads/disableicon.h"
+#include "ads/hideAdicon.h"
+#include "ads/showbanner.h"
+
 namespace hh {
 
 namespace {
@@ -47,6 +66,7 @@ namespace {
 // Advertising: the abstract ad interface (the ad manager derives from it, so this comes first).
 void registerAdvertisingTypes(TypeRegistry& r) {
   r.add<MediationHandler>("MediationHandler", "Behaviour");
+  r.add<AdmobAdsManager>("AdmobAdsManager", "MediationHandler");
   r.add<AdShowcase>("AdShowcase", "Behaviour");  // bench for the simulated ad network
 }
 
@@ -81,8 +101,31 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
   // The analytics gate's side of the ad layer.
-  r.add<AdmobAdsManager>("AdmobAdsManager", "Behaviour");
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
+}
+
+// Rewards and sound: coin pick-ups, the rewarded-coin flows and their waiting panel, the
+// listener hand-over, the click and the silencer.
+void registerRewardTypes(TypeRegistry& r) {
+  r.add<Coin>("Coin", "Behaviour");
+  r.add<CoinPart>("CoinPart", "Behaviour");
+  r.add<dnt_Touch_AD>("dnt_Touch_AD", "Behaviour");
+  r.add<new_AD_Call>("new_AD_Call", "Behaviour");
+  r.add<Reward_Video_Loading>("Reward_Video_Loading", "Behaviour");
+  r.add<Audio_List_ON_OFF>("Audio_List_ON_OFF", "Behaviour");
+  r.add<soundmanager>("soundmanager", "Behaviour");
+  r.add<soundoff>("soundoff", "Behaviour");
+}
+
+// Ad placements: the screens' requests for ads at fixed moments.
+void registerPlacementTypes(TypeRegistry& r) {
+  r.add<Ad_Int_MM>("Ad_Int_MM", "Behaviour");
+  r.add<AdsHandler>("AdsHandler", "Behaviour");
+  r.add<MediumBannerHandler>("MediumBannerHandler", "Behaviour");
+  r.add<Load_Reward>("Load_Reward", "Behaviour");
+  r.add<hideAdicon>("hideAdicon", "Behaviour");
+  r.add<disableicon>("disableicon", "Behaviour");
+  r.add<showbanner>("showbanner", "Behaviour");
 }
 
 }  // namespace
@@ -94,6 +137,8 @@ void registerGameTypes() {
   std::call_once(once, [] {
     registerAdvertisingTypes(TypeRegistry::global());
     registerFlowTypes(TypeRegistry::global());
+    registerRewardTypes(TypeRegistry::global());
+    registerPlacementTypes(TypeRegistry::global());
   });
 }
 

@@ -35,9 +35,10 @@ void Ad_Int_MM::load_bann() {
 }
 
 void Ad_Int_MM::bann() {
-  if (!onlineManager()) return;
+  AdmobAdsManager* m = onlineManager();
+  if (!m) return;
   load_bann();
-  onlineManager()->ShowSmallBanner();
+  m->ShowSmallBanner();
 }
 
 void Ad_Int_MM::load_mrbann() {
@@ -46,9 +47,10 @@ void Ad_Int_MM::load_mrbann() {
 }
 
 void Ad_Int_MM::mrbann() {
-  if (!onlineManager()) return;
+  AdmobAdsManager* m = onlineManager();
+  if (!m) return;
   load_mrbann();
-  onlineManager()->ShowMediumBanner();
+  m->ShowMediumBanner();
 }
 
 void Ad_Int_MM::hmrbann() {

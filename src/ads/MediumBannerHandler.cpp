@@ -20,9 +20,8 @@ void MediumBannerHandler::awake() {
 }
 
 void MediumBannerHandler::onEnable() {
-  mediationHandler.with("MediumBannerHandler.onEnable", [](MediationHandler& m) {
-    m.ShowMediumBanner(AdPosition::BottomLeft);
-  });
+  mediationHandler.with("MediumBannerHandler.onEnable",
+                        [](MediationHandler& m) { m.ShowMediumBanner(AdPosition::BottomLeft); });
 }
 
 void MediumBannerHandler::onDisable() {

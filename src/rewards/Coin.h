@@ -14,8 +14,8 @@ class Text;
 
 class Coin : public Behaviour {
  public:
-  Ref<Text> Coins;          // shows the coin total
-  Ref<AudioSource> audio;   // the pick-up sound, found on the coin when it is created
+  Ref<Text> Coins;         // shows the coin total
+  Ref<AudioSource> audio;  // the pick-up sound, found on the coin when it is created
 
   void awake() override;
   void onTriggerEnter(Collider& other) override;

@@ -37,7 +37,12 @@ class Reward_Video_Loading : public Behaviour {
   static void bind(TypeBuilder<Reward_Video_Loading>& t);
 
  private:
+  void setFill(float amount);
+  void say(const char* message);
+  void showMessage();
+
   bool check = false;  // the panel has acted; the bar stops
+  float fill_ = 0;     // the bar's progress, kept here too so a panel without a bar ends
 };
 
 }  // namespace hh

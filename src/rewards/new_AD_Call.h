@@ -17,14 +17,14 @@ class new_AD_Call : public Behaviour {
  public:
   static inline Ref<new_AD_Call> Instance;  // set on creation; missing once its object is gone
 
-  int Coin = 0;                   // mirror of "total_coin"
+  int Coin = 0;                     // mirror of "total_coin"
   std::vector<Ref<Text>> All_Coin;  // every label that shows the balance
-  bool Bann = false;              // small banner on activation
-  bool MRec = false;              // medium rectangle on activation, hidden on deactivation
-  bool Inter = false;             // medium rectangle on activation (not an interstitial)
-  bool Fight = false;             // small banner, interstitial load, rectangle hidden
-  bool Shoot_Transform = false;   // the same as Fight
-  bool Load_Ban = false;          // preloads on activation
+  bool Bann = false;                // small banner on activation
+  bool MRec = false;                // medium rectangle on activation, hidden on deactivation
+  bool Inter = false;               // medium rectangle on activation (not an interstitial)
+  bool Fight = false;               // small banner, interstitial load, rectangle hidden
+  bool Shoot_Transform = false;     // the same as Fight
+  bool Load_Ban = false;            // preloads on activation
   bool Load_Med_Rec = false;
   bool Load_Int = false;
   bool Load_Rew = false;

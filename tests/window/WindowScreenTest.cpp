@@ -368,6 +368,15 @@ TEST_F(WindowScreenGame, SplashMenuModeScreenAndLevelPanelThroughTaps) {
   run({{"cmd", "tap"}, {"path", "Canvas/Play"}});
   until("Canvas/ModeScreen/M1");
   ASSERT_EQ(app->engine().scenes().activeSceneName(), "LevelSelection");
+  // The mode screen puts an interstitial up; it covers the window until a tap closes it.
+  run({{"cmd", "wait"}, {"seconds", 1}});
+  ASSERT_TRUE(app->adNetwork().screen().fullScreen) << "the mode screen's interstitial";
+  PixelImage ad = game->capture();
+  EXPECT_GT(share(ad, {100, 100, 1180, 620}, near(245, 245, 235, 20)), 0.8)
+      << "the full-screen ad covers the window";
+  run({{"cmd", "tap"}, {"x", 640}, {"y", 360}});
+  frames(2);
+  EXPECT_FALSE(app->adNetwork().screen().fullScreen) << "a tap closes it";
   PixelImage modes = game->capture();
   expectDrawn(modes, "Canvas/ModeScreen/M1", true);
   expectDrawn(modes, "Canvas/ModeScreen/Back", true);

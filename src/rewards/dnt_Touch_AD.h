@@ -1,0 +1,40 @@
+#pragma once
+// The idle reward: after `Time_MaxT` seconds without a touch or a click it asks for a rewarded
+// video (and an interstitial after it); a granted reward adds 100 to "TotalCoins" and shows the
+// coin pop-up for 2 s. Any touch starts the count again.
+//
+// The count starts on the first frame and again after every reset; a screen that was closed and
+// opened again stays quiet until the next touch.
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace hh {
+
+class dnt_Touch_AD : public Behaviour {
+ public:
+  float Time_Current = 0;  // seconds since the last touch
+  float Time_MaxT = 15;    // idle seconds before the offer
+  int coins = 0;           // mirror of "TotalCoins", refreshed once a second
+  ObjectRef GO_Coin;       // the coin pop-up
+
+  void onEnable() override;
+  void start() override;
+  void update() override;
+  void onDisable() override;
+
+  void cc();       // refreshes `coins`; repeats every second
+  void task();     // starts the idle count
+  void Counter();  // one idle second
+  void Get_Coins();
+  // Reward delegate of the idle video.
+  void Chk_Coins();
+  void Coin_Off();  // hides the pop-up
+
+  static void bind(TypeBuilder<dnt_Touch_AD>& t);
+
+ private:
+  void reset();
+};
+
+}  // namespace hh

@@ -1,0 +1,95 @@
+#pragma once
+// The reward and placement tests' world: an engine with the consent service, the simulated ad
+// network and the real ad manager on top, small scenes built from text, and the player's
+// actions on a shown ad.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdmobAdsManager.h"
+#include "platform/AdNetwork.h"
+#include "platform/ConsentService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "rewards/Reward_Video_Loading.h"
+
+namespace hh::test {
+
+class RewardAdTest : public testing::Test {
+ protected:
+  RewardAdTest() : engine(makeMemoryPreferences()), consent(engine), network(engine) {
+    AdmobAdsManager::resetStatics();
+    Reward_Video_Loading::ShowMRECAfterVideo = false;
+    Log::drain();
+  }
+
+  // The ad manager, once its SDK reports ready (its own interstitial request then goes out).
+  AdmobAdsManager& startManager() {
+    engine.createObject("AdsManager").addComponent<AdmobAdsManager>();
+    AdmobAdsManager* m = AdmobAdsManager::Instance();
+    for (int i = 0; i < 600 && !m->isAdmobInitialized; ++i)
+      frames(1);
+    EXPECT_TRUE(m->isAdmobInitialized) << "the ad manager never got its SDK ready";
+    return *m;
+  }
+  void configure(const char* json) { network.configure(nlohmann::json::parse(json)); }
+  // Acts as the player on the full-screen ad on screen; the answer arrives at the next frame.
+  void act(AdUserAction a) {
+    EXPECT_EQ(network.act(a), "");
+    frames(2);
+  }
+  // The format of the full-screen ad on screen, or "" when none is.
+  std::string fullScreen() const {
+    auto shown = network.screen().fullScreen;
+    return shown ? std::string(adFormatName(shown->format)) : "";
+  }
+  void setOnline(bool online) {
+    engine.app().setReachability(online ? NetworkReachability::LocalAreaNetwork
+                                        : NetworkReachability::NotReachable);
+  }
+
+  std::vector<GameObject*> load(const std::string& text) {
+    SceneLoader loader(HH_TEST_DATA_DIR "/engine");
+    auto asset = loader.parseScene(text, "test.json");
+    GameObject& holder = engine.createHolder();
+    auto roots = SceneLoader::build(*asset, engine, holder);
+    engine.releaseFromHolder(holder, nullptr);
+    return roots;
+  }
+  GameObject& at(const std::string& path) {
+    GameObject* o = engine.findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  template <class T>
+  T& component(const std::string& path) {
+    return *at(path).getComponent<T>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine.runFrame(1.0 / 60.0);
+  }
+  void runFor(double seconds) {
+    double end = engine.time().unscaledTime + seconds - 1e-9;
+    while (engine.time().unscaledTime < end)
+      engine.runFrame(1.0 / 60.0);
+  }
+  // Debug lines since the last call that contain `part`.
+  std::vector<std::string> lines(const std::string& part) {
+    std::vector<std::string> out;
+    for (const LogLine& l : Log::drain()) {
+      if (!l.error && l.text.find(part) != std::string::npos) out.push_back(l.text);
+    }
+    return out;
+  }
+  int prefInt(const std::string& key) { return engine.prefs().getInt(key); }
+
+  Engine engine;
+  ConsentService consent;
+  AdNetwork network;
+};
+
+}  // namespace hh::test
