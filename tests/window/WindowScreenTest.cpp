@@ -388,6 +388,24 @@ TEST_F(WindowScreenGame, SplashMenuModeScreenAndLevelPanelThroughTaps) {
   expectDrawn(panel, "Canvas/HorsePanel/QuickPlay", true);
 }
 
+TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  run({{"cmd", "wait"}, {"seconds", 4.5}});  // the level's loading panel hides itself
+  run({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+  run({{"cmd", "wait"}, {"seconds", 2}});
+  PixelImage shot = game->capture();
+  EXPECT_GT(colours(shot), 20) << "a world, not a panel";
+  EXPECT_GT(share(shot, {760, 88, 1100, 100}, near(150, 195, 240, 60)), 0.5) << "sky at the top";
+  EXPECT_GT(share(shot, {560, 250, 720, 400}, near(199, 31, 26, 50)), 0.05)
+      << "the red cab of the truck ahead of the camera";
+  expectDrawn(shot, "Canvas/HUD/Controls/Throttle", true);
+  expectDrawn(shot, "Canvas/HUD/PauseButton", true);
+  EXPECT_GT(app->engine().findPath("Truck")->transform().position().z, 5)
+      << "the held key drives the truck";
+}
+
 // [SECTION] The command line
 
 TEST_F(WindowScreen, ScreenshotFlagRunsAutoplayAndWritesThePicture) {
