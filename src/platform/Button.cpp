@@ -1,9 +1,20 @@
 #include "platform/Button.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 
 namespace hh {
+
+namespace {
+Component* firstOfType(const Engine& engine, const TypeInfo& type) {
+  Component* found = nullptr;
+  engine.forEachObject([&](GameObject& o) {
+    if (!found) found = o.getComponent(type);
+  });
+  return found;
+}
+}  // namespace
 
 bool Button::canBePressed() const {
   return attached() && gameObject().activeInHierarchy() && interactable;
@@ -36,6 +47,7 @@ void Button::run(const std::vector<ButtonBinding>& bindings) {
   std::vector<ButtonBinding> copy = bindings;
   for (const ButtonBinding& b : copy) {
     Component* target = b.target.get();
+    if (!target && b.type && Engine::current()) target = firstOfType(*Engine::current(), *b.type);
     if (!target) {
       logMissing("button " + b.call);
       continue;
@@ -58,7 +70,7 @@ namespace {
 using nlohmann::json;
 
 ButtonBinding readBinding(const json& j, const FieldContext& ctx) {
-  if (!j.is_object() || !j.contains("target") || !j.contains("call") || !j["call"].is_string()) {
+  if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
     throw FieldError("a binding is {\"target\": PATH, \"call\": \"Type.op\", \"arg\": ...}");
   }
   std::string call = j["call"].get<std::string>();
@@ -68,23 +80,27 @@ ButtonBinding readBinding(const json& j, const FieldContext& ctx) {
   if (!type) throw FieldError("unknown type '" + call.substr(0, dot) + "' in '" + call + "'");
   const OpInfo* op = type->op(call.substr(dot + 1));
   if (!op) throw FieldError("'" + type->name + "' has no operation '" + call.substr(dot + 1) + "'");
-  GameObject* target = codec::resolvePath(j["target"], ctx);
-  if (!target) throw FieldError("a binding needs a target object");
-  Component* c = target->getComponent(*type);
-  if (!c) throw FieldError("object '" + target->path() + "' has no " + type->name);
   json arg = j.value("arg", json());
+  Component* c = nullptr;
+  if (j.contains("target")) {
+    GameObject* target = codec::resolvePath(j["target"], ctx);
+    if (!target) throw FieldError("a binding's target is an object path");
+    c = target->getComponent(*type);
+    if (!c) throw FieldError("object '" + target->path() + "' has no " + type->name);
+  }
   bool fits = (op->arg == ArgKind::None && arg.is_null()) ||
               (op->arg == ArgKind::Int && arg.is_number_integer()) ||
               (op->arg == ArgKind::Float && arg.is_number()) ||
               (op->arg == ArgKind::String && arg.is_string()) ||
               (op->arg == ArgKind::Bool && arg.is_boolean());
   if (!fits) throw FieldError("argument " + arg.dump() + " does not fit '" + call + "'");
-  return {c, call, op, arg};
+  return {c, c ? nullptr : type, call, op, arg};
 }
 
 json writeBinding(const ButtonBinding& b) {
   Component* c = b.target.get();
-  json j = {{"target", codec::pathOf(c ? &c->gameObject() : nullptr)}, {"call", b.call}};
+  json j = {{"call", b.call}};
+  if (c || !b.type) j["target"] = codec::pathOf(c ? &c->gameObject() : nullptr);
   if (!b.arg.is_null()) j["arg"] = b.arg;
   return j;
 }
@@ -96,18 +112,21 @@ FieldInfo bindingList(std::string name, std::vector<ButtonBinding> Button::*list
   f.isArray = true;
   f.get = [list](const Component& c) {
     json out = json::array();
-    for (const auto& b : static_cast<const Button&>(c).*list) out.push_back(writeBinding(b));
+    for (const auto& b : static_cast<const Button&>(c).*list)
+      out.push_back(writeBinding(b));
     return out;
   };
   f.set = [list](Component& c, const json& v, const FieldContext& ctx) {
     if (!v.is_array()) throw FieldError("expected an array of bindings");
     std::vector<ButtonBinding> out;
-    for (const json& j : v) out.push_back(readBinding(j, ctx));
+    for (const json& j : v)
+      out.push_back(readBinding(j, ctx));
     static_cast<Button&>(c).*list = std::move(out);
   };
   f.copy = [list](const Component& from, Component& to, const CloneMap& m) {
     auto copy = static_cast<const Button&>(from).*list;
-    for (ButtonBinding& b : copy) b.target = m.map(b.target.get());
+    for (ButtonBinding& b : copy)
+      b.target = m.map(b.target.get());
     static_cast<Button&>(to).*list = std::move(copy);
   };
   return f;

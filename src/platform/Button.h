@@ -4,7 +4,9 @@
 // hierarchy and the button is interactable.
 //
 // In data, a binding is { "target": "Path/To/Object", "call": "TypeName.Operation", "arg": 3 };
-// "arg" is optional and must fit the operation's argument.
+// "arg" is optional and must fit the operation's argument. Without "target" the binding calls
+// the first component of that type found when the button is tapped, in scene order with the
+// objects kept across loads last: the way a screen reaches a kept object such as the ad manager.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,9 +17,11 @@
 namespace hh {
 
 struct OpInfo;
+struct TypeInfo;
 
 struct ButtonBinding {
-  Ref<Component> target;
+  Ref<Component> target;  // empty for a binding found by type at tap time
+  const TypeInfo* type = nullptr;
   std::string call;  // "TypeName.Operation", kept for reading back
   const OpInfo* op = nullptr;
   nlohmann::json arg;

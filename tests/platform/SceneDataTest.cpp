@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Slider.h"
@@ -77,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", "
                  "\"partner\": \"A/Missing\"}]}]}",
                  "no object at path 'A/Missing'"},
-        BadScene{"missing_prefab", "{\"objects\": [{\"prefab\": \"Ghost\"}]}",
-                 "prefab 'Ghost'"},
+        BadScene{"missing_prefab", "{\"objects\": [{\"prefab\": \"Ghost\"}]}", "prefab 'Ghost'"},
         BadScene{"unsafe_prefab_name", "{\"objects\": [{\"prefab\": \"../../etc/passwd\"}]}",
                  "not a valid prefabs name"},
         BadScene{"duplicate_key", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}",
@@ -147,6 +147,27 @@ TEST_F(EngineTest, MissingReferencesReadAsMissingAndLogTheOperation) {
   EXPECT_EQ(o.find("#7"), nullptr);
   EXPECT_EQ(engine.findPath("o/kid"), nullptr);
   EXPECT_FALSE(ObjectRef());
+}
+
+}  // namespace
+}  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(EngineTest, ABindingWithoutTargetCallsTheFirstOfItsTypeAtTapTime) {
+  auto roots = loadText(R"({"objects": [{"name": "Button", "components": [{"type": "Button",
+      "onClick": [{"call": "Probe.Ping"}]}]}]})");
+  Button* button = roots[0]->getComponent<Button>();
+  Log::drain();
+  EXPECT_TRUE(button->click());
+  EXPECT_EQ(Log::drain().size(), 1u) << "nothing of the type yet: one missing-reference line";
+
+  GameObject& kept = engine.createObject("Manager");
+  engine.keepAcrossLoads(kept);
+  Probe& probe = addProbe(kept, "kept");
+  button->click();
+  EXPECT_EQ(probe.pings, 1) << "a kept object is found";
 }
 
 }  // namespace
