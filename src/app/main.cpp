@@ -40,16 +40,6 @@ class TempDir {
   std::string path_;
 };
 
-std::string defaultSaveDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::string(xdg) + "/herdhaul";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.local/share/herdhaul";
-  }
-  return ".herdhaul";
-}
-
 int runHeadless(const hh::Options& options) {
   TempDir temp;
   std::string saves = options.dataDir;
@@ -76,6 +66,23 @@ int runHeadless(const hh::Options& options) {
 }
 
 #ifdef HH_HAS_WINDOW
+// The windowed game's saves: $XDG_DATA_HOME/herdhaul, else ~/.local/share/herdhaul.
+std::string defaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::string(xdg) + "/herdhaul";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::string(home) + "/.local/share/herdhaul";
+  }
+  return ".herdhaul";
+}
+
+// True when the window should open: no headless flag, and a display that SDL can use.
+bool wantWindow(const hh::Options& options) {
+  if (options.headless || options.demo) return false;
+  return hh::Window::displayAvailable();
+}
+
 // The windowed game. Saves live in the player's data folder; a screenshot run starts as a fresh
 // install (like a headless run) unless --data-dir says otherwise, so its picture is reproducible.
 int runWindowed(const hh::Options& options, bool& noWindow) {
@@ -98,16 +105,6 @@ int runWindowed(const hh::Options& options, bool& noWindow) {
   return game->run();
 }
 #endif
-
-// True when the window should open: no headless flag, and a display that SDL can use.
-bool wantWindow(const hh::Options& options) {
-  if (options.headless || options.demo) return false;
-#ifdef HH_HAS_WINDOW
-  return hh::Window::displayAvailable();
-#else
-  return false;
-#endif
-}
 
 }  // namespace
 
