@@ -107,6 +107,14 @@ void SceneManager::loadNow(int index) {
   replaceScene(*asset, index);
 }
 
+std::vector<GameObject*> SceneManager::addFromText(const std::string& text,
+                                                   const std::string& file) {
+  GameObject& holder = buildInHolder(*loader_->parseScene(text, file));
+  std::vector<GameObject*> roots = holder.children();
+  engine_.releaseFromHolder(holder, nullptr);
+  return roots;
+}
+
 GameObject& SceneManager::instantiatePrefab(const std::string& name, GameObject* parent) {
   GameObject& holder = buildInHolder(*loader_->prefab(name));
   GameObject* root = holder.children().front();

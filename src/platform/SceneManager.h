@@ -72,6 +72,10 @@ class SceneManager {
   // Simulated preparation time of a background load, unscaled seconds.
   double loadSeconds = 0.5;
 
+  // Builds the objects of a scene file's text into the current scene, alive at once, and
+  // returns its roots (tests and tools; prefabs come from the data folder). Throws DataError.
+  std::vector<GameObject*> addFromText(const std::string& text, const std::string& file);
+
   // Makes a live copy of a prefab (active, behaviours created). Throws DataError.
   GameObject& instantiatePrefab(const std::string& name, GameObject* parent = nullptr);
 

@@ -77,12 +77,7 @@ class FlowTest : public testing::Test {
 
   // Builds a scene from text and brings it to life, as a scene load does.
   std::vector<GameObject*> load(const std::string& text) {
-    SceneLoader loader(HH_TEST_DATA_DIR "/flow");
-    auto asset = loader.parseScene(text, "test.json");
-    GameObject& holder = engine.createHolder();
-    auto roots = SceneLoader::build(*asset, engine, holder);
-    engine.releaseFromHolder(holder, nullptr);
-    return roots;
+    return engine.scenes().addFromText(text, "test.json");
   }
   // An ad manager with the analytics gate's switch as given, and collection on.
   AdmobAdsManager& addAdManager(bool checkFirebase) {

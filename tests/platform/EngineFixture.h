@@ -14,6 +14,7 @@ namespace hh::test {
 class EngineTest : public testing::Test {
  protected:
   EngineTest() : engine(makeMemoryPreferences()) {
+    engine.scenes().setDataDir(HH_TEST_DATA_DIR "/engine");
     registerProbe();
     journal().clear();
     Log::drain();
@@ -25,7 +26,8 @@ class EngineTest : public testing::Test {
     return p;
   }
   void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) engine.runFrame(dt);
+    for (int i = 0; i < n; ++i)
+      engine.runFrame(dt);
   }
   // Journal entries since the last call; physics steps only when asked for, since how many
   // fall into a frame depends on the time accumulated before.
@@ -36,12 +38,7 @@ class EngineTest : public testing::Test {
   }
   // Builds a scene from text and brings it to life, as a scene load does.
   std::vector<GameObject*> loadText(const std::string& text) {
-    SceneLoader loader(HH_TEST_DATA_DIR "/engine");
-    auto asset = loader.parseScene(text, "test.json");
-    GameObject& holder = engine.createHolder();
-    auto roots = SceneLoader::build(*asset, engine, holder);
-    engine.releaseFromHolder(holder, nullptr);
-    return roots;
+    return engine.scenes().addFromText(text, "test.json");
   }
 
   Engine engine;

@@ -113,15 +113,11 @@ TEST_F(FoundPlacementTest, IconHidersHideTheirIconEachTimeTheScreenOpens) {
   for (const char* type : {"hideAdicon", "disableicon"}) {
     SCOPED_TRACE(type);
     std::string field = std::string(type) == "hideAdicon" ? "_adicon" : "iconad";
-    SceneLoader loader(HH_TEST_DATA_DIR "/rewards");
-    auto asset = loader.parseScene(std::string(R"({ "objects": [
+    auto roots = engine.scenes().addFromText(std::string(R"({ "objects": [
       { "name": "Icon" },
       { "name": "Screen", "active": false, "components": [{ "type": ")") +
-                                       type + R"(", ")" + field + R"(": "Icon" }] } ] })",
-                                   "test.json");
-    GameObject& holder = engine.createHolder();
-    auto roots = SceneLoader::build(*asset, engine, holder);
-    engine.releaseFromHolder(holder, nullptr);
+                                                 type + R"(", ")" + field + R"(": "Icon" }] } ] })",
+                                             "test.json");
     GameObject& icon = *roots[0];
     GameObject& screen = *roots[1];
     for (int opening = 0; opening < 2; ++opening) {

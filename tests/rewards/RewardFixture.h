@@ -13,7 +13,7 @@
 #include "platform/ConsentService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
 #include "rewards/Reward_Video_Loading.h"
 
 namespace hh::test {
@@ -52,12 +52,7 @@ class RewardAdTest : public testing::Test {
   }
 
   std::vector<GameObject*> load(const std::string& text) {
-    SceneLoader loader(HH_TEST_DATA_DIR "/engine");
-    auto asset = loader.parseScene(text, "test.json");
-    GameObject& holder = engine.createHolder();
-    auto roots = SceneLoader::build(*asset, engine, holder);
-    engine.releaseFromHolder(holder, nullptr);
-    return roots;
+    return engine.scenes().addFromText(text, "test.json");
   }
   GameObject& at(const std::string& path) {
     GameObject* o = engine.findPath(path);
