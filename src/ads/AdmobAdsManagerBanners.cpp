@@ -41,8 +41,7 @@ int showNextPanel(std::vector<ObjectRef>& panels, int lastShown, const char* non
     return -1;
   }
   int i = (lastShown + 1) % static_cast<int>(panels.size());
-  panels[static_cast<std::size_t>(i)].with("AdmobAdsManager cross-promotion panel",
-                                           [](GameObject& o) { o.setActive(true); });
+  setActive(panels[static_cast<std::size_t>(i)], true, "AdmobAdsManager cross-promotion panel");
   return i;
 }
 

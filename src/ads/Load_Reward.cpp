@@ -36,8 +36,8 @@ void Load_Reward::Chk() {
 }
 
 void Load_Reward::Skip() {
-  This_P.with("Load_Reward: This_P", [](GameObject& o) { o.setActive(false); });
-  Next_P.with("Load_Reward: Next_P", [](GameObject& o) { o.setActive(true); });
+  setActive(This_P, false, "Load_Reward: This_P");
+  setActive(Next_P, true, "Load_Reward: Next_P");
 }
 
 void Load_Reward::bind(TypeBuilder<Load_Reward>& t) {

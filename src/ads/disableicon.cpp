@@ -5,7 +5,7 @@
 namespace hh {
 
 void disableicon::onEnable() {
-  iconad.with("disableicon: iconad", [](GameObject& o) { o.setActive(false); });
+  setActive(iconad, false, "disableicon: iconad");
 }
 
 void disableicon::bind(TypeBuilder<disableicon>& t) {

@@ -5,7 +5,7 @@
 namespace hh {
 
 void hideAdicon::onEnable() {
-  _adicon.with("hideAdicon: _adicon", [](GameObject& o) { o.setActive(false); });
+  setActive(_adicon, false, "hideAdicon: _adicon");
 }
 
 void hideAdicon::bind(TypeBuilder<hideAdicon>& t) {

@@ -5,11 +5,11 @@
 namespace hh {
 
 void Canvas_Off::onEnable() {
-  Pause_Canvas.with("Canvas_Off: Pause_Canvas", [](GameObject& o) { o.setActive(false); });
+  setActive(Pause_Canvas, false, "Canvas_Off: Pause_Canvas");
 }
 
 void Canvas_Off::onDisable() {
-  Pause_Canvas.with("Canvas_Off: Pause_Canvas", [](GameObject& o) { o.setActive(true); });
+  setActive(Pause_Canvas, true, "Canvas_Off: Pause_Canvas");
 }
 
 void Canvas_Off::bind(TypeBuilder<Canvas_Off>& t) {

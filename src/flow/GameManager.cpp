@@ -125,12 +125,12 @@ void GameManager::followAnimal(int index) {
 
 void GameManager::_pause() {
   engine().setTimeScale(0);
-  _pausepannel.with("GameManager._pause", [](GameObject& o) { o.setActive(true); });
+  setActive(_pausepannel, true, "GameManager._pause");
 }
 
 void GameManager::_resume() {
   engine().setTimeScale(1);
-  _pausepannel.with("GameManager._resume", [](GameObject& o) { o.setActive(false); });
+  setActive(_pausepannel, false, "GameManager._resume");
 }
 
 void GameManager::_restart() {

@@ -8,7 +8,7 @@ namespace hh {
 
 void Hand_Off::onEnable() {
   if (engine().prefs().getInt(keys::kFirstTime) != 0) return;
-  hand.with("Hand_Off: show the hand", [](GameObject& o) { o.setActive(true); });
+  setActive(hand, true, "Hand_Off: show the hand");
 }
 
 void Hand_Off::handremove() {

@@ -17,7 +17,7 @@ void Handling::swtichCancel(int index) {
 }
 
 void Handling::on_go() {
-  panel.with("Handling.on_go: panel", [](GameObject& o) { o.setActive(false); });
+  setActive(panel, false, "Handling.on_go: panel");
 }
 
 void Handling::bind(TypeBuilder<Handling>& t) {

@@ -112,7 +112,7 @@ void LevelPanel::OnLevelSelect(int no) {
 }
 
 void LevelPanel::OnPlay() {
-  Loading.with("LevelPanel.OnPlay: Loading", [](GameObject& o) { o.setActive(true); });
+  setActive(Loading, true, "LevelPanel.OnPlay: Loading");
   if (rules().logsLevels) Log::debug("levels");
   engine().prefs().setInt(kModes[rules().mode].levelKey, lastno_);
   startRoutine(LoadScene());
@@ -140,13 +140,13 @@ Routine LevelPanel::LoadScene() {
 }
 
 void LevelPanel::OnBack() {
-  Loading.with("LevelPanel.OnBack: Loading", [](GameObject& o) { o.setActive(true); });
+  setActive(Loading, true, "LevelPanel.OnBack: Loading");
   startRoutine(HideLoadingThenPlay());
 }
 
 Routine LevelPanel::HideLoadingThenPlay() {
   co_await WaitSeconds{2};
-  Loading.with("LevelPanel.OnBack: Loading", [](GameObject& o) { o.setActive(false); });
+  setActive(Loading, false, "LevelPanel.OnBack: Loading");
   startRoutine(PlayAfterWait());
 }
 

@@ -40,7 +40,7 @@ void Loading_Bar::setCurrentValue(float value) {
 
 void Loading_Bar::wait() {
   for (const ObjectRef& o : Obj) {
-    o.with("Loading_Bar.wait: Obj", [](GameObject& g) { g.setActive(false); });
+    setActive(o, false, "Loading_Bar.wait: Obj");
   }
   engine().scenes().loadScene(Next_Scene);
 }

@@ -21,11 +21,11 @@ void MainMenu::_play() {
 }
 
 void MainMenu::_exit() {
-  _exitpannel.with("MainMenu._exit", [](GameObject& o) { o.setActive(true); });
+  setActive(_exitpannel, true, "MainMenu._exit");
 }
 
 void MainMenu::no() {
-  _exitpannel.with("MainMenu.no", [](GameObject& o) { o.setActive(false); });
+  setActive(_exitpannel, false, "MainMenu.no");
 }
 
 void MainMenu::yes() {

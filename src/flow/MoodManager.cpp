@@ -24,17 +24,17 @@ void MoodManager::awake() {
 }
 
 void MoodManager::_pause() {
-  _pausepannel.with("MoodManager._pause", [](GameObject& o) { o.setActive(true); });
+  setActive(_pausepannel, true, "MoodManager._pause");
   for (const ObjectRef& o : Pause_Obj) {
-    o.with("MoodManager._pause: Pause_Obj", [](GameObject& g) { g.setActive(false); });
+    setActive(o, false, "MoodManager._pause: Pause_Obj");
   }
 }
 
 void MoodManager::_resume() {
   for (const ObjectRef& o : Pause_Obj) {
-    o.with("MoodManager._resume: Pause_Obj", [](GameObject& g) { g.setActive(true); });
+    setActive(o, true, "MoodManager._resume: Pause_Obj");
   }
-  _pausepannel.with("MoodManager._resume", [](GameObject& o) { o.setActive(false); });
+  setActive(_pausepannel, false, "MoodManager._resume");
 }
 
 void MoodManager::_restart() {

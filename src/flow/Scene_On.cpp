@@ -5,7 +5,7 @@
 namespace hh {
 
 void Scene_On::onEnable() {
-  EveryThing.with("Scene_On: EveryThing", [](GameObject& o) { o.setActive(true); });
+  setActive(EveryThing, true, "Scene_On: EveryThing");
 }
 
 void Scene_On::bind(TypeBuilder<Scene_On>& t) {

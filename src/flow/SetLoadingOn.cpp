@@ -5,11 +5,11 @@
 namespace hh {
 
 void SetLoadingOn::onEnable() {
-  loadingPanal.with("SetLoadingOn: loadingPanal", [](GameObject& o) { o.setActive(true); });
+  setActive(loadingPanal, true, "SetLoadingOn: loadingPanal");
 }
 
 void SetLoadingOn::onDisable() {
-  loadingPanal.with("SetLoadingOn: loadingPanal", [](GameObject& o) { o.setActive(false); });
+  setActive(loadingPanal, false, "SetLoadingOn: loadingPanal");
 }
 
 void SetLoadingOn::bind(TypeBuilder<SetLoadingOn>& t) {

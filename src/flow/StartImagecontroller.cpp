@@ -22,14 +22,14 @@ void StartImagecontroller::onEnable() {
     On_AgreeButton();
     return;
   }
-  PrivacyObj.with("StartImagecontroller: PrivacyObj", [](GameObject& o) { o.setActive(true); });
-  startimage.with("StartImagecontroller: startimage", [](GameObject& o) { o.setActive(false); });
+  setActive(PrivacyObj, true, "StartImagecontroller: PrivacyObj");
+  setActive(startimage, false, "StartImagecontroller: startimage");
 }
 
 void StartImagecontroller::On_AgreeButton() {
   engine().prefs().setInt(keys::kPrivacyAccepted, 1);
-  PrivacyObj.with("StartImagecontroller: PrivacyObj", [](GameObject& o) { o.setActive(false); });
-  startimage.with("StartImagecontroller: startimage", [](GameObject& o) { o.setActive(true); });
+  setActive(PrivacyObj, false, "StartImagecontroller: PrivacyObj");
+  setActive(startimage, true, "StartImagecontroller: startimage");
   invoke("Call", Val);
   if (Animator* a = anim()) {
     a->setTrigger("fadeout");

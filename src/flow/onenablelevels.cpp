@@ -5,7 +5,7 @@
 namespace hh {
 
 void onenablelevels::onEnable() {
-  mode_bg.with("onenablelevels: show mode_bg", [](GameObject& o) { o.setActive(true); });
+  setActive(mode_bg, true, "onenablelevels: show mode_bg");
 }
 
 void onenablelevels::bind(TypeBuilder<onenablelevels>& t) {

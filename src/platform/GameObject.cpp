@@ -22,7 +22,8 @@ void GameObject::setActive(bool active) {
 
 void GameObject::refreshActiveInHierarchy() {
   activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-  for (GameObject* c : children_) c->refreshActiveInHierarchy();
+  for (GameObject* c : children_)
+    c->refreshActiveInHierarchy();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
@@ -136,7 +137,12 @@ Component* GameObject::getComponent(const TypeInfo& type) const {
 
 void GameObject::collectSubtree(std::vector<GameObject*>& out) {
   out.push_back(this);
-  for (GameObject* c : children_) c->collectSubtree(out);
+  for (GameObject* c : children_)
+    c->collectSubtree(out);
+}
+
+void setActive(const ObjectRef& object, bool active, std::string_view operation) {
+  object.with(operation, [active](GameObject& o) { o.setActive(active); });
 }
 
 }  // namespace hh

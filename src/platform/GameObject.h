@@ -98,6 +98,10 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Sets the own active flag of a referenced object. A missing object changes nothing and writes
+// one debug line naming `operation`.
+void setActive(const ObjectRef& object, bool active, std::string_view operation);
+
 }  // namespace hh
 
 #include "platform/GameObject.inl"

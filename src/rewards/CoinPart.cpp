@@ -6,7 +6,7 @@ namespace hh {
 
 void CoinPart::awake() {
   insT = this;
-  Par.with("CoinPart: Par", [](GameObject& o) { o.setActive(false); });
+  setActive(Par, false, "CoinPart: Par");
 }
 
 void CoinPart::bind(TypeBuilder<CoinPart>& t) {

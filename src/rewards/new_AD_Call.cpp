@@ -84,7 +84,7 @@ void new_AD_Call::waitAD_now() {
       self.with("new_AD_Call.Chk_Coins", [](new_AD_Call& c) { c.Chk_Coins(); });
     });
   }
-  Reward.with("new_AD_Call.waitAD_now: Reward", [](GameObject& o) { o.setActive(false); });
+  setActive(Reward, false, "new_AD_Call.waitAD_now: Reward");
 }
 
 void new_AD_Call::Chk_Coins() {

@@ -6,7 +6,7 @@ namespace hh {
 
 void soundoff::onEnable() {
   for (const ObjectRef& o : Array) {
-    o.with("soundoff: Array", [](GameObject& g) { g.setActive(false); });
+    setActive(o, false, "soundoff: Array");
   }
 }
 
