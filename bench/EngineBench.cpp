@@ -28,7 +28,8 @@ class Worker : public Behaviour {
     invoke("Tick", 0.001);
   }
   Routine loop() {
-    for (;;) co_await NextFrame{};
+    for (;;)
+      co_await NextFrame{};
   }
   void start() override {
     tick();
@@ -75,7 +76,8 @@ void BM_FrameOf10kObjectsAnd1kBehaviours(benchmark::State& state) {
   SceneLoader::build(*asset, engine, holder);
   engine.releaseFromHolder(holder, nullptr);
   engine.runFrame(1.0 / 60);
-  for (auto _ : state) engine.runFrame(1.0 / 60);
+  for (auto _ : state)
+    engine.runFrame(1.0 / 60);
   state.counters["objects"] = static_cast<double>(engine.objectCount());
   state.counters["calls"] = static_cast<double>(engine.scheduler().pendingCalls());
   state.counters["routines"] = static_cast<double>(engine.scheduler().runningRoutines());

@@ -9,7 +9,9 @@ namespace hh {
 
 void registerGameTypes();
 
-std::string GameApp::defaultGameData() { return HH_DEFAULT_DATA_DIR; }
+std::string GameApp::defaultGameData() {
+  return HH_DEFAULT_DATA_DIR;
+}
 
 GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(saveDir) {
   registerGameTypes();

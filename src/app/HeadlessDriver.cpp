@@ -68,7 +68,9 @@ double tidy(float v) {
   double r = std::round(static_cast<double>(v) * 1e4) / 1e4;
   return r == 0 ? 0.0 : r;  // no "-0.0"
 }
-json vec(Vec3 v) { return json::array({tidy(v.x), tidy(v.y), tidy(v.z)}); }
+json vec(Vec3 v) {
+  return json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
+}
 
 json prefJson(const PrefValue& v) {
   return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v))
@@ -140,7 +142,8 @@ nlohmann::ordered_json HeadlessDriver::execute(const json& command) {
     if (it == commands_.end()) throw CommandError("unknown command '" + name + "'");
     json result = it->second(command);
     response["ok"] = true;
-    for (auto& [k, v] : result.items()) response[k] = v;
+    for (auto& [k, v] : result.items())
+      response[k] = v;
   } catch (const CommandError& e) {
     response = {{"ok", false}, {"error", e.what()}};
   } catch (const FieldError& e) {
@@ -369,7 +372,8 @@ json HeadlessDriver::call(const json& c) {
   Target t = select(c);
   std::string opName = needString(c, "op");
   const OpInfo* op = t.component->type().op(opName);
-  if (!op) throw CommandError("'" + t.component->type().name + "' has no operation '" + opName + "'");
+  if (!op)
+    throw CommandError("'" + t.component->type().name + "' has no operation '" + opName + "'");
   json arg = c.value("arg", json());
   if (op->arg == ArgKind::None && !arg.is_null()) {
     throw CommandError("operation '" + opName + "' takes no argument");
@@ -447,7 +451,8 @@ json HeadlessDriver::prefs(const json& c) {
     }
   }
   if (c.value("dump", false)) {
-    for (const auto& [k, v] : p.dump()) values[k] = prefJson(v);
+    for (const auto& [k, v] : p.dump())
+      values[k] = prefJson(v);
   }
   if (!c.contains("set") && !c.contains("get") && !c.value("dump", false)) {
     throw CommandError("\"prefs\" needs \"set\", \"get\" or \"dump\"");
@@ -521,15 +526,20 @@ json HeadlessDriver::find(const json& c) {
 json HeadlessDriver::state(const json&) {
   Engine& e = app_.engine();
   const Time& t = e.time();
-  return {{"scene", e.scenes().activeSceneName()},  {"index", e.scenes().activeSceneIndex()},
-          {"timeScale", t.timeScale},                {"frame", t.frame},
-          {"time", t.time},                          {"unscaledTime", t.unscaledTime},
-          {"quitRequested", e.app().quitRequested()}, {"openedUrls", e.app().openedUrls()}};
+  return {{"scene", e.scenes().activeSceneName()},
+          {"index", e.scenes().activeSceneIndex()},
+          {"timeScale", t.timeScale},
+          {"frame", t.frame},
+          {"time", t.time},
+          {"unscaledTime", t.unscaledTime},
+          {"quitRequested", e.app().quitRequested()},
+          {"openedUrls", e.app().openedUrls()}};
 }
 
 json HeadlessDriver::log(const json&) {
   json lines = json::array(), errors = json::array();
-  for (const LogLine& l : Log::drain()) (l.error ? errors : lines).push_back(l.text);
+  for (const LogLine& l : Log::drain())
+    (l.error ? errors : lines).push_back(l.text);
   return {{"lines", lines}, {"errors", errors}};
 }
 
@@ -558,7 +568,8 @@ json HeadlessDriver::device(const json& c) {
   std::optional<std::string> analytics;
   if (c.contains("analytics")) analytics = needString(c, "analytics");
   if (!net && memory < 0 && !foreground && !analytics) {
-    throw CommandError("\"device\" needs \"network\", \"memoryMB\", \"foreground\" or \"analytics\"");
+    throw CommandError(
+        "\"device\" needs \"network\", \"memoryMB\", \"foreground\" or \"analytics\"");
   }
   if (net) a.setReachability(*net);
   if (memory >= 0) a.setSystemMemoryMB(static_cast<int>(memory));

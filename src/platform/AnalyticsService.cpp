@@ -12,8 +12,7 @@ namespace {
 AnalyticsService* g_service = nullptr;
 }
 
-AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath)
-    : engine_(engine) {
+AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath) : engine_(engine) {
   engine_.addFrameService(this);
   g_service = this;
   if (storePath.empty()) return;
@@ -43,7 +42,9 @@ AnalyticsService::~AnalyticsService() {
   sqlite3_close(db_);
 }
 
-AnalyticsService* AnalyticsService::current() { return g_service; }
+AnalyticsService* AnalyticsService::current() {
+  return g_service;
+}
 
 void AnalyticsService::checkAndFixDependencies(std::function<void(const std::string&)> done) {
   checks_.push_back({engine_.time().frame, std::move(done)});
@@ -83,6 +84,8 @@ void AnalyticsService::store(const std::string& name) {
   sqlite3_reset(insert_);
 }
 
-std::vector<std::string> AnalyticsService::takeDelivered() { return std::exchange(delivered_, {}); }
+std::vector<std::string> AnalyticsService::takeDelivered() {
+  return std::exchange(delivered_, {});
+}
 
 }  // namespace hh

@@ -9,7 +9,9 @@ void Animation::play(const std::string& name) {
   ++plays_;
 }
 
-void Animation::crossFade(const std::string& name) { play(name); }
+void Animation::crossFade(const std::string& name) {
+  play(name);
+}
 
 void Animation::bind(TypeBuilder<Animation>& t) {
   t.field("clip", &Animation::clip);

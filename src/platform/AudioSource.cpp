@@ -38,7 +38,9 @@ void AudioSource::play() {
   playedFor_ = 0;
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+  playing_ = false;
+}
 
 void AudioSource::playOneShot(const std::string& oneShotClip) {
   if (!attached() || !isActiveAndEnabled()) return;
@@ -50,7 +52,9 @@ void AudioSource::onEnable() {
   if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { playing_ = false; }
+void AudioSource::onDisable() {
+  playing_ = false;
+}
 
 void AudioSource::update() {
   if (!playing_ || loop) return;

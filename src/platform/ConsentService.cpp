@@ -13,7 +13,6 @@ namespace {
 
 std::atomic<ConsentService*> g_service = nullptr;
 
-
 const FormError kUpdateFailed{2, "The consent information could not be updated."};
 const FormError kOffline{2, "Network error: the device is offline."};
 const FormError kNoForm{1, "No consent form is available."};

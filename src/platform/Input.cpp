@@ -7,15 +7,21 @@ float Input::axis(std::string_view name) const {
   return it == axes_.end() ? 0.0f : it->second;
 }
 
-bool Input::keyDown(std::string_view k) const { return down_.contains(k); }
-bool Input::key(std::string_view k) const { return held_.contains(k) || down_.contains(k); }
+bool Input::keyDown(std::string_view k) const {
+  return down_.contains(k);
+}
+bool Input::key(std::string_view k) const {
+  return held_.contains(k) || down_.contains(k);
+}
 
 void Input::pressKey(const std::string& k, bool hold) {
   pendingDown_.insert(k);
   if (hold) pendingHeld_.insert(k);
 }
 
-void Input::releaseKey(const std::string& k) { pendingHeld_.erase(k); }
+void Input::releaseKey(const std::string& k) {
+  pendingHeld_.erase(k);
+}
 
 void Input::sample() {
   axes_ = pendingAxes_;

@@ -51,7 +51,8 @@ class Parser {
         int startLine = line_;
         advance();
         advance();
-        while (pos_ + 1 < s_.size() && !(s_[pos_] == '*' && s_[pos_ + 1] == '/')) advance();
+        while (pos_ + 1 < s_.size() && !(s_[pos_] == '*' && s_[pos_ + 1] == '/'))
+          advance();
         if (pos_ + 1 >= s_.size()) {
           line_ = startLine;
           error("comment is never closed");
@@ -159,7 +160,8 @@ class Parser {
     std::string out;
     for (;;) {
       std::size_t run = pos_;
-      while (run < s_.size() && s_[run] != '"' && s_[run] != '\\' && s_[run] != '\n') ++run;
+      while (run < s_.size() && s_[run] != '"' && s_[run] != '\\' && s_[run] != '\n')
+        ++run;
       out.append(s_.data() + pos_, run - pos_);
       pos_ = run;
       if (pos_ >= s_.size()) error("string is never closed");
@@ -178,16 +180,26 @@ class Parser {
     if (c == '\0') error("string is never closed");
     advance();
     switch (c) {
-      case '"': return "\"";
-      case '\\': return "\\";
-      case '/': return "/";
-      case 'b': return "\b";
-      case 'f': return "\f";
-      case 'n': return "\n";
-      case 'r': return "\r";
-      case 't': return "\t";
-      case 'u': return unicode();
-      default: error(std::string("unknown escape '\\") + c + "'");
+      case '"':
+        return "\"";
+      case '\\':
+        return "\\";
+      case '/':
+        return "/";
+      case 'b':
+        return "\b";
+      case 'f':
+        return "\f";
+      case 'n':
+        return "\n";
+      case 'r':
+        return "\r";
+      case 't':
+        return "\t";
+      case 'u':
+        return unicode();
+      default:
+        error(std::string("unknown escape '\\") + c + "'");
     }
   }
 
@@ -240,7 +252,8 @@ class Parser {
 
   json word(std::string_view w, json v) {
     if (s_.substr(pos_, w.size()) != w) error("unexpected word");
-    for (std::size_t i = 0; i < w.size(); ++i) advance();
+    for (std::size_t i = 0; i < w.size(); ++i)
+      advance();
     return v;
   }
 

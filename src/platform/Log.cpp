@@ -30,8 +30,12 @@ void write(bool error, std::string_view text) {
 
 }  // namespace
 
-void Log::debug(std::string_view text) { write(false, text); }
-void Log::error(std::string_view text) { write(true, text); }
+void Log::debug(std::string_view text) {
+  write(false, text);
+}
+void Log::error(std::string_view text) {
+  write(true, text);
+}
 
 std::vector<LogLine> Log::drain() {
   LogState& s = state();

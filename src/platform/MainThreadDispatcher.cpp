@@ -13,7 +13,8 @@ void MainThreadDispatcher::runPending() {
     std::lock_guard lock(mutex_);
     batch.swap(queue_);
   }
-  for (auto& action : batch) action();
+  for (auto& action : batch)
+    action();
 }
 
 bool MainThreadDispatcher::empty() const {

@@ -36,7 +36,8 @@ void shiftScopes(ObjectDesc& d, int offset) {
       if (f.scope) f.scope += offset;
     }
   }
-  for (ObjectDesc& child : d.children) shiftScopes(child, offset);
+  for (ObjectDesc& child : d.children)
+    shiftScopes(child, offset);
 }
 
 ObjectDesc* findDesc(ObjectDesc& root, const std::string& path) {
@@ -44,8 +45,8 @@ ObjectDesc* findDesc(ObjectDesc& root, const std::string& path) {
   std::size_t start = 0;
   while (at && start < path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                     : slash - start);
+    std::string seg =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     start = slash == std::string::npos ? path.size() : slash + 1;
     if (seg.empty()) continue;
     ObjectDesc* next = nullptr;
@@ -313,7 +314,8 @@ void buildObject(const ObjectDesc& d, Engine& engine, GameObject& parent,
   for (const ComponentDesc& c : d.components) {
     if (Component* comp = o.attachComponent(*c.type)) built.push_back({comp, &c});
   }
-  for (const ObjectDesc& child : d.children) buildObject(child, engine, o, scopes, built);
+  for (const ObjectDesc& child : d.children)
+    buildObject(child, engine, o, scopes, built);
 }
 
 }  // namespace
@@ -322,7 +324,8 @@ std::vector<GameObject*> SceneLoader::build(const SceneAsset& asset, Engine& eng
                                             GameObject& holder) {
   std::vector<GameObject*> scopes(static_cast<std::size_t>(asset.scopeCount) + 1, nullptr);
   std::vector<Built> built;
-  for (const ObjectDesc& d : asset.roots) buildObject(d, engine, holder, scopes, built);
+  for (const ObjectDesc& d : asset.roots)
+    buildObject(d, engine, holder, scopes, built);
   for (const Built& b : built) {
     for (const FieldValue& fv : b.desc->fields) {
       FieldContext ctx;

@@ -24,7 +24,8 @@ const nlohmann::json& Settings::at(const std::string& key) const {
   std::size_t start = 0;
   while (start <= key.size()) {
     std::size_t dot = key.find('.', start);
-    std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!at->is_object() || !at->contains(part)) return none;
     at = &(*at)[part];
     if (dot == std::string::npos) break;

@@ -57,7 +57,9 @@ void Transform::translate(Vec3 delta, bool local) {
   setPosition(position() + (local ? rotation() * delta : delta));
 }
 
-void Transform::rotate(Vec3 degrees) { setLocalRotation(localRotation_ * Quat::euler(degrees)); }
+void Transform::rotate(Vec3 degrees) {
+  setLocalRotation(localRotation_ * Quat::euler(degrees));
+}
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
   Vec3 dir = worldTarget - position();

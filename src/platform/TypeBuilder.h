@@ -119,7 +119,8 @@ struct FieldCodec<Color> {
   static json toJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
   static Color fromJson(const json& v, const FieldContext&) {
     bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
-    for (std::size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
+    for (std::size_t i = 0; ok && i < v.size(); ++i)
+      ok = v[i].is_number();
     if (!ok) codec::fail("[r, g, b] or [r, g, b, a]", v);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
             v.size() == 4 ? v[3].get<float>() : 1.0f};
@@ -173,24 +174,28 @@ struct FieldCodec<std::vector<E>> {
   static const std::type_info* refType() { return Element::refType(); }
   static json toJson(const std::vector<E>& v) {
     json out = json::array();
-    for (const E& e : v) out.push_back(Element::toJson(e));
+    for (const E& e : v)
+      out.push_back(Element::toJson(e));
     return out;
   }
   static std::vector<E> fromJson(const json& v, const FieldContext& ctx) {
     if (!v.is_array()) codec::fail("an array", v);
     std::vector<E> out;
     out.reserve(v.size());
-    for (const json& e : v) out.push_back(Element::fromJson(e, ctx));
+    for (const json& e : v)
+      out.push_back(Element::fromJson(e, ctx));
     return out;
   }
   static std::vector<E> clone(const std::vector<E>& v, const CloneMap& m) {
     std::vector<E> out;
     out.reserve(v.size());
-    for (const E& e : v) out.push_back(Element::clone(e, m));
+    for (const E& e : v)
+      out.push_back(Element::clone(e, m));
     return out;
   }
   static void targets(const std::vector<E>& v, std::vector<GameObject*>& out) {
-    for (const E& e : v) Element::targets(e, out);
+    for (const E& e : v)
+      Element::targets(e, out);
   }
 };
 
@@ -201,11 +206,16 @@ using Plain = std::remove_cvref_t<V>;
 template <class A>
 constexpr ArgKind argKindOf() {
   using P = Plain<A>;
-  if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-  else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-  else static_assert(sizeof(A) == 0, "operations take no argument, or one int, float, string or bool");
+  if constexpr (std::is_same_v<P, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<P, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<P, std::string>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<P, bool>)
+    return ArgKind::Bool;
+  else
+    static_assert(sizeof(A) == 0, "operations take no argument, or one int, float, string or bool");
 }
 
 template <class R>
@@ -367,8 +377,8 @@ TypeInfo& TypeRegistry::add(std::string name, std::string_view base) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
   TypeInfo& info = create(std::move(name), base, typeid(T));
   info.isBehaviour = std::is_base_of_v<Behaviour, T>;
-  constexpr bool concrete = !std::is_abstract_v<T> && !std::is_same_v<T, Component> &&
-                            !std::is_same_v<T, Behaviour>;
+  constexpr bool concrete =
+      !std::is_abstract_v<T> && !std::is_same_v<T, Component> && !std::is_same_v<T, Behaviour>;
   if constexpr (concrete) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
   }

@@ -75,14 +75,16 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 const TypeInfo& TypeRegistry::require(std::type_index type) const {
   const TypeInfo* info = find(type);
-  assert(info && "This type is not registered. Add it to registerPlatformTypes() or "
-                 "registerGameTypes().");
+  assert(info &&
+         "This type is not registered. Add it to registerPlatformTypes() or "
+         "registerGameTypes().");
   return *info;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
-  for (const auto& t : types_) out.push_back(t.get());
+  for (const auto& t : types_)
+    out.push_back(t.get());
   return out;
 }
 
@@ -101,7 +103,9 @@ GameObject* resolvePath(const json& v, const FieldContext& ctx) {
   return o;
 }
 
-json pathOf(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
+json pathOf(const GameObject* o) {
+  return o ? json(o->path()) : json(nullptr);
+}
 
 std::string typeNameOf(const std::type_info& t) {
   const TypeInfo* info = TypeRegistry::global().find(std::type_index(t));

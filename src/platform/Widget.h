@@ -13,7 +13,7 @@ class Widget : public Component {
   Vec3 offset;                 // x, y pixels from the anchor to the rectangle's centre
   Vec3 size{100, 40, 0};       // width, height in pixels
   Color background{0, 0, 0, 0};
-  int order = 0;               // drawing order among siblings
+  int order = 0;  // drawing order among siblings
 
   static void bind(TypeBuilder<Widget>& t);
 };

@@ -43,7 +43,8 @@ TEST_F(EngineTest, KeysGoDownForOneFrameAndHeldKeysStayDown) {
 TEST_F(EngineTest, DispatcherRunsActionsFromOtherThreadsInOrderAtTheNextFrame) {
   std::vector<int> seen;
   std::thread sdk([&] {
-    for (int i = 0; i < 100; ++i) engine.dispatcher().post([&seen, i] { seen.push_back(i); });
+    for (int i = 0; i < 100; ++i)
+      engine.dispatcher().post([&seen, i] { seen.push_back(i); });
   });
   sdk.join();
   EXPECT_TRUE(seen.empty());

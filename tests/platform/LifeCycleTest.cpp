@@ -17,8 +17,8 @@ TEST_F(EngineTest, SceneLoadCreatesParentsFirstThenFirstFrameBeforeAnyStep) {
   EXPECT_THAT(drainJournal(), ElementsAre("a:awake", "a:enable", "b:awake", "b:enable"));
 
   frames(1, 0.02);  // exactly one physics step
-  EXPECT_THAT(drainJournal(true), ElementsAre("a:start", "b:start", "a:fixed", "b:fixed", "a:update",
-                                          "b:update", "a:late", "b:late"));
+  EXPECT_THAT(drainJournal(true), ElementsAre("a:start", "b:start", "a:fixed", "b:fixed",
+                                              "a:update", "b:update", "a:late", "b:late"));
 }
 
 TEST_F(EngineTest, PhysicsStepsFollowScaledTime) {

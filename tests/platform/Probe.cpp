@@ -18,7 +18,8 @@ void Probe::bind(TypeBuilder<Probe>& t) {
 }
 
 void registerProbe() {
-  if (!TypeRegistry::global().find("Probe")) TypeRegistry::global().add<Probe>("Probe", "Behaviour");
+  if (!TypeRegistry::global().find("Probe"))
+    TypeRegistry::global().add<Probe>("Probe", "Behaviour");
 }
 
 }  // namespace hh::test
