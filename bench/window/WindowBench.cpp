@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "app/window/WindowedGame.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -228,6 +229,21 @@ void levelSelectionFps(const BenchData& data) {
               game.refreshLayout().nodes().size(), framesPerSecond(game, 300));
 }
 
+// The game's own level: the shared world, the truck on the road, the HUD, driving forward.
+void gameplayFps(const BenchData& data) {
+  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("gameplay"));
+  hh::GameApp app(options, options.dataDir);
+  hh::WindowedGame game(app, options);
+  hh::HeadlessDriver& driver = game.driver();
+  driver.execute({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});
+  driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
+  driver.execute({{"cmd", "step"}, {"frames", 270}});  // past the level's loading panel
+  driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+  double fps = framesPerSecond(game, 300);
+  std::printf("gameplay level, %d meshes + in-level screen, driving: %.1f frames/s\n",
+              game.sceneRenderer().drawnMeshes(), fps);
+}
+
 }  // namespace
 
 int main() {
@@ -241,6 +257,7 @@ int main() {
   firstFrame(data);
   wholeRun();
   busyFps(data);
+  gameplayFps(data);
   levelSelectionFps(data);
   return 0;
 }
