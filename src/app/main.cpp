@@ -53,6 +53,7 @@ int runHeadless(const hh::Options& options) {
   hh::GameApp app(options, saves);
   hh::HeadlessDriver driver(app, options.frameDt);
   if (options.demo) {
+    hh::Log::setEcho(false);  // the demo prints its own readable lines; the log would drown them
     std::string data = options.gameData.empty() ? hh::GameApp::defaultGameData() : options.gameData;
     return hh::runDemo(driver, data + "/demo.jsonl", std::cout);
   }
