@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "TestClock.h"
 
 #include "platform/AdNetwork.h"
 #include "platform/AppOpenAd.h"
@@ -60,10 +61,7 @@ class AdNetworkFixture : public testing::Test {
  protected:
   AdNetworkFixture() : engine(makeMemoryPreferences()), network(engine) { Log::drain(); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(1.0 / 60.0);
-  }
+  void frames(int n) { test::runFrames(engine, n); }
   void configure(const char* text) { network.configure(nlohmann::json::parse(text)); }
 
   // Loads one ad of a full-screen format; the ad lands in `held` when it fills.

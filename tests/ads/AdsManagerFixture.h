@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestClock.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -80,16 +82,9 @@ class AdsManagerTest : public testing::Test {
     return m;
   }
 
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(dt);
-  }
-  // Runs frames until `seconds` of unscaled time have passed.
-  void runFor(double seconds, double dt = 1.0 / 60.0) {
-    double end = engine.time().unscaledTime + seconds - 1e-9;
-    while (engine.time().unscaledTime < end)
-      engine.runFrame(std::min(dt, end + 1e-9 - engine.time().unscaledTime));
-  }
+  void frames(int n, double dt = 1.0 / 60.0) { test::runFrames(engine, n, dt); }
+  // Runs frames until exactly `seconds` of unscaled time have passed.
+  void runFor(double seconds, double dt = 1.0 / 60.0) { test::runForExactly(engine, seconds, dt); }
   void setOnline(bool online) {
     engine.app().setReachability(online ? NetworkReachability::LocalAreaNetwork
                                         : NetworkReachability::NotReachable);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestClock.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -86,16 +88,9 @@ class FlowTest : public testing::Test {
     analytics.setCollectionEnabled(true);
     return m;
   }
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(dt);
-  }
+  void frames(int n, double dt = 1.0 / 60.0) { test::runFrames(engine, n, dt); }
   // Runs frames until `seconds` of unscaled time have passed.
-  void runFor(double seconds, double dt = 1.0 / 60.0) {
-    double end = engine.time().unscaledTime + seconds - 1e-9;
-    while (engine.time().unscaledTime < end)
-      engine.runFrame(dt);
-  }
+  void runFor(double seconds, double dt = 1.0 / 60.0) { test::runFor(engine, seconds, dt); }
   std::vector<std::string> debugLines() {
     std::vector<std::string> out;
     for (const LogLine& l : Log::drain()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "TestClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
@@ -25,10 +26,7 @@ class EngineTest : public testing::Test {
     p.label = label;
     return p;
   }
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(dt);
-  }
+  void frames(int n, double dt = 1.0 / 60.0) { runFrames(engine, n, dt); }
   // Journal entries since the last call; physics steps only when asked for, since how many
   // fall into a frame depends on the time accumulated before.
   std::vector<std::string> drainJournal(bool withFixed = false) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestClock.h"
+
 #include <string>
 #include <vector>
 
@@ -63,15 +65,8 @@ class RewardAdTest : public testing::Test {
   T& component(const std::string& path) {
     return *at(path).getComponent<T>();
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(1.0 / 60.0);
-  }
-  void runFor(double seconds) {
-    double end = engine.time().unscaledTime + seconds - 1e-9;
-    while (engine.time().unscaledTime < end)
-      engine.runFrame(1.0 / 60.0);
-  }
+  void frames(int n) { test::runFrames(engine, n); }
+  void runFor(double seconds) { test::runFor(engine, seconds); }
   // Debug lines since the last call that contain `part`.
   std::vector<std::string> lines(const std::string& part) {
     std::vector<std::string> out;
