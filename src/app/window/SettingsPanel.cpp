@@ -40,7 +40,10 @@ void SettingsPanel::draw(const std::string& scene, float scale) {
   ImGuiWindowFlags bare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
   // Top-left: the menu's own controls keep the other corners.
-  ImGui::SetNextWindowPos(ImVec2(12 * scale, 12 * scale), ImGuiCond_Always);
+  // Bottom centre: the menu's corners belong to the coin counter and the scene's buttons.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y - 24 * scale), ImGuiCond_Always,
+                          ImVec2(0.5f, 1.0f));
   if (ImGui::Begin("##settings-button", nullptr, bare)) {
     if (ImGui::Button("Settings")) open_ = !open_;
     button_ = lastItemRect();
