@@ -35,9 +35,8 @@ bool Button::press() {
 
 bool Button::release() {
   // A release always ends the hold, so a control disabled mid-press does not stick.
-  bool wasHeld = std::exchange(held_, false);
+  held_ = false;
   if (!canBePressed()) return false;
-  (void)wasHeld;
   run(onRelease);
   return true;
 }
