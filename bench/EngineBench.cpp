@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/Behaviour.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 void registerGameTypes();

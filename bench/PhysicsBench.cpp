@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/TruckController.h"
-#include "platform/WaypointMover.h"
+#include "core/Engine.h"
+#include "kits/TruckController.h"
+#include "kits/WaypointMover.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
 
 namespace hh {
 void registerGameTypes();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Preferences.h"
+#include "services/PreferencesFile.h"
 
 namespace {
 

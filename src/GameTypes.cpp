@@ -1,13 +1,19 @@
-// Every game behaviour, listed once, by subsystem.
+// Every registered type, listed once: the engine's layer by layer, then the game's by subsystem.
 
 #include <mutex>
 
-#include "platform/TypeBuilder.h"
+#include "audio/AudioTypes.h"
+#include "core/CoreTypes.h"
+#include "core/TypeBuilder.h"
+#include "kits/KitTypes.h"
+#include "physics/PhysicsTypes.h"
+#include "scene/SceneTypes.h"
+#include "services/ServiceTypes.h"
+#include "ui/UiTypes.h"
 
 // Advertising
 #include "ads/AdmobAdsManager.h"
 #include "ads/MediationHandler.h"
-#include "platform/AdShowcase.h"
 
 // Game flow and the analytics gate
 #include "ads/FirebaseHandler.h"
@@ -67,7 +73,6 @@ namespace {
 void registerAdvertisingTypes(TypeRegistry& r) {
   r.add<MediationHandler>("MediationHandler", "Behaviour");
   r.add<AdmobAdsManager>("AdmobAdsManager", "MediationHandler");
-  r.add<AdShowcase>("AdShowcase", "Behaviour");  // bench for the simulated ad network
 }
 
 // Game flow: splash, menus, mode and level selection, loading, in-level controls.
@@ -132,13 +137,20 @@ void registerPlacementTypes(TypeRegistry& r) {
 
 // Safe to call more than once (the app and the tests both call it); types register once.
 void registerGameTypes() {
-  registerPlatformTypes();
   static std::once_flag once;
   std::call_once(once, [] {
-    registerAdvertisingTypes(TypeRegistry::global());
-    registerFlowTypes(TypeRegistry::global());
-    registerRewardTypes(TypeRegistry::global());
-    registerPlacementTypes(TypeRegistry::global());
+    TypeRegistry& r = TypeRegistry::global();
+    registerCoreTypes(r);
+    registerSceneTypes(r);
+    registerUiTypes(r);
+    registerAudioTypes(r);
+    registerPhysicsTypes(r);
+    registerKitTypes(r);
+    registerServiceTypes(r);
+    registerAdvertisingTypes(r);
+    registerFlowTypes(r);
+    registerRewardTypes(r);
+    registerPlacementTypes(r);
   });
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace hh::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace hh {
 void registerGameTypes();

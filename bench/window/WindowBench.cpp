@@ -21,10 +21,10 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/window/WindowedGame.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/Window.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "render/SceneRenderer.h"
+#include "render/Window.h"
 
 namespace hh {
 void registerGameTypes();

@@ -1,8 +1,8 @@
 #include "ads/Ad_Int_MM.h"
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

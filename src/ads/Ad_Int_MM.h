@@ -3,7 +3,7 @@
 // shows it `Time_R` seconds of game time later, both only while the ad manager reports the
 // device online. The banner operations are for the scene to call by name.
 
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
 
 namespace hh {
 

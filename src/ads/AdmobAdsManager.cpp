@@ -18,16 +18,16 @@
 
 #include "ads/GRS_AdIDs.h"
 #include "ads/Logging.h"
-#include "platform/AdNetwork.h"
-#include "platform/AppOpenAd.h"
-#include "platform/BannerView.h"
-#include "platform/ConsentForm.h"
-#include "platform/ConsentService.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardedAd.h"
-#include "platform/SceneManager.h"
-#include "platform/Settings.h"
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneManager.h"
+#include "scene/Settings.h"
+#include "services/AdNetwork.h"
+#include "services/AppOpenAd.h"
+#include "services/BannerView.h"
+#include "services/ConsentForm.h"
+#include "services/ConsentService.h"
+#include "services/InterstitialAd.h"
+#include "services/RewardedAd.h"
 
 namespace hh {
 

@@ -26,9 +26,9 @@
 #include "ads/AdEvent.h"
 #include "ads/AdmobId.h"
 #include "ads/MediationHandler.h"
-#include "platform/AdTypes.h"
-#include "platform/ConsentTypes.h"
-#include "platform/Handle.h"
+#include "core/Handle.h"
+#include "services/AdTypes.h"
+#include "services/ConsentTypes.h"
 
 namespace hh {
 

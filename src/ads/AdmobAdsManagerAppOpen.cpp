@@ -8,8 +8,8 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/Logging.h"
-#include "platform/AdNetwork.h"
-#include "platform/AppOpenAd.h"
+#include "services/AdNetwork.h"
+#include "services/AppOpenAd.h"
 
 namespace hh {
 

@@ -18,9 +18,9 @@
 #include "ads/AdmobAdsManager.h"
 #include "ads/GRS_AdIDs.h"
 #include "ads/Logging.h"
-#include "platform/AdNetwork.h"
-#include "platform/BannerView.h"
-#include "platform/GameObject.h"
+#include "core/GameObject.h"
+#include "services/AdNetwork.h"
+#include "services/BannerView.h"
 
 namespace hh {
 

@@ -19,12 +19,12 @@
 #include "ads/AdmobAdsManager.h"
 #include "ads/GRS_AdIDs.h"
 #include "ads/Logging.h"
-#include "platform/AdNetwork.h"
-#include "platform/BannerView.h"
-#include "platform/GameObject.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardedAd.h"
+#include "core/GameObject.h"
 #include "rewards/Reward_Video_Loading.h"
+#include "services/AdNetwork.h"
+#include "services/BannerView.h"
+#include "services/InterstitialAd.h"
+#include "services/RewardedAd.h"
 
 namespace hh {
 

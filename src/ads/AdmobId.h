@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Settings.h"
+#include "scene/Settings.h"
 
 namespace hh {
 

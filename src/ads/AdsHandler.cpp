@@ -1,7 +1,7 @@
 #include "ads/AdsHandler.h"
 
-#include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

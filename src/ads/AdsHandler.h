@@ -3,7 +3,7 @@
 // created to show its interstitial.
 
 #include "ads/MediationHandler.h"
-#include "platform/Handle.h"
+#include "core/Handle.h"
 
 namespace hh {
 

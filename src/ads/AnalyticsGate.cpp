@@ -1,9 +1,9 @@
 #include "ads/AnalyticsGate.h"
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "services/AnalyticsService.h"
 
 namespace hh {
 

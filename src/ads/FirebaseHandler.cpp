@@ -1,9 +1,9 @@
 #include "ads/FirebaseHandler.h"
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "services/AnalyticsService.h"
 
 namespace hh {
 

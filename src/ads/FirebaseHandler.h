@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
 
 namespace hh {
 

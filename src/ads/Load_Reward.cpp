@@ -1,8 +1,8 @@
 #include "ads/Load_Reward.h"
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

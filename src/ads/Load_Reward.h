@@ -4,8 +4,8 @@
 // and `This_P` gives way to `Next_P` (all game time, so they wait while the game is paused).
 // Offline the hand-over happens at once and no ad is requested.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

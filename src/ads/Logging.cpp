@@ -1,6 +1,6 @@
 #include "ads/Logging.h"
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace hh {
 

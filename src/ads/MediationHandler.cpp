@@ -1,6 +1,6 @@
 #include "ads/MediationHandler.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

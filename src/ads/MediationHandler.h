@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "ads/AdLoadingStatus.h"
-#include "platform/AdTypes.h"
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
+#include "services/AdTypes.h"
 
 namespace hh {
 

@@ -1,10 +1,10 @@
 #include "ads/MediumBannerHandler.h"
 
 #include "ads/AdsHandler.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

@@ -4,7 +4,7 @@
 // at the top.
 
 #include "ads/MediationHandler.h"
-#include "platform/Handle.h"
+#include "core/Handle.h"
 
 namespace hh {
 

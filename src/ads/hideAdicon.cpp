@@ -1,6 +1,6 @@
 #include "ads/hideAdicon.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a screen's ad icon hidden: each activation switches `_adicon` off.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A marker on the objects that stand where a small banner shows; it does nothing itself.
 
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
 
 namespace hh {
 

@@ -5,8 +5,8 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
-#include "platform/AdNetwork.h"
-#include "platform/ConsentService.h"
+#include "services/AdNetwork.h"
+#include "services/ConsentService.h"
 
 namespace hh {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/SceneManager.h"
-#include "platform/Settings.h"
+#include "scene/SceneManager.h"
+#include "scene/Settings.h"
+#include "services/PreferencesFile.h"
 
 namespace hh {
 

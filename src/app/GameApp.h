@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/AdNetwork.h"
-#include "platform/AnalyticsService.h"
-#include "platform/ConsentService.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "services/AdNetwork.h"
+#include "services/AnalyticsService.h"
+#include "services/ConsentService.h"
 
 namespace hh {
 

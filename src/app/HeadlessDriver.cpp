@@ -5,11 +5,11 @@
 
 #include "app/AdsCommand.h"
 #include "app/GameApp.h"
-#include "platform/Button.h"
-#include "platform/JsonText.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeRegistry.h"
+#include "core/Log.h"
+#include "core/TypeRegistry.h"
+#include "scene/JsonText.h"
+#include "scene/SceneManager.h"
+#include "ui/Button.h"
 
 namespace hh {
 

@@ -13,12 +13,12 @@
 #include "app/Demo.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
-#include "platform/JsonText.h"
-#include "platform/Log.h"
+#include "core/Log.h"
+#include "scene/JsonText.h"
 
 #ifdef HH_HAS_WINDOW
 #include "app/window/WindowedGame.h"
-#include "platform/render/Window.h"
+#include "render/Window.h"
 #endif
 
 namespace {

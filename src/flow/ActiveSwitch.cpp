@@ -1,7 +1,7 @@
 #include "flow/ActiveSwitch.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeBuilder.h"
+#include "core/GameObject.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

@@ -3,7 +3,7 @@
 // {"target": PANEL, "call": "ActiveSwitch.SetActive", "arg": true} shows the panel the switch
 // sits on, false hides it.
 
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
 
 namespace hh {
 

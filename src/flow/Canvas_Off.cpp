@@ -1,6 +1,6 @@
 #include "flow/Canvas_Off.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

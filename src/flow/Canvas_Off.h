@@ -1,8 +1,8 @@
 #pragma once
 // Hides `Pause_Canvas` while its own object is active and shows it again afterwards.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #include "flow/ExternalPage.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "scene/Settings.h"
 
 namespace hh {
 

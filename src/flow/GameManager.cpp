@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 #include "flow/LevelAnimals.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

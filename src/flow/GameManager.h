@@ -11,8 +11,8 @@
 // The level timer (TimeCounter), the follow camera (FollowCamera) and the animal controller
 // (Human_Controller1) are reached through the type registry by their registered names.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

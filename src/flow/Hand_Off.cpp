@@ -1,8 +1,8 @@
 #include "flow/Hand_Off.h"
 
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
 
 namespace hh {
 

@@ -2,8 +2,8 @@
 // The first-time pointing-hand hint: shown on every activation while "FirstTime" reads 0.
 // handremove only records that the hint was seen; hiding the hand is the calling control's job.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,9 +1,9 @@
 #include "flow/Handling.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
+#include "scene/Animator.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

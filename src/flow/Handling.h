@@ -2,8 +2,8 @@
 // Scene buttons: `swtich` and `swtichCancel` load a scene by build index and start the
 // transition animation; `on_go` closes `panel`.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,6 +1,6 @@
 #include "flow/LevelAnimals.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

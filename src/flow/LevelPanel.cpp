@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 #include "flow/PercentText.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "scene/SceneManager.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #include "flow/LevelSelection.h"
 
+#include "core/TypeBuilder.h"
 #include "flow/ExternalPage.h"
 #include "flow/ProgressKeys.h"
-#include "platform/TypeBuilder.h"
 
 namespace hh {
 

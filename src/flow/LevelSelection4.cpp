@@ -1,7 +1,7 @@
 #include "flow/LevelSelection4.h"
 
+#include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
-#include "platform/TypeBuilder.h"
 
 namespace hh {
 

@@ -1,11 +1,11 @@
 #include "flow/Loading_Bar.h"
 
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "flow/PercentText.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "scene/SceneManager.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace hh {
 

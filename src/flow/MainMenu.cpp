@@ -1,10 +1,10 @@
 #include "flow/MainMenu.h"
 
 #include "ads/AnalyticsGate.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "flow/ExternalPage.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

@@ -2,8 +2,8 @@
 // The main menu: play, exit with confirmation, the store and privacy pages, the spin wheel.
 // It keeps the screen awake and logs "MM_open" each time it is shown.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

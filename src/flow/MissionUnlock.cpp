@@ -1,10 +1,10 @@
 #include "flow/MissionUnlock.h"
 
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 #include "flow/ModeSelection.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 
 namespace hh {
 

@@ -4,8 +4,8 @@
 // with several flags set the last open mode in the order camel, tiger, goat and sheep, dog,
 // bear ends highlighted. A hidden lock is never shown again by the poll.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,11 +1,11 @@
 #include "flow/MoodManager.h"
 
 #include "ads/AnalyticsGate.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

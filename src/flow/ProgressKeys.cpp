@@ -1,6 +1,6 @@
 #include "flow/ProgressKeys.h"
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace hh {
 

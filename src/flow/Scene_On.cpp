@@ -1,6 +1,6 @@
 #include "flow/Scene_On.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shows `EveryThing` each time its own object is activated.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,6 +1,6 @@
 #include "flow/SetLoadingOn.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

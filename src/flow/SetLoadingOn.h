@@ -1,8 +1,8 @@
 #pragma once
 // Shows `loadingPanal` while its own object is active.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,12 +1,12 @@
 #include "flow/StartImagecontroller.h"
 
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "flow/ExternalPage.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "scene/Animator.h"
+#include "scene/SceneManager.h"
+#include "ui/Image.h"
 
 namespace hh {
 

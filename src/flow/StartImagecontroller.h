@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

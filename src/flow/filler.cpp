@@ -1,10 +1,10 @@
 #include "flow/filler.h"
 
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "flow/PercentText.h"
-#include "platform/Engine.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace hh {
 

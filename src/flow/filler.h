@@ -2,8 +2,8 @@
 // An endless bar: every frame it grows by a tenth of the scaled frame time and shows its
 // percentage. It never stops by itself.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "ui/Image.h"
 
 namespace hh {
 

@@ -5,8 +5,8 @@
 // `coolingDown` is cleared. While `coolingDown` is set the bar grows by 2 / `waitTime` per
 // second of scaled time.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #include "flow/mycode.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 

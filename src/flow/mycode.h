@@ -1,7 +1,7 @@
 #pragma once
 // A timed hand-over: `t` seconds after activation it loads build index 1 (the spin wheel).
 
-#include "platform/Behaviour.h"
+#include "core/Behaviour.h"
 
 namespace hh {
 

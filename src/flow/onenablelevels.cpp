@@ -1,6 +1,6 @@
 #include "flow/onenablelevels.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the mode screen's background each time the screen is activated.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

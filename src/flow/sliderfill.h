@@ -2,8 +2,8 @@
 // A one-shot bar: it grows by a tenth of the scaled frame time every frame and, once full,
 // hides its own object and empties itself, so the next activation starts from 0.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,8 +1,8 @@
 #include "rewards/Audio_List_ON_OFF.h"
 
-#include "platform/AudioListener.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "audio/AudioListener.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

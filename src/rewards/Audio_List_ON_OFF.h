@@ -3,8 +3,8 @@
 // listener of `Event` goes off and this object's own listener on; on deactivation `Event`'s
 // listener comes back. Both objects are meant to carry an AudioListener.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
+#include "physics/BoxCollider.h"
 #include "rewards/CoinCount.h"
+#include "ui/Text.h"
 
 namespace hh {
 

@@ -4,8 +4,8 @@
 // pick-up effect (second child) shows, the sound plays, "Total_Coins" goes up by one and the
 // new total is written into `Coins`.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

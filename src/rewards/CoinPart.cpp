@@ -1,6 +1,6 @@
 #include "rewards/CoinPart.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

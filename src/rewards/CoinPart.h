@@ -2,8 +2,8 @@
 // The level's coin effect holder: reachable from anywhere through `insT`; its effect `Par`
 // starts hidden.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -1,11 +1,11 @@
 #include "rewards/Reward_Video_Loading.h"
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace hh {
 

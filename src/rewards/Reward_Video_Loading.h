@@ -7,8 +7,8 @@
 // (RewardAdReadytoShow sets Loading_Time of `ins` to 0.5) and closes its message
 // (CloseRewardVideoNotification).
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
 #include "rewards/CoinCount.h"
 
 namespace hh {

@@ -6,8 +6,8 @@
 // The count starts on the first frame and again after every reset; a screen that was closed and
 // opened again stays quiet until the next touch.
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "core/Behaviour.h"
+#include "core/Handle.h"
 
 namespace hh {
 

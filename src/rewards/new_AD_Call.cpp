@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
 #include "rewards/CoinCount.h"
+#include "ui/Text.h"
 
 namespace hh {
 

@@ -1,7 +1,7 @@
 #include "rewards/soundmanager.h"
 
-#include "platform/AudioSource.h"
-#include "platform/TypeBuilder.h"
+#include "audio/AudioSource.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

@@ -1,6 +1,6 @@
 #include "rewards/soundoff.h"
 
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
 
 namespace hh {
 

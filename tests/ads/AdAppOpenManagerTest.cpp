@@ -2,7 +2,7 @@
 // the show on a return to the foreground and the display events that ask for the next one.
 
 #include "AdsManagerFixture.h"
-#include "platform/AppOpenAd.h"
+#include "services/AppOpenAd.h"
 
 namespace hh::test {
 namespace {

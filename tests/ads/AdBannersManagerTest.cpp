@@ -3,8 +3,8 @@
 // cross-promotion panels' rotation.
 
 #include "AdsManagerFixture.h"
-#include "platform/BannerView.h"
-#include "platform/GameObject.h"
+#include "core/GameObject.h"
+#include "services/BannerView.h"
 
 namespace hh::test {
 namespace {

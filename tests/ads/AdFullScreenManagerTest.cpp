@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "AdsManagerFixture.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardedAd.h"
 #include "rewards/Reward_Video_Loading.h"
+#include "services/InterstitialAd.h"
+#include "services/RewardedAd.h"
 
 namespace hh::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AdTestSupport.h"
-#include "platform/JsonText.h"
-#include "platform/Settings.h"
+#include "scene/JsonText.h"
+#include "scene/Settings.h"
 
 namespace hh::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "AdsManagerFixture.h"
-#include "platform/AppOpenAd.h"
-#include "platform/BannerView.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardedAd.h"
+#include "services/AppOpenAd.h"
+#include "services/BannerView.h"
+#include "services/InterstitialAd.h"
+#include "services/RewardedAd.h"
 
 namespace hh::test {
 namespace {

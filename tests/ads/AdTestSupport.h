@@ -13,13 +13,13 @@
 #include <vector>
 #include "TestClock.h"
 
-#include "platform/AdNetwork.h"
-#include "platform/AppOpenAd.h"
-#include "platform/BannerView.h"
-#include "platform/InterstitialAd.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/RewardedAd.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "services/AdNetwork.h"
+#include "services/AppOpenAd.h"
+#include "services/BannerView.h"
+#include "services/InterstitialAd.h"
+#include "services/RewardedAd.h"
 
 namespace hh::test {
 

@@ -14,12 +14,12 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/GRS_AdIDs.h"
-#include "platform/AdNetwork.h"
-#include "platform/ConsentService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Settings.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "scene/SceneManager.h"
+#include "scene/Settings.h"
+#include "services/AdNetwork.h"
+#include "services/ConsentService.h"
 
 namespace hh::test {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AdTestSupport.h"
-#include "platform/ConsentForm.h"
-#include "platform/ConsentService.h"
+#include "services/ConsentForm.h"
+#include "services/ConsentService.h"
 
 namespace hh::test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
+#include "core/Engine.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 namespace {

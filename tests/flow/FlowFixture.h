@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneManager.h"
+#include "services/AnalyticsService.h"
 
 namespace hh::test {
 

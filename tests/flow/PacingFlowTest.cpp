@@ -6,9 +6,9 @@
 #include "flow/Loading_Bar.h"
 #include "flow/MainLoadingSlider.h"
 #include "flow/loadingscreen1.h"
-#include "platform/Image.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace hh::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "flow/MissionUnlock.h"
 #include "flow/ModeSelection.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Button.h"
+#include "ui/Button.h"
 
 namespace hh::test {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "Probe.h"
 #include "TestClock.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneManager.h"
 
 namespace hh::test {
 

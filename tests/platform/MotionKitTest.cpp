@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
-#include "platform/FollowCamera.h"
-#include "platform/Joystick.h"
-#include "platform/ScaleTween.h"
-#include "platform/WaypointMover.h"
-#include "platform/WheelSpinner.h"
+#include "kits/FollowCamera.h"
+#include "kits/Joystick.h"
+#include "kits/ScaleTween.h"
+#include "kits/WaypointMover.h"
+#include "kits/WheelSpinner.h"
 
 namespace hh::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
+#include "physics/BoxCollider.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "physics/SphereCollider.h"
 
 namespace hh::test {
 

@@ -1,4 +1,4 @@
-#include "platform/Preferences.h"
+#include "services/PreferencesFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

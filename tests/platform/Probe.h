@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/TypeBuilder.h"
+#include "core/Behaviour.h"
+#include "core/TypeBuilder.h"
 
 namespace hh::test {
 

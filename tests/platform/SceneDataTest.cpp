@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Slider.h"
+#include "scene/MeshRenderer.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
 
 namespace hh::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "platform/FollowCamera.h"
-#include "platform/TruckController.h"
+#include "kits/FollowCamera.h"
+#include "kits/TruckController.h"
 
 namespace hh::test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <climits>
 
-#include "platform/AudioSource.h"
-#include "platform/MeshRenderer.h"
+#include "audio/AudioSource.h"
 #include "platform/PhysicsFixture.h"
-#include "platform/Text.h"
 #include "rewards/Coin.h"
 #include "rewards/CoinCount.h"
 #include "rewards/CoinPart.h"
+#include "scene/MeshRenderer.h"
+#include "ui/Text.h"
 
 namespace hh::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "ads/Ad_Int_MM.h"
 #include "ads/AdsHandler.h"
 #include "ads/Load_Reward.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeBuilder.h"
+#include "core/TypeBuilder.h"
+#include "scene/SceneManager.h"
 
 namespace hh::test {
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
-#include "platform/AdNetwork.h"
-#include "platform/ConsentService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "rewards/Reward_Video_Loading.h"
+#include "scene/SceneManager.h"
+#include "services/AdNetwork.h"
+#include "services/ConsentService.h"
 
 namespace hh::test {
 

@@ -3,10 +3,10 @@
 // that outlive the screen that asked for the video.
 
 #include "RewardFixture.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
 #include "rewards/dnt_Touch_AD.h"
 #include "rewards/new_AD_Call.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace hh::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
 #include "platform/EngineFixture.h"
 #include "rewards/Audio_List_ON_OFF.h"
 #include "rewards/soundmanager.h"

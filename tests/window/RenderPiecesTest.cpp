@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/render/AudioMixer.h"
-#include "platform/render/ClipLibrary.h"
-#include "platform/render/PixelImage.h"
-#include "platform/render/PointerControls.h"
-#include "platform/render/PrimitiveMesh.h"
-#include "platform/render/RichText.h"
-#include "platform/render/UiLayout.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "render/AudioMixer.h"
+#include "render/ClipLibrary.h"
+#include "render/PixelImage.h"
+#include "render/PointerControls.h"
+#include "render/PrimitiveMesh.h"
+#include "render/RichText.h"
+#include "render/UiLayout.h"
+#include "scene/SceneLoader.h"
+#include "ui/Button.h"
 
 namespace hh {
 namespace {

@@ -16,12 +16,12 @@
 #include "app/GameApp.h"
 #include "app/window/SettingsPanel.h"
 #include "app/window/WindowedGame.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/Widget.h"
-#include "platform/render/AudioMixer.h"
-#include "platform/render/Window.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "render/AudioMixer.h"
+#include "render/Window.h"
+#include "scene/SceneManager.h"
+#include "ui/Widget.h"
 
 namespace hh {
 namespace {

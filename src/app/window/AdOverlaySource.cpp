@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/AdNetwork.h"
-#include "platform/ConsentService.h"
+#include "services/AdNetwork.h"
+#include "services/ConsentService.h"
 
 namespace hh {
 namespace {

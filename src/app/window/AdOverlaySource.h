@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/render/AdOverlay.h"
+#include "render/AdOverlay.h"
 
 namespace hh {
 

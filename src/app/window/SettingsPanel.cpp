@@ -2,9 +2,9 @@
 
 #include <imgui.h>
 
-#include "platform/Preferences.h"
-#include "platform/render/AudioMixer.h"
-#include "platform/render/Window.h"
+#include "core/Preferences.h"
+#include "render/AudioMixer.h"
+#include "render/Window.h"
 
 namespace hh {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/render/UiLayout.h"
+#include "render/UiLayout.h"
 
 namespace hh {
 

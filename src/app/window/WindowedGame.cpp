@@ -10,13 +10,13 @@
 #include "app/GameApp.h"
 #include "app/window/AdOverlaySource.h"
 #include "app/window/SettingsPanel.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/render/AudioMixer.h"
-#include "platform/render/ClipLibrary.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/WidgetRenderer.h"
-#include "platform/render/WindowInput.h"
+#include "core/Engine.h"
+#include "render/AudioMixer.h"
+#include "render/ClipLibrary.h"
+#include "render/SceneRenderer.h"
+#include "render/WidgetRenderer.h"
+#include "render/WindowInput.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 namespace {

@@ -22,10 +22,10 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
-#include "platform/render/AdOverlay.h"
-#include "platform/render/PixelImage.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/Window.h"
+#include "render/AdOverlay.h"
+#include "render/PixelImage.h"
+#include "render/UiLayout.h"
+#include "render/Window.h"
 
 union SDL_Event;
 

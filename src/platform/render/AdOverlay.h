@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace hh {
 

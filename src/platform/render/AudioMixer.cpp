@@ -1,14 +1,14 @@
-#include "platform/render/AudioMixer.h"
+#include "render/AudioMixer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 
 namespace hh {
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/render/ClipLibrary.h"
+#include "core/Handle.h"
+#include "render/ClipLibrary.h"
 
 namespace hh {
 

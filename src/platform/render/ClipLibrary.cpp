@@ -1,4 +1,4 @@
-#include "platform/render/ClipLibrary.h"
+#include "render/ClipLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/AudioSource.h"
+#include "audio/AudioSource.h"
 
 namespace hh {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/PixelImage.h"
+#include "render/PixelImage.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

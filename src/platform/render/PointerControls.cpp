@@ -1,12 +1,12 @@
-#include "platform/render/PointerControls.h"
+#include "render/PointerControls.h"
 
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/render/UiLayout.h"
+#include "core/GameObject.h"
+#include "core/Input.h"
+#include "kits/Joystick.h"
+#include "render/UiLayout.h"
+#include "ui/Button.h"
 
 namespace hh {
 namespace {

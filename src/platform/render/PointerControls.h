@@ -7,8 +7,8 @@
 // sees one touch and the primary mouse button held. The stick turns the drag into the game's
 // axes itself (Joystick::drag, full deflection at the edge of the drawn stick).
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "core/Handle.h"
+#include "core/Math.h"
 
 namespace hh {
 

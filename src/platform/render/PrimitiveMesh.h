@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace hh {
 

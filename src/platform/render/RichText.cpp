@@ -1,4 +1,4 @@
-#include "platform/render/RichText.h"
+#include "render/RichText.h"
 
 #include <charconv>
 #include <optional>

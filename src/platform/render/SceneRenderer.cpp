@@ -1,4 +1,4 @@
-#include "platform/render/SceneRenderer.h"
+#include "render/SceneRenderer.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/render/PrimitiveMesh.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "render/PrimitiveMesh.h"
+#include "scene/Camera.h"
+#include "scene/MeshRenderer.h"
 
 namespace hh {
 namespace {

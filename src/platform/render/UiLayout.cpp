@@ -1,18 +1,18 @@
-#include "platform/render/UiLayout.h"
+#include "render/UiLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Widget.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace hh {
 namespace {

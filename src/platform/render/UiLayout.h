@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace hh {
 

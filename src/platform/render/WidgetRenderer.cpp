@@ -1,4 +1,4 @@
-#include "platform/render/WidgetRenderer.h"
+#include "render/WidgetRenderer.h"
 
 #include <imgui.h>
 
@@ -8,15 +8,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Widget.h"
-#include "platform/render/RichText.h"
-#include "platform/render/UiLayout.h"
+#include "core/GameObject.h"
+#include "core/TypeRegistry.h"
+#include "render/RichText.h"
+#include "render/UiLayout.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace hh {
 namespace {

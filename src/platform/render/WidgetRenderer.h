@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/render/AdOverlay.h"
+#include "render/AdOverlay.h"
 
 struct ImDrawList;
 struct ImFont;

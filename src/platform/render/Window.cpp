@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "render/Window.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/render/PixelImage.h"
+#include "render/PixelImage.h"
 
 struct SDL_Window;
 struct ImFont;

@@ -1,14 +1,14 @@
-#include "platform/render/WindowInput.h"
+#include "render/WindowInput.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/render/UiLayout.h"
+#include "core/GameObject.h"
+#include "core/Input.h"
+#include "render/UiLayout.h"
+#include "ui/Button.h"
 
 namespace hh {
 namespace {

@@ -21,8 +21,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/render/PointerControls.h"
+#include "core/Math.h"
+#include "render/PointerControls.h"
 
 namespace hh {
 

@@ -1,0 +1,26 @@
+#pragma once
+// Preferences held in a map and nothing else. Used directly by unit tests, as the read mirror of
+// the SQLite store, and as the fallback when no file can be used at all.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/Preferences.h"
+
+namespace hh {
+
+class MemoryPreferences final : public Preferences {
+ public:
+  std::int32_t getInt(const std::string& key) const override;
+  std::string getString(const std::string& key) const override;
+  void setInt(const std::string& key, std::int32_t value) override;
+  void setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) const override;
+  std::map<std::string, PrefValue> dump() const override;
+
+ private:
+  std::map<std::string, PrefValue> values_;
+};
+
+}  // namespace hh

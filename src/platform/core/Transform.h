@@ -1,0 +1,61 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+// World values are derived from the parent chain on every read.
+
+#include <cstdint>
+
+#include "core/Math.h"
+
+namespace hh {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat r);
+  void setLocalScale(Vec3 s);
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  // Moves in world space, or along the object's own axes when `local` is set.
+  void translate(Vec3 delta, bool local = false);
+  // Turns about the object's own axes by Euler degrees.
+  void rotate(Vec3 degrees);
+  // Turns the forward axis towards a world point.
+  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  // Grows on every write to this transform (not its ancestors'); physics uses it to notice
+  // teleports made by game code.
+  std::uint64_t version() const { return version_; }
+
+  GameObject& gameObject() const { return *owner_; }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace hh

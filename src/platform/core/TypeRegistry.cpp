@@ -1,0 +1,116 @@
+#include "core/TypeRegistry.h"
+
+#include <cassert>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/TypeBuilder.h"
+
+namespace hh {
+
+GameObject* CloneMap::map(GameObject* o) const {
+  auto it = objects.find(o);
+  return it == objects.end() ? o : it->second;
+}
+
+Component* CloneMap::map(Component* c) const {
+  auto it = components.find(c);
+  return it == components.end() ? c : it->second;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == fieldName) return &f;
+  }
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view opName) const {
+  for (const OpInfo& o : ops) {
+    if (o.name == opName) return &o;
+  }
+  return nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+TypeRegistry& TypeRegistry::global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::create(std::string name, std::string_view base, std::type_index type) {
+  assert(!byName_.contains(name) && "A type is registered twice. List each type once.");
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->cppType = type;
+  if (!base.empty()) {
+    const TypeInfo* b = find(base);
+    assert(b && "The base type is not registered yet. Register bases before derived types.");
+    info->base = b;
+    info->fields = b->fields;
+    info->ops = b->ops;
+  }
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_.emplace(type, &ref);
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo& TypeRegistry::require(std::type_index type) const {
+  const TypeInfo* info = find(type);
+  assert(info &&
+         "This type is not registered. Add it to its layer's register...Types() or to "
+         "registerGameTypes() in src/GameTypes.cpp.");
+  return *info;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_)
+    out.push_back(t.get());
+  return out;
+}
+
+namespace codec {
+
+void fail(const std::string& expected, const json& got) {
+  throw FieldError("expected " + expected + ", got " + got.dump());
+}
+
+GameObject* resolvePath(const json& v, const FieldContext& ctx) {
+  if (v.is_null()) return nullptr;
+  if (!v.is_string()) fail("an object path or null", v);
+  std::string path = v.get<std::string>();
+  GameObject* o = ctx.resolve ? ctx.resolve(path) : nullptr;
+  if (!o) throw FieldError("no object at path '" + path + "'");
+  return o;
+}
+
+json pathOf(const GameObject* o) {
+  return o ? json(o->path()) : json(nullptr);
+}
+
+std::string typeNameOf(const std::type_info& t) {
+  const TypeInfo* info = TypeRegistry::global().find(std::type_index(t));
+  return info ? info->name : "component";
+}
+
+}  // namespace codec
+}  // namespace hh

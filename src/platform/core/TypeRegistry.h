@@ -1,0 +1,111 @@
+#pragma once
+// The registry of component and behaviour types: each type's name, fields and operations.
+// Scene files, delayed calls, button bindings and the headless driver reach game code only
+// through these bindings. Each class binds itself in a static bind(TypeBuilder<T>&) next to its
+// code; the types are listed once, in registerGameTypes() (src/GameTypes.cpp), the engine's
+// layer by layer and then the game's.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace hh {
+
+class Component;
+class GameObject;
+template <class T>
+class TypeBuilder;
+
+// Bad data for a field or an operation argument; the message says what was expected.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What field writes from data need: object paths resolve in the file or scene being read.
+struct FieldContext {
+  std::function<GameObject*(const std::string& path)> resolve;
+};
+
+// Maps originals to copies while an object is instantiated, so references inside the copied
+// subtree point into the copy.
+struct CloneMap {
+  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  GameObject* map(GameObject* o) const;
+  Component* map(Component* c) const;
+};
+
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;  // for messages: "int", "float[]", "GameObject", "Slider[]"
+  bool isReference = false;
+  bool isArray = false;
+  // Component type a reference points at; nullptr for GameObject references.
+  const std::type_info* refType = nullptr;
+  bool writable = true;
+  // References read as the target's path, or null when missing.
+  std::function<nlohmann::json(const Component&)> get;
+  // Throws FieldError on a value of the wrong shape; writes nothing then.
+  std::function<void(Component&, const nlohmann::json&, const FieldContext&)> set;
+  std::function<void(const Component&, Component&, const CloneMap&)> copy;
+  // For references: the referenced objects, nullptr where missing.
+  std::function<std::vector<GameObject*>(const Component&)> targets;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Calls the operation; returns its result, or null for void operations. Throws FieldError
+  // when the argument does not fit `arg`.
+  std::function<nlohmann::json(Component&, const nlohmann::json& arg)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::type_index cppType = typeid(void);
+  bool isBehaviour = false;
+  std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* field(std::string_view fieldName) const;
+  const OpInfo* op(std::string_view opName) const;
+  bool isA(const TypeInfo& other) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& global();
+
+  // Registers T under `name`; fields and operations of `base` (registered earlier) come first.
+  template <class T>
+  TypeInfo& add(std::string name, std::string_view base = {});
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  // The registered type of T; a programmer error when T was never registered.
+  template <class T>
+  const TypeInfo& of() const {
+    return require(typeid(T));
+  }
+  const TypeInfo& require(std::type_index type) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  TypeInfo& create(std::string name, std::string_view base, std::type_index type);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace hh

@@ -1,0 +1,22 @@
+#include "kits/KitTypes.h"
+
+#include "core/TypeBuilder.h"
+#include "kits/FollowCamera.h"
+#include "kits/Joystick.h"
+#include "kits/ScaleTween.h"
+#include "kits/TruckController.h"
+#include "kits/WaypointMover.h"
+#include "kits/WheelSpinner.h"
+
+namespace hh {
+
+void registerKitTypes(TypeRegistry& r) {
+  r.add<TruckController>("TruckController", "Behaviour");
+  r.add<FollowCamera>("FollowCamera", "Behaviour");
+  r.add<Joystick>("Joystick", "Behaviour");
+  r.add<WaypointMover>("WaypointMover", "Behaviour");
+  r.add<WheelSpinner>("WheelSpinner", "Behaviour");
+  r.add<ScaleTween>("ScaleTween", "Behaviour");
+}
+
+}  // namespace hh

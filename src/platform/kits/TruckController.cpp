@@ -1,0 +1,110 @@
+#include "kits/TruckController.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+#include "core/TypeBuilder.h"
+#include "physics/Rigidbody.h"
+
+namespace hh {
+namespace {
+float held(const Input& in, const char* a, const char* b) {
+  return in.key(a) || in.key(b) ? 1.0f : 0.0f;
+}
+}  // namespace
+
+bool TruckController::hasDriveInput() const {
+  if (!attached() || !isActiveAndEnabled()) return false;
+  // A reference set in the scene but destroyed since reads as missing: no controls, no input.
+  if (controls.id()) {
+    GameObject* c = controls.get();
+    return c && c->activeInHierarchy();
+  }
+  return true;
+}
+
+void TruckController::readInput() {
+  throttle_ = steer_ = brake_ = 0;
+  if (!hasDriveInput()) {
+    buttons_ = {};
+    return;
+  }
+  const Input& in = engine().input();
+  float forward = held(in, "W", "Up") - held(in, "S", "Down") + (buttons_.throttle ? 1.0f : 0.0f) +
+                  in.axis("Vertical");
+  float turn = held(in, "D", "Right") - held(in, "A", "Left") + (buttons_.right ? 1.0f : 0.0f) -
+               (buttons_.left ? 1.0f : 0.0f) + in.axis("Horizontal");
+  throttle_ = std::clamp(forward, -1.0f, 1.0f);
+  steer_ = std::clamp(turn, -1.0f, 1.0f);
+  brake_ = buttons_.brake || in.key("Space") ? 1.0f : 0.0f;
+}
+
+float TruckController::speed() const {
+  if (!attached()) return 0;
+  auto* body = gameObject().getComponent<Rigidbody>();
+  return body ? dot(body->velocity(), transform().forward()) : 0;
+}
+
+void TruckController::fixedUpdate() {
+  readInput();
+  auto* body = gameObject().getComponent<Rigidbody>();
+  if (body) apply(*body);
+}
+
+void TruckController::apply(Rigidbody& body) {
+  PhysicsWorld* world = PhysicsWorld::of(engine());
+  btRaycastVehicle* v = world ? world->vehicle(body, wheels) : nullptr;
+  if (!v) return;
+  float dt = engine().time().deltaTime;
+  float target = steer_ * maxSteerAngle;
+  float turn = steerSpeed * dt;
+  wheelAngle_ += std::clamp(target - wheelAngle_, -turn, turn);
+  float v0 = speed();
+  // Negative throttle brakes while rolling forward and reverses once stopped.
+  bool braking = brake_ > 0 || (throttle_ < 0 && v0 > 0.5f);
+  float drive = braking ? 0 : throttle_;
+  if (std::abs(v0) > maxSpeed && drive * v0 > 0) drive = 0;
+  float perWheelForce = drive * acceleration * body.mass() / 2;
+  float decel = braking ? brakeDecel * std::max(brake_, std::abs(throttle_)) : 0.5f;
+  if (drive != 0) decel = 0;
+  float brakeImpulse = decel * body.mass() * dt / 4;
+  for (int i = 0; i < v->getNumWheels(); ++i) {
+    bool front = i < 2;
+    v->setSteeringValue(front ? wheelAngle_ * kDegToRad : 0, i);
+    v->applyEngineForce(front ? 0 : perWheelForce, i);
+    v->setBrake(brakeImpulse, i);
+  }
+}
+
+void TruckController::onDisable() {
+  buttons_ = {};
+  throttle_ = steer_ = brake_ = 0;
+  auto* body = gameObject().getComponent<Rigidbody>();
+  PhysicsWorld* world = PhysicsWorld::of(engine());
+  if (body && world) world->dropVehicle(*body);
+}
+
+void TruckController::bind(TypeBuilder<TruckController>& t) {
+  t.field("controls", &TruckController::controls);
+  t.field("acceleration", &TruckController::acceleration);
+  t.field("brakeDecel", &TruckController::brakeDecel);
+  t.field("maxSteerAngle", &TruckController::maxSteerAngle);
+  t.field("steerSpeed", &TruckController::steerSpeed);
+  t.field("maxSpeed", &TruckController::maxSpeed);
+  t.readonly("throttle", &TruckController::throttle);
+  t.readonly("steering", &TruckController::steering);
+  t.readonly("speed", &TruckController::speed);
+  t.op("ThrottleDown", &TruckController::throttleDown);
+  t.op("ThrottleUp", &TruckController::throttleUp);
+  t.op("BrakeDown", &TruckController::brakeDown);
+  t.op("BrakeUp", &TruckController::brakeUp);
+  t.op("LeftDown", &TruckController::leftDown);
+  t.op("LeftUp", &TruckController::leftUp);
+  t.op("RightDown", &TruckController::rightDown);
+  t.op("RightUp", &TruckController::rightUp);
+}
+
+}  // namespace hh

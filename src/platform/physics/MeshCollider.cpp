@@ -1,0 +1,73 @@
+#include "physics/MeshCollider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "core/TypeBuilder.h"
+#include "physics/PhysicsShapes.h"
+#include "scene/MeshRenderer.h"
+
+namespace hh {
+namespace {
+// A triangle-mesh shape that owns its triangles.
+class OwnedMeshShape : public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh)
+      : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {}
+
+ private:
+  std::unique_ptr<btTriangleMesh> mesh_;
+};
+}  // namespace
+
+void MeshCollider::setConvex(bool c) {
+  convex_ = c;
+  shapeChanged();
+}
+
+void MeshCollider::setInflateMesh(bool on) {
+  inflate_ = on;
+  shapeChanged();
+}
+
+void MeshCollider::setSkinWidth(float w) {
+  if (!std::isfinite(w) || w < 0) throw FieldError("skinWidth must be 0 or more");
+  skinWidth_ = w;
+  shapeChanged();
+}
+
+std::string MeshCollider::primitive() const {
+  auto* r = attached() ? gameObject().getComponent<MeshRenderer>() : nullptr;
+  if (!r || shapes::primitiveTriangles(r->shape).empty()) return "box";
+  return r->shape;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) const {
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (Vec3 v : shapes::primitiveTriangles(primitive())) {
+    hull->addPoint(shapes::toBt(v.scaled(scale)), false);
+  }
+  hull->recalcLocalAabb();
+  if (inflate_) hull->setMargin(hull->getMargin() + skinWidth_);
+  return hull;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::createShape(Vec3 scale, std::string&) const {
+  if (convex_) return createConvexShape(scale);
+  auto mesh = std::make_unique<btTriangleMesh>();
+  std::vector<Vec3> t = shapes::primitiveTriangles(primitive());
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    mesh->addTriangle(shapes::toBt(t[i].scaled(scale)), shapes::toBt(t[i + 1].scaled(scale)),
+                      shapes::toBt(t[i + 2].scaled(scale)));
+  }
+  return std::make_unique<OwnedMeshShape>(std::move(mesh));
+}
+
+void MeshCollider::bind(TypeBuilder<MeshCollider>& t) {
+  t.property("convex", &MeshCollider::convex, &MeshCollider::setConvex);
+  t.property("inflateMesh", &MeshCollider::inflateMesh, &MeshCollider::setInflateMesh);
+  t.property("skinWidth", &MeshCollider::skinWidth, &MeshCollider::setSkinWidth);
+}
+
+}  // namespace hh

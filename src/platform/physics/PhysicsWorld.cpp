@@ -1,0 +1,698 @@
+// [SECTION] native world and per-component state
+// [SECTION] life of the world
+// [SECTION] membership: joining, leaving, owners, shapes
+// [SECTION] the step: placement, simulation, write-back
+// [SECTION] contacts and notifications
+// [SECTION] vehicles and queries
+
+#include "physics/PhysicsWorld.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Behaviour.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/MeshCollider.h"
+#include "physics/PhysicsShapes.h"
+#include "physics/Rigidbody.h"
+
+namespace hh {
+
+using shapes::fromBt;
+using shapes::toBt;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] native world and per-component state
+
+namespace {
+// Collision groups: every pair the broadphase lets through has a body-owned side, so two
+// static colliders never meet. Rays (group 1) hit solids of all kinds.
+enum Group : int { kBody = 1, kStatic = 2, kBodyTrigger = 4, kStaticTrigger = 8 };
+constexpr int kAll = kBody | kStatic | kBodyTrigger | kStaticTrigger;
+constexpr int kMaskStatic = kBody | kBodyTrigger;
+constexpr float kTouchSlop = 0.005f;  // contact points this far apart still touch
+enum Kind : int { kColliderProxy = 1, kBodyProxy = 2 };
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  return (h ^ v) * 1099511628211ull;
+}
+
+// Changes whenever any transform from `o` up to (not including) `stop` is written or the
+// chain itself changes.
+std::uint64_t chainStamp(const GameObject& o, const GameObject* stop) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const GameObject* p = &o; p && p != stop; p = p->parent()) {
+    h = mix(h, reinterpret_cast<std::uintptr_t>(p));
+    h = mix(h, p->transform().version());
+  }
+  return h;
+}
+
+std::vector<const GameObject*> ancestors(const GameObject& o) {
+  std::vector<const GameObject*> out;
+  for (const GameObject* p = o.parent(); p; p = p->parent())
+    out.push_back(p);
+  return out;
+}
+
+bool sameAncestors(const GameObject& o, const std::vector<const GameObject*>& chain) {
+  std::size_t i = 0;
+  for (const GameObject* p = o.parent(); p; p = p->parent(), ++i) {
+    if (i >= chain.size() || chain[i] != p) return false;
+  }
+  return i == chain.size();
+}
+
+btTransform poseOf(const Transform& t) {
+  return shapes::pose(t.position(), t.rotation());
+}
+
+// The world pose of a collider's shape: its object's pose moved by the scaled centre.
+btTransform colliderPose(const Collider& c) {
+  const Transform& t = c.transform();
+  Quat r = t.rotation();
+  return shapes::pose(t.position() + r * c.center().scaled(t.lossyScale()), r);
+}
+
+// Casts the wheels' rays past triggers and the vehicle's own body.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& self)
+      : world_(world), self_(self) {}
+
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    Callback cb(from, to, &self_);
+    world_.rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(cb.m_collisionObject));
+    return body ? body : &btTypedConstraint::getFixedBody();
+  }
+
+ private:
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self_(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o == self_ || !o->hasContactResponse()) return false;
+      return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self_;
+  };
+  btCollisionWorld& world_;
+  const btCollisionObject& self_;
+};
+}  // namespace
+
+struct PhysicsNative {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+struct PhysicsBodyState {
+  Rigidbody* body = nullptr;
+  std::uint64_t serial = 0;
+  btCompoundShape compound{true, 0};
+  btDefaultMotionState motion;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<PhysicsColliderState*> solids;  // compound child i is solids[i]
+  bool shapeDirty = true;
+  bool inWorld = false;
+  std::uint64_t stamp = 0;  // of the transform chain as last synced
+  btTransform synced;       // the pose last synced with the transform
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+struct PhysicsColliderState {
+  Collider* collider = nullptr;
+  HandleId id;
+  std::uint64_t serial = 0;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // standalone colliders (static or trigger)
+  PhysicsBodyState* owner = nullptr;
+  bool attached = false;  // in the owner's compound or, standalone, in the world
+  bool shapeDirty = true;
+  std::vector<const GameObject*> chain;  // ancestors when the owner was last resolved
+  std::uint64_t stamp = 0;               // standalone: full chain; owned: up to the owner
+  bool standalone() const { return !owner || collider->isTrigger(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] life of the world
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), native_(std::make_unique<PhysicsNative>()) {
+  assert(!engine.physics() && "The engine already has a physics system; destroy it first.");
+  native_->world.setGravity(toBt(gravity_));
+  engine_.setPhysics(this);
+  // Components that came alive before the world existed join at the first step.
+  engine_.forEachObject([this](GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->isActiveAndEnabled()) join(*b);
+      if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->isActiveAndEnabled()) join(*k);
+    }
+  });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  while (!colliders_.empty())
+    removeCollider(*colliders_.back());
+  while (!bodies_.empty())
+    removeBody(*bodies_.back());
+  if (engine_.physics() == this) engine_.setPhysics(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+  return dynamic_cast<PhysicsWorld*>(engine.physics());
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+  gravity_ = g;
+  native_->world.setGravity(toBt(g));
+  for (auto& b : bodies_)
+    b->shapeDirty = true;  // re-applies per-body gravity
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] membership: joining, leaving, owners, shapes
+
+void PhysicsWorld::join(Rigidbody& body) {
+  if (!body.state_) pendingBodies_.push_back(body.handleId());
+}
+
+void PhysicsWorld::join(Collider& collider) {
+  if (!collider.state_) pendingColliders_.push_back(collider.handleId());
+}
+
+void PhysicsWorld::leave(Rigidbody& body) {
+  std::erase(pendingBodies_, body.handleId());
+  if (body.state_) removeBody(*body.state_);
+}
+
+void PhysicsWorld::leave(Collider& collider) {
+  std::erase(pendingColliders_, collider.handleId());
+  if (collider.state_) removeCollider(*collider.state_);
+}
+
+void PhysicsWorld::markChanged(Collider& collider) {
+  if (collider.state_) collider.state_->shapeDirty = true;
+}
+
+void PhysicsWorld::markChanged(Rigidbody& body) {
+  if (body.state_) body.state_->shapeDirty = true;
+}
+
+Rigidbody* PhysicsWorld::ownerOf(const Collider& collider) {
+  auto* s = collider.state_;
+  return s && s->owner ? s->owner->body : nullptr;
+}
+
+void PhysicsWorld::admitPending() {
+  for (HandleId id : std::exchange(pendingBodies_, {})) {
+    auto* b = dynamic_cast<Rigidbody*>(engine_.resolve(id));
+    if (b && !b->state_ && b->isActiveAndEnabled()) admitBody(*b);
+  }
+  for (HandleId id : std::exchange(pendingColliders_, {})) {
+    auto* c = dynamic_cast<Collider*>(engine_.resolve(id));
+    if (c && !c->state_ && c->isActiveAndEnabled()) admitCollider(*c);
+  }
+}
+
+void PhysicsWorld::admitBody(Rigidbody& body) {
+  auto s = std::make_unique<PhysicsBodyState>();
+  s->body = &body;
+  s->serial = nextSerial_++;
+  btRigidBody::btRigidBodyConstructionInfo info(body.mass(), &s->motion, &s->compound);
+  s->rb = std::make_unique<btRigidBody>(info);
+  s->rb->setUserIndex(kBodyProxy);
+  s->rb->setUserPointer(s.get());
+  s->rb->setActivationState(DISABLE_DEACTIVATION);
+  btTransform pose = poseOf(body.transform());
+  s->rb->setWorldTransform(pose);
+  s->rb->setInterpolationWorldTransform(pose);
+  s->motion.setWorldTransform(pose);
+  s->synced = pose;
+  s->stamp = chainStamp(body.gameObject(), nullptr);
+  if (!body.isKinematic()) s->rb->setLinearVelocity(toBt(body.pendingVelocity_));
+  body.state_ = s.get();
+  bodies_.push_back(std::move(s));
+  ownersDirty_ = true;
+}
+
+void PhysicsWorld::admitCollider(Collider& collider) {
+  auto s = std::make_unique<PhysicsColliderState>();
+  s->collider = &collider;
+  s->id = collider.handleId();
+  s->serial = nextSerial_++;
+  collider.state_ = s.get();
+  PhysicsColliderState& c = *s;
+  colliders_.push_back(std::move(s));
+  c.chain = ancestors(collider.gameObject());
+  Rigidbody* owner = nullptr;
+  for (GameObject* o = &collider.gameObject(); o && !owner; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      auto* b = dynamic_cast<Rigidbody*>(comp.get());
+      if (b && b->state_) {
+        owner = b;
+        break;
+      }
+    }
+  }
+  c.owner = owner ? owner->state_ : nullptr;
+  rebuildShape(c);
+}
+
+void PhysicsWorld::removeBody(PhysicsBodyState& b) {
+  for (auto& c : colliders_) {
+    if (c->owner != &b) continue;
+    detach(*c);
+    c->owner = nullptr;  // re-resolved at the next step
+  }
+  ownersDirty_ = true;
+  if (b.vehicle) native_->world.removeAction(b.vehicle.get());
+  if (b.inWorld) native_->world.removeRigidBody(b.rb.get());
+  b.body->state_ = nullptr;
+  std::erase_if(bodies_, [&](const auto& p) { return p.get() == &b; });
+}
+
+void PhysicsWorld::removeCollider(PhysicsColliderState& c) {
+  detach(c);
+  dropPairsOf(c.serial);
+  c.collider->state_ = nullptr;
+  std::erase_if(colliders_, [&](const auto& p) { return p.get() == &c; });
+}
+
+void PhysicsWorld::detach(PhysicsColliderState& c) {
+  if (!c.attached) return;
+  c.attached = false;
+  if (c.object) native_->world.removeCollisionObject(c.object.get());
+  if (c.owner) {
+    std::erase(c.owner->solids, &c);
+    c.owner->shapeDirty = true;
+  }
+}
+
+void PhysicsWorld::attach(PhysicsColliderState& c) {
+  if (c.attached) return;
+  c.attached = true;
+  if (!c.standalone()) {
+    c.owner->solids.push_back(&c);
+    c.owner->shapeDirty = true;
+    c.stamp = chainStamp(c.collider->gameObject(), &c.owner->body->gameObject());
+    return;
+  }
+  if (!c.object) c.object = std::make_unique<btCollisionObject>();
+  c.object->setCollisionShape(c.shape.get());
+  c.object->setUserIndex(kColliderProxy);
+  c.object->setUserPointer(&c);
+  c.object->setCollisionFlags(c.collider->isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                                      : btCollisionObject::CF_STATIC_OBJECT);
+  c.object->setWorldTransform(colliderPose(*c.collider));
+  c.stamp = chainStamp(c.collider->gameObject(), nullptr);
+  int group = c.collider->isTrigger() ? (c.owner ? kBodyTrigger : kStaticTrigger) : kStatic;
+  int mask = group == kBodyTrigger ? kAll : kMaskStatic;
+  native_->world.addCollisionObject(c.object.get(), group, mask);
+}
+
+void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
+  detach(c);
+  std::string problem;
+  Collider& k = *c.collider;
+  Vec3 scale = k.transform().lossyScale();
+  auto* mesh = dynamic_cast<MeshCollider*>(&k);
+  if (mesh && c.owner && !mesh->convex()) {
+    Log::error("'" + k.gameObject().path() +
+               "': a rigid body's mesh collider must be convex; simulating it as convex");
+    c.shape = mesh->createConvexShape(scale);
+  } else {
+    c.shape = k.createShape(scale, problem);
+  }
+  if (!problem.empty()) Log::error("'" + k.gameObject().path() + "' collider: " + problem);
+  c.shapeDirty = false;
+  attach(c);
+}
+
+// Moves colliders whose hierarchy changed (re-parenting, bodies joining or leaving) to their
+// current owner, and rebuilds changed shapes.
+void PhysicsWorld::refreshOwners() {
+  for (auto& p : colliders_) {
+    PhysicsColliderState& c = *p;
+    const GameObject& o = c.collider->gameObject();
+    bool moved = !sameAncestors(o, c.chain);
+    if (ownersDirty_ || moved || !c.attached) {
+      PhysicsBodyState* owner = nullptr;
+      for (const GameObject* a = &o; a && !owner; a = a->parent()) {
+        for (const auto& comp : a->components()) {
+          auto* b = dynamic_cast<Rigidbody*>(comp.get());
+          if (b && b->state_) {
+            owner = b->state_;
+            break;
+          }
+        }
+      }
+      if (owner != c.owner || !c.attached) {
+        detach(c);
+        c.owner = owner;
+        c.shapeDirty = true;
+      }
+      c.chain = ancestors(o);
+    }
+    if (c.shapeDirty) rebuildShape(c);
+    // A solid child moved relative to its body: the compound needs the new offset.
+    if (!c.standalone() && chainStamp(o, &c.owner->body->gameObject()) != c.stamp) {
+      c.owner->shapeDirty = true;
+      c.stamp = chainStamp(o, &c.owner->body->gameObject());
+    }
+  }
+  ownersDirty_ = false;
+}
+
+void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
+  btDiscreteDynamicsWorld& w = native_->world;
+  if (b.inWorld) w.removeRigidBody(b.rb.get());
+  while (b.compound.getNumChildShapes() > 0) {
+    b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+  }
+  btTransform inverse = poseOf(b.body->transform()).inverse();
+  for (PhysicsColliderState* c : b.solids) {
+    b.compound.addChildShape(inverse * colliderPose(*c->collider), c->shape.get());
+  }
+  btRigidBody& rb = *b.rb;
+  Rigidbody& body = *b.body;
+  bool kinematic = body.isKinematic();
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic) {
+    if (b.compound.getNumChildShapes() > 0) b.compound.calculateLocalInertia(body.mass(), inertia);
+    if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.1f * body.mass());
+  }
+  rb.setCollisionShape(&b.compound);
+  rb.setMassProps(kinematic ? 0 : body.mass(), inertia);
+  int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  rb.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+  rb.setDamping(body.drag, body.angularDrag);
+  rb.setAngularFactor(body.freezeRotation ? 0 : 1);
+  rb.setFlags(body.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  rb.updateInertiaTensor();
+  w.addRigidBody(&rb, kBody, kAll);
+  rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+  rb.setActivationState(DISABLE_DEACTIVATION);
+  b.inWorld = true;
+  b.shapeDirty = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] the step: placement, simulation, write-back
+
+void PhysicsWorld::step(float dt) {
+  admitPending();
+  refreshOwners();
+  syncBodies();
+  for (auto& c : colliders_) {
+    if (c->attached && c->standalone()) placeStandalone(*c);
+  }
+  native_->world.stepSimulation(dt, 0, dt);
+  writeBack();
+  deliver(diffPairs(touchingPairs()));
+}
+
+void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
+  std::uint64_t stamp = chainStamp(c.collider->gameObject(), nullptr);
+  if (stamp == c.stamp) return;
+  c.stamp = stamp;
+  c.object->setWorldTransform(colliderPose(*c.collider));
+  native_->world.updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::syncBodies() {
+  for (auto& p : bodies_) {
+    PhysicsBodyState& b = *p;
+    Rigidbody& body = *b.body;
+    bool wasKinematic = b.rb->isKinematicObject();
+    if (b.shapeDirty) rebuildBody(b);
+    btRigidBody& rb = *b.rb;
+    // Plain fields may change at any time; applying them is cheap.
+    rb.setDamping(body.drag, body.angularDrag);
+    rb.setAngularFactor(body.freezeRotation ? 0 : 1);
+    rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+    if (wasKinematic != body.isKinematic()) {  // frozen and released bodies are at rest
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+      b.motion.setWorldTransform(rb.getWorldTransform());
+    }
+    std::uint64_t stamp = chainStamp(body.gameObject(), nullptr);
+    if (stamp != b.stamp) {  // game code moved the object: teleport
+      btTransform pose = poseOf(body.transform());
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      b.motion.setWorldTransform(pose);
+      b.synced = pose;
+      b.stamp = stamp;
+    }
+    if (body.hasMovePosition_ || body.hasMoveRotation_) {
+      btTransform target = rb.getWorldTransform();
+      if (body.hasMovePosition_) target.setOrigin(toBt(body.movePosition_));
+      if (body.hasMoveRotation_) target.setRotation(toBt(body.moveRotation_.normalized()));
+      b.motion.setWorldTransform(target);  // kinematic bodies travel there during the step
+      if (!body.isKinematic()) {
+        rb.setWorldTransform(target);
+        rb.setInterpolationWorldTransform(target);
+      }
+      body.hasMovePosition_ = body.hasMoveRotation_ = false;
+    }
+    if (!body.isKinematic()) rb.applyCentralForce(toBt(body.pendingForce_));
+    body.pendingForce_ = {};
+  }
+}
+
+void PhysicsWorld::writeBack() {
+  for (auto& p : bodies_) {
+    PhysicsBodyState& b = *p;
+    const btTransform& pose = b.rb->getWorldTransform();
+    if (pose == b.synced) continue;
+    Transform& t = b.body->transform();
+    t.setPosition(fromBt(pose.getOrigin()));
+    t.setRotation(fromBt(pose.getRotation()));
+    b.synced = pose;
+    b.stamp = chainStamp(b.body->gameObject(), nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] contacts and notifications
+
+namespace {
+PhysicsColliderState* colliderAt(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == kColliderProxy) {
+    return static_cast<PhysicsColliderState*>(o->getUserPointer());
+  }
+  if (o->getUserIndex() != kBodyProxy) return nullptr;
+  auto* b = static_cast<PhysicsBodyState*>(o->getUserPointer());
+  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) {
+    return b->solids[static_cast<std::size_t>(childIndex)];
+  }
+  return b->solids.size() == 1 ? b->solids.front() : nullptr;
+}
+
+Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
+  const btRigidBody* rb = btRigidBody::upcast(o);
+  if (!rb) return {};
+  return fromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+}
+}  // namespace
+
+struct PhysicsWorld::Event {
+  enum Kind { Enter, Stay, Exit } kind;
+  Pair pair;
+};
+
+std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs() const {
+  std::map<PairKey, Pair> out;
+  btCollisionDispatcher& d = native_->dispatcher;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouchSlop) continue;
+      PhysicsColliderState* a = colliderAt(m->getBody0(), pt.m_index0);
+      PhysicsColliderState* b = colliderAt(m->getBody1(), pt.m_index1);
+      if (!a || !b || a == b || (a->owner && a->owner == b->owner)) continue;
+      bool swap = a->serial > b->serial;
+      PairKey key = swap ? PairKey{b->serial, a->serial} : PairKey{a->serial, b->serial};
+      if (out.count(key)) continue;
+      Pair p;
+      p.a = (swap ? b : a)->id;
+      p.b = (swap ? a : b)->id;
+      p.trigger = a->collider->isTrigger() || b->collider->isTrigger();
+      p.point = fromBt(pt.getPositionWorldOnB());
+      Vec3 n = fromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+      Vec3 rel = velocityAt(m->getBody0(), pt.getPositionWorldOnB()) -
+                 velocityAt(m->getBody1(), pt.getPositionWorldOnB());
+      p.normal = swap ? -n : n;
+      p.relativeVelocity = swap ? -rel : rel;
+      out.emplace(key, p);
+    }
+  }
+  return out;
+}
+
+std::vector<PhysicsWorld::Event> PhysicsWorld::diffPairs(std::map<PairKey, Pair> now) {
+  std::vector<Event> events;
+  auto old = pairs_.begin();
+  for (auto& [key, pair] : now) {
+    for (; old != pairs_.end() && old->first < key; ++old) {
+      if (old->second.trigger) events.push_back({Event::Exit, old->second});
+    }
+    bool known = old != pairs_.end() && old->first == key;
+    if (!known) {
+      events.push_back({Event::Enter, pair});
+    } else if (pair.trigger) {
+      events.push_back({Event::Stay, pair});
+    }
+    if (known) ++old;
+  }
+  for (; old != pairs_.end(); ++old) {
+    if (old->second.trigger) events.push_back({Event::Exit, old->second});
+  }
+  pairs_ = std::move(now);
+  return events;
+}
+
+void PhysicsWorld::dropPairsOf(std::uint64_t serial) {
+  std::erase_if(pairs_,
+                [&](const auto& e) { return e.first.first == serial || e.first.second == serial; });
+}
+
+void PhysicsWorld::deliver(const std::vector<Event>& events) {
+  for (const Event& e : events) {
+    auto live = [&](HandleId id) {
+      auto* c = dynamic_cast<Collider*>(engine_.resolve(id));
+      return c && c->state_ ? c : nullptr;
+    };
+    Collider* a = live(e.pair.a);
+    Collider* b = live(e.pair.b);
+    if (!a || !b) continue;  // a handler took one side out of the world
+    notify(*a, *b, e, true);
+    a = live(e.pair.a);
+    b = live(e.pair.b);
+    if (a && b) notify(*b, *a, e, false);
+  }
+}
+
+// Every behaviour on `self`'s object, then on its body's object when that is another one.
+void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool sideA) {
+  std::vector<HandleId> recipients;
+  auto collect = [&](const GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (dynamic_cast<Behaviour*>(c.get())) recipients.push_back(c->handleId());
+    }
+  };
+  collect(self.gameObject());
+  Rigidbody* body = self.attachedRigidbody();
+  if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+  Collision collision;
+  if (e.kind == Event::Enter && !e.pair.trigger) {
+    collision.collider = &other;
+    collision.gameObject = &other.gameObject();
+    collision.rigidbody = other.attachedRigidbody();
+    collision.point = e.pair.point;
+    collision.normal = sideA ? e.pair.normal : -e.pair.normal;
+    collision.relativeVelocity = sideA ? -e.pair.relativeVelocity : e.pair.relativeVelocity;
+  }
+  for (HandleId id : recipients) {
+    auto* r = dynamic_cast<Behaviour*>(engine_.resolve(id));
+    if (!r) continue;
+    if (!e.pair.trigger) {
+      r->onCollisionEnter(collision);
+    } else if (e.kind == Event::Enter) {
+      r->onTriggerEnter(other);
+    } else if (e.kind == Event::Stay) {
+      r->onTriggerStay(other);
+    } else {
+      r->onTriggerExit(other);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] vehicles and queries
+
+btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& layout) {
+  PhysicsBodyState* b = body.state_;
+  if (!b) return nullptr;
+  if (b->vehicle) return b->vehicle.get();
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = layout.suspensionStiffness;
+  tuning.m_suspensionCompression = layout.dampingCompression;
+  tuning.m_suspensionDamping = layout.dampingRelaxation;
+  tuning.m_frictionSlip = layout.frictionSlip;
+  tuning.m_maxSuspensionForce = 100 * 9.81f * std::max(1.0f, body.mass());
+  b->raycaster = std::make_unique<WheelRaycaster>(native_->world, *b->rb);
+  b->vehicle = std::make_unique<btRaycastVehicle>(tuning, b->rb.get(), b->raycaster.get());
+  btRaycastVehicle& v = *b->vehicle;
+  v.setCoordinateSystem(0, 1, 2);
+  for (int i = 0; i < 4; ++i) {
+    bool front = i < 2;
+    float x = (i % 2 == 0 ? -1.0f : 1.0f) * layout.halfTrack;
+    btVector3 at(x, layout.connectionHeight, front ? layout.frontAxle : layout.rearAxle);
+    btWheelInfo& w = v.addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                layout.suspensionRestLength, layout.wheelRadius, tuning, front);
+    w.m_rollInfluence = layout.rollInfluence;
+  }
+  native_->world.addAction(&v);
+  return &v;
+}
+
+void PhysicsWorld::dropVehicle(Rigidbody& body) {
+  PhysicsBodyState* b = body.state_;
+  if (!b || !b->vehicle) return;
+  native_->world.removeAction(b->vehicle.get());
+  b->vehicle.reset();
+  b->raycaster.reset();
+}
+
+std::vector<ContactInfo> PhysicsWorld::contacts() const {
+  std::vector<ContactInfo> out;
+  for (const auto& [key, p] : pairs_) {
+    auto* a = dynamic_cast<Collider*>(engine_.resolve(p.a));
+    auto* b = dynamic_cast<Collider*>(engine_.resolve(p.b));
+    if (a && b) out.push_back({a, b, p.trigger});
+  }
+  return out;
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+  if (!a.state_ || !b.state_) return false;
+  auto [lo, hi] = std::minmax(a.state_->serial, b.state_->serial);
+  return pairs_.count({lo, hi}) > 0;
+}
+
+std::vector<Collider*> PhysicsWorld::touching(const Collider& c) const {
+  std::vector<Collider*> out;
+  for (const ContactInfo& k : contacts()) {
+    if (k.a == &c) out.push_back(k.b);
+    if (k.b == &c) out.push_back(k.a);
+  }
+  return out;
+}
+
+}  // namespace hh
+
+namespace hh {
+btRigidBody* nativeBodyOf(const PhysicsBodyState& state) {
+  return state.rb.get();
+}
+}  // namespace hh

@@ -1,0 +1,18 @@
+#include "scene/SceneTypes.h"
+
+#include "core/TypeBuilder.h"
+#include "scene/Animation.h"
+#include "scene/Animator.h"
+#include "scene/Camera.h"
+#include "scene/MeshRenderer.h"
+
+namespace hh {
+
+void registerSceneTypes(TypeRegistry& r) {
+  r.add<Camera>("Camera", "Component");
+  r.add<MeshRenderer>("MeshRenderer", "Component");
+  r.add<Animator>("Animator", "Component");
+  r.add<Animation>("Animation", "Component");
+}
+
+}  // namespace hh

@@ -1,0 +1,52 @@
+#pragma once
+// A screen button. Tapping runs its click bindings; held controls (pedals, action buttons) use
+// the press and release bindings. Nothing runs unless the button's object is active in the
+// hierarchy and the button is interactable.
+//
+// In data, a binding is { "target": "Path/To/Object", "call": "TypeName.Operation", "arg": 3 };
+// "arg" is optional and must fit the operation's argument. Without "target" the binding calls
+// the first component of that type found when the button is tapped, in scene order with the
+// objects kept across loads last: the way a screen reaches a kept object such as the ad manager.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+
+namespace hh {
+
+struct OpInfo;
+struct TypeInfo;
+
+struct ButtonBinding {
+  Ref<Component> target;  // empty for a binding found by type at tap time
+  const TypeInfo* type = nullptr;
+  std::string call;  // "TypeName.Operation", kept for reading back
+  const OpInfo* op = nullptr;
+  nlohmann::json arg;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<ButtonBinding> onClick, onPress, onRelease;
+
+  // Each returns false (and runs nothing) when the button is inactive or not interactable.
+  bool click();
+  bool press();
+  bool release();
+  bool canBePressed() const;
+  bool held() const { return held_; }
+
+  // True when one of the lists binds `call` ("Type.op"), with `arg` when it is not null.
+  bool binds(const std::string& call, const nlohmann::json& arg) const;
+
+  static void bind(TypeBuilder<Button>& t);
+
+ private:
+  static void run(const std::vector<ButtonBinding>& bindings);
+  bool held_ = false;
+};
+
+}  // namespace hh
