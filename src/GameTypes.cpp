@@ -23,6 +23,7 @@
 #include "flow/Hand_Off.h"
 #include "flow/Handling.h"
 #include "flow/LevelAnimals.h"
+#include "flow/LevelOutcome.h"
 #include "flow/LevelPanel.h"
 #include "flow/LevelSelection.h"
 #include "flow/LevelSelection1.h"
@@ -103,6 +104,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<loadingscreen1>("loadingscreen1", "Behaviour");
   r.add<Handling>("Handling", "Behaviour");
   r.add<MoodManager>("MoodManager", "Behaviour");
+  r.add<LevelOutcome>("LevelOutcome", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
   // The analytics gate's side of the ad layer.

@@ -9,9 +9,14 @@ namespace hh {
 void Load_Reward::onEnable() {
   if (!engine().app().online()) return Skip();
   if (AdmobAdsManager* m = AdmobAdsManager::Instance()) m->LoadInterstitial();
-  invoke("Task1", 2);
-  invoke("Task2", 3);
-  invoke("Chk", tIme);
+  startRoutine(afterRealSeconds(2, &Load_Reward::Task1));
+  startRoutine(afterRealSeconds(3, &Load_Reward::Task2));
+  startRoutine(afterRealSeconds(tIme, &Load_Reward::Chk));
+}
+
+Routine Load_Reward::afterRealSeconds(double seconds, void (Load_Reward::*step)()) {
+  co_await WaitRealSeconds{seconds};
+  (this->*step)();
 }
 
 void Load_Reward::onDisable() {

@@ -1,7 +1,8 @@
 #pragma once
 // A pause filled with ads, then the next panel. Online: an interstitial is requested at once,
 // shown after 2 s, the medium rectangle wanted after 3 s, and after `tIme` s the rectangle goes
-// and `This_P` gives way to `Next_P` (all game time, so they wait while the game is paused).
+// and `This_P` gives way to `Next_P`. The steps wait on real time: an ad break usually opens
+// with the game stopped (a crash sets the time scale to 0), and must still hand over.
 // Offline the hand-over happens at once and no ad is requested.
 
 #include "core/Behaviour.h"
@@ -26,6 +27,10 @@ class Load_Reward : public Behaviour {
   void Skip();
 
   static void bind(TypeBuilder<Load_Reward>& t);
+
+ private:
+  // Runs `step` after `seconds` of real time, unless the panel is closed first.
+  Routine afterRealSeconds(double seconds, void (Load_Reward::*step)());
 };
 
 }  // namespace hh

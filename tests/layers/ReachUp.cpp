@@ -7,4 +7,6 @@
 #include HH_OWN
 #endif
 
-int hhLayerProbe() { return 0; }
+int hhLayerProbe() {
+  return 0;
+}

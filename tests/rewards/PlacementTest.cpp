@@ -240,6 +240,19 @@ TEST_F(ManagerPlacementTest, AnAdBreakShowsItsAdsInTurnThenHandsOver) {
   EXPECT_FALSE(adBreak.AD);
 }
 
+TEST_F(ManagerPlacementTest, AnAdBreakHandsOverWhileTheGameIsStopped) {
+  load(kAdBreakScene);
+  engine.setTimeScale(0);  // a crash stops the game before the break opens
+  at("Pause/AdBreak").setActive(true);
+  runFor(2.5);
+  EXPECT_EQ(fullScreen(), "interstitial");
+  network.act(AdUserAction::Close);
+  runFor(3);
+  EXPECT_FALSE(at("Pause/AdBreak").activeSelf());
+  EXPECT_TRUE(at("Pause/Menu").activeSelf());
+  EXPECT_FALSE(AdmobAdsManager::isMRecShowing);
+}
+
 TEST_F(ManagerPlacementTest, OfflineTheAdBreakHandsOverAtOnceWithoutAds) {
   setOnline(false);
   load(kAdBreakScene);

@@ -1,0 +1,60 @@
+#pragma once
+// The outcome of the level being played: decided once. The first `fail` or `complete` of a
+// level shows its panel; every later one does nothing, so a crash after a time-up, a second
+// arrival at a goal or a traffic failure that follows a completion cannot stack panels, events or
+// time-scale changes.
+//
+// A failure runs its steps in this order: the level's sounds off ("All Audio Sources"), the
+// scene's audio listeners off, the time scale to 0, then the panel. A fail panel that opens
+// with an ad break (Load_Reward) waits on real time, so it hands over to the fail screen with
+// the game stopped. A completion logs its event, then shows its panel.
+//
+// One sits on the in-level controller's object of the "Gameplay" scene. The behaviours that
+// end a level reach it through `current()`; where none exists (a fixture scene), the static
+// helpers run the steps without the once-only guard and write a debug line.
+
+#include <string_view>
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class Engine;
+
+struct FailSteps {
+  bool silenceLevelSounds = false;  // deactivate the object named "All Audio Sources" (time-up)
+  bool muteListener = false;        // disable the scene's audio listeners (a crash)
+};
+
+class LevelOutcome : public Behaviour {
+ public:
+  enum class State { Playing, Failed, Completed };
+
+  static inline Ref<LevelOutcome> instance;  // set on creation; missing once its object is gone
+
+  void awake() override;
+
+  State state() const { return state_; }
+  // Fails the level with `panel` (the crash's ad break or the time-up screen); false when the
+  // level's outcome was already decided, and then nothing happens.
+  bool fail(GameObject* panel, FailSteps steps);
+  // Completes the level: logs `event` (when not empty) and shows `panel`; false, and nothing
+  // happens, when the outcome was already decided.
+  bool complete(GameObject* panel, std::string_view event = {});
+
+  // Through the scene's LevelOutcome, or unguarded when the scene has none.
+  static bool failLevel(Engine& engine, GameObject* panel, FailSteps steps);
+  static bool completeLevel(Engine& engine, GameObject* panel, std::string_view event = {});
+
+  static void bind(TypeBuilder<LevelOutcome>& t);
+
+ private:
+  static void runFail(Engine& engine, GameObject* panel, FailSteps steps);
+  static void runComplete(GameObject* panel, std::string_view event);
+  int stateValue() const { return static_cast<int>(state_); }
+
+  State state_ = State::Playing;
+};
+
+}  // namespace hh
