@@ -66,6 +66,27 @@
 #include "ads/hideAdicon.h"
 #include "ads/showbanner.h"
 
+// Characters and world
+#include "world/ArrowTarget.h"
+#include "world/Gameover.h"
+#include "world/Human_Controller.h"
+#include "world/Human_Controller1.h"
+#include "world/Obj_off.h"
+#include "world/Off_Park.h"
+#include "world/On_Obj.h"
+#include "world/Race_UpDown.h"
+#include "world/SheeepSound.h"
+#include "world/addcollider.h"
+#include "world/codeforanimal.h"
+#include "world/detectanimal.h"
+#include "world/detectanimal1.h"
+#include "world/dogpoint.h"
+#include "world/materialschangeshorse.h"
+#include "world/testing.h"
+#include "world/teststring.h"
+#include "world/trafficcontrold.h"
+#include "world/transparenteffect.h"
+
 namespace hh {
 
 namespace {
@@ -135,6 +156,30 @@ void registerPlacementTypes(TypeRegistry& r) {
   r.add<showbanner>("showbanner", "Behaviour");
 }
 
+// Characters and world: the handler and the led animals, goals and loading points, traffic,
+// the guiding arrow and the small world behaviours.
+void registerWorldTypes(TypeRegistry& r) {
+  r.add<Human_Controller>("Human_Controller", "Behaviour");
+  r.add<Human_Controller1>("Human_Controller1", "Behaviour");
+  r.add<detectanimal>("detectanimal", "Behaviour");
+  r.add<detectanimal1>("detectanimal1", "Behaviour");
+  r.add<dogpoint>("dogpoint", "Behaviour");
+  r.add<codeforanimal>("codeforanimal", "Behaviour");
+  r.add<trafficcontrold>("trafficcontrold", "Behaviour");
+  r.add<ArrowTarget>("ArrowTarget", "Behaviour");
+  r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
+  r.add<Race_UpDown>("Race_UpDown", "Behaviour");
+  r.add<transparenteffect>("transparenteffect", "Behaviour");
+  r.add<Obj_off>("Obj_off", "Behaviour");
+  r.add<On_Obj>("On_Obj", "Behaviour");
+  r.add<Off_Park>("Off_Park", "Behaviour");
+  r.add<Gameover>("Gameover", "Behaviour");
+  r.add<addcollider>("addcollider", "Behaviour");
+  r.add<SheeepSound>("SheeepSound", "Behaviour");
+  r.add<testing>("testing", "Behaviour");
+  r.add<teststring>("teststring", "Behaviour");
+}
+
 }  // namespace
 
 // Safe to call more than once (the app and the tests both call it); types register once.
@@ -153,6 +198,7 @@ void registerGameTypes() {
     registerFlowTypes(r);
     registerRewardTypes(r);
     registerPlacementTypes(r);
+    registerWorldTypes(r);
   });
 }
 

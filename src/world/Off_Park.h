@@ -1,0 +1,16 @@
+#pragma once
+// On activation hides the truck's parking gauge: the gauge frame `parkingimgg` and the fill
+// image's object `_parkingimg` of the last created truck (`playerscript::playerinst`).
+
+#include "core/Behaviour.h"
+
+namespace hh {
+
+class Off_Park : public Behaviour {
+ public:
+  void onEnable() override;
+
+  static void bind(TypeBuilder<Off_Park>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,173 @@
+#include "world/detectanimal.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/TypeBuilder.h"
+#include "flow/LevelOutcome.h"
+#include "flow/ProgressKeys.h"
+#include "physics/Collider.h"
+#include "rewards/CoinCount.h"
+#include "scene/Animation.h"
+#include "ui/Image.h"
+#include "world/WorldKeys.h"
+
+namespace hh {
+
+namespace {
+constexpr float kGaugeStep = 0.005f;
+constexpr float kGaugeFull = 0.99f;
+constexpr int kDeliveryReward = 200;
+constexpr double kCompleteDelay = 5;
+
+// The on-screen animal controls that the chosen mode's manager hands to the player.
+ObjectRef animalControls(ModeIndex mode) {
+  (void)mode;
+  return {};
+}
+
+bool levelFailed() {
+  LevelOutcome* outcome = LevelOutcome::instance.get();
+  return outcome && outcome->state() == LevelOutcome::State::Failed;
+}
+}  // namespace
+
+void detectanimal::onTriggerEnter(Collider& other) {
+  GameObject& entering = other.gameObject();
+  Log::debug(entering.tag());
+  if (!entering.compareTag("animal")) return;
+  if (levelFailed()) {
+    Log::debug("detectanimal: the level has failed; the arrival pays nothing");
+    return;
+  }
+  GameObject* animal = entering.parent() ? entering.parent() : &entering;
+  if (deliveredBefore(animal)) {
+    Log::debug("detectanimal: " + animal->name() + " was delivered already");
+    return;
+  }
+  showGauge();
+  Animal_Anim_On();
+  for (const ModeKeys& mode : kModes) {
+    if (engine().prefs().getInt(mode.modeKey) == 1) runMode(mode, entering);
+  }
+}
+
+bool detectanimal::deliveredBefore(GameObject* animal) {
+  ObjectRef ref(animal);
+  if (std::find(delivered_.begin(), delivered_.end(), ref) != delivered_.end()) return true;
+  delivered_.push_back(ref);
+  return false;
+}
+
+void detectanimal::showGauge() {
+  Image* fill = P2.get();
+  if (!fill || fill->fillAmount() < kGaugeFull) {
+    setActive(P1, true, "detectanimal.P1");
+    P2.with("detectanimal.P2", [](Image& i) { i.gameObject().setActive(true); });
+  }
+  stopAnimation(Horse1, "detectanimal.Horse1");
+  stopAnimation(Horse2, "detectanimal.Horse2");
+  stopAnimation(Camal1, "detectanimal.Camal1");
+  stopAnimation(camal2, "detectanimal.camal2");
+}
+
+void detectanimal::stopAnimation(const ObjectRef& animal, const char* name) {
+  animal.with(name, [](GameObject& o) {
+    if (Animation* a = o.getComponent<Animation>()) a->setEnabled(false);
+  });
+}
+
+void detectanimal::runMode(const ModeKeys& mode, GameObject& entering) {
+  auto index = static_cast<ModeIndex>(&mode - kModes.data());
+  Engine& e = engine();
+  switch (index) {
+    case kHorse:
+      Log::debug("horse mode");
+      setActive(animalControls(kHorse), false, "detectanimal: HorseManager.animalcontrolls");
+      completion();
+      break;
+    case kBear:
+      if (GameObject* bear = entering.parent()) {
+        if (Animation* a = bear->getComponent<Animation>()) a->crossFade("Idle");
+      }
+      setActive(lioncontrols, false, "detectanimal.lioncontrols");
+      e.setTimeScale(1);
+      completion();
+      break;
+    case kSheep:
+    case kCamel:
+    case kTiger:
+      setActive(animalControls(index), false, "detectanimal: the manager's animalcontrolls");
+      e.setTimeScale(1);
+      completion();
+      break;
+    case kDog:
+      setActive(animalControls(kDog), false, "detectanimal: DogManager.Dogcontrols");
+      completion();
+      e.setTimeScale(1);
+      break;
+  }
+  reward(mode);
+}
+
+void detectanimal::completion() {
+  if (GameObject* shown = gameObject().child(0)) {
+    shown->setActive(true);
+  } else {
+    Log::debug("detectanimal: the goal " + gameObject().name() + " has no first child to show");
+  }
+  invoke("lvl_complete", kCompleteDelay);
+}
+
+void detectanimal::reward(const ModeKeys& mode) {
+  Preferences& p = engine().prefs();
+  p.setInt(keys::kPrice, CoinCount::plus(p.getInt(keys::kPrice), kDeliveryReward));
+  int unlocked = p.getInt(mode.unlockKey);
+  int level = p.getInt(mode.levelKey);
+  if (level < mode.levels && unlocked == level) p.setInt(mode.unlockKey, unlocked + 1);
+}
+
+void detectanimal::Animal_Anim_On() {
+  Image* fill = P2.get();
+  if (!fill) {
+    Log::debug("missing reference: detectanimal.Animal_Anim_On (P2)");
+    return;
+  }
+  if (fill->fillAmount() >= kGaugeFull) return;
+  fill->setFillAmount(fill->fillAmount() + kGaugeStep);
+  if (fill->fillAmount() >= kGaugeFull) {
+    fill->setFillAmount(1);
+    fill->gameObject().setActive(false);
+    setActive(P1, false, "detectanimal.P1");
+    fadeGauge();
+  }
+  invoke("Animal_Anim_On", engine().time().deltaTime);
+}
+
+void detectanimal::fadeGauge() {
+  GameObject* o = P1.get();
+  for (int depth = 0; depth < 3 && o; ++depth, o = o->child(0)) {
+    if (Image* i = o->getComponent<Image>()) i->color = Color{1, 1, 1, 0};
+  }
+}
+
+void detectanimal::lvl_complete() {
+  LevelOutcome::completeLevel(engine(), _levelComplete.get(), "Success");
+}
+
+void detectanimal::bind(TypeBuilder<detectanimal>& t) {
+  t.field("_levelComplete", &detectanimal::_levelComplete);
+  t.field("lioncontrols", &detectanimal::lioncontrols);
+  t.field("P1", &detectanimal::P1);
+  t.field("P2", &detectanimal::P2);
+  t.field("Horse1", &detectanimal::Horse1);
+  t.field("Horse2", &detectanimal::Horse2);
+  t.field("Camal1", &detectanimal::Camal1);
+  t.field("camal2", &detectanimal::camal2);
+  t.op("Animal_Anim_On", &detectanimal::Animal_Anim_On);
+  t.op("lvl_complete", &detectanimal::lvl_complete);
+}
+
+}  // namespace hh
