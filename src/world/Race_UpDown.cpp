@@ -11,7 +11,7 @@ namespace hh {
 namespace {
 constexpr double kTaskSeconds = 0.1;
 constexpr float kStep = 0.01f;
-constexpr float kRaceTop = 0.6f;     // the ramp adds a step while the volume is at most this
+constexpr float kRaceTop = 0.6f;       // the ramp adds a step while the volume is at most this
 constexpr float kBreakFloor = 0.302f;  // braking takes a step while the volume is above this
 }  // namespace
 

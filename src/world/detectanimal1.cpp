@@ -70,9 +70,8 @@ void detectanimal1::handToTruck() {
 void detectanimal1::_nextpoints() {
   int level = engine().prefs().getInt(keys::kLeveNo);
   std::size_t index = static_cast<std::size_t>(level - 1);
-  GameObject* next = level >= 1 && index < _nextdestinations.size()
-                         ? _nextdestinations[index].get()
-                         : nullptr;
+  GameObject* next =
+      level >= 1 && index < _nextdestinations.size() ? _nextdestinations[index].get() : nullptr;
   if (!next) {
     Log::debug("detectanimal1: no next destination for LeveNo " + std::to_string(level));
     return;

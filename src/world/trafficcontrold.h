@@ -36,7 +36,7 @@ class trafficcontrold : public Behaviour {
   void go();
   void setTires(bool on);
 
-  bool held_ = false;       // this car is paused by something in its volume
+  bool held_ = false;          // this car is paused by something in its volume
   bool heldThisStep_ = false;  // a stay arrived in the last physics step
   bool missingReported_ = false;
 };
