@@ -87,6 +87,18 @@
 #include "world/trafficcontrold.h"
 #include "world/transparenteffect.h"
 
+// Missions
+#include "missions/CowManager.h"
+#include "missions/DeerManager.h"
+#include "missions/DogManager.h"
+#include "missions/HorseManager.h"
+#include "missions/LionManager.h"
+#include "missions/SheepManager.h"
+#include "missions/playerscript.h"
+#include "rewards/TimeCounter.h"
+#include "rewards/Type_Text_aj_simple.h"
+#include "rewards/TypingText.h"
+
 namespace hh {
 
 namespace {
@@ -180,6 +192,20 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<teststring>("teststring", "Behaviour");
 }
 
+// Missions: the six mission managers, the truck's zones, the level timer and the typed text.
+void registerMissionTypes(TypeRegistry& r) {
+  r.add<HorseManager>("HorseManager", "Behaviour");
+  r.add<LionManager>("LionManager", "Behaviour");
+  r.add<SheepManager>("SheepManager", "Behaviour");
+  r.add<CowManager>("CowManager", "Behaviour");
+  r.add<DeerManager>("DeerManager", "Behaviour");
+  r.add<DogManager>("DogManager", "Behaviour");
+  r.add<playerscript>("playerscript", "Behaviour");
+  r.add<TimeCounter>("TimeCounter", "Behaviour");
+  r.add<TypingText>("TypingText", "Behaviour");
+  r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");
+}
+
 }  // namespace
 
 // Safe to call more than once (the app and the tests both call it); types register once.
@@ -199,6 +225,7 @@ void registerGameTypes() {
     registerRewardTypes(r);
     registerPlacementTypes(r);
     registerWorldTypes(r);
+    registerMissionTypes(r);
   });
 }
 

@@ -7,42 +7,16 @@
 #include "core/TypeBuilder.h"
 #include "flow/LevelAnimals.h"
 #include "flow/ProgressKeys.h"
+#include "kits/FollowCamera.h"
+#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
+#include "world/Human_Controller1.h"
 
 namespace hh {
 
 int GameManager::count = 0;
 int GameManager::totalcount = 0;
 int GameManager::percount = 0;
-
-namespace {
-// The component of the named registered type on `o`, or nullptr (with a debug line).
-Component* componentNamed(GameObject* o, const char* typeName, const char* purpose) {
-  const TypeInfo* type = TypeRegistry::global().find(typeName);
-  Component* c = o && type ? o->getComponent(*type) : nullptr;
-  if (!c) Log::debug(std::string("GameManager: no ") + typeName + " for " + purpose);
-  return c;
-}
-
-void callOp(Component& c, const char* op) {
-  if (const OpInfo* info = c.type().op(op)) {
-    info->invoke(c, nullptr);
-  } else {
-    Log::debug(c.type().name + " has no operation '" + op + "'");
-  }
-}
-
-void setField(Component& c, const char* field, const nlohmann::json& value, GameObject* target) {
-  const FieldInfo* info = c.type().field(field);
-  if (!info || !info->set) {
-    Log::debug(c.type().name + " has no writable field '" + field + "'");
-    return;
-  }
-  FieldContext ctx;
-  ctx.resolve = [target](const std::string&) { return target; };
-  info->set(c, value, ctx);
-}
-}  // namespace
 
 void GameManager::awake() {
   check = false;
@@ -79,14 +53,14 @@ void GameManager::placeOnLevel(int levelNo) {
 }
 
 void GameManager::startTimer(int levelNo) {
-  Component* timer = componentNamed(_time.get(), "TimeCounter", "the level time");
-  if (!timer) return;
-  callOp(*timer, "StartTime");
-  if (levelNo == 1 || levelNo == 2) {
-    setField(*timer, "Minutes", 4.0, nullptr);
-  } else if (levelNo >= 3 && levelNo <= 10) {
-    setField(*timer, "Minutes", 5.0, nullptr);
-  }
+  _time.with("GameManager: _time", [levelNo](TimeCounter& timer) {
+    timer.StartTime();
+    if (levelNo == 1 || levelNo == 2) {
+      timer.Minutes = 4;
+    } else if (levelNo >= 3 && levelNo <= 10) {
+      timer.Minutes = 5;
+    }
+  });
 }
 
 Routine GameManager::enableFollow() {
@@ -108,15 +82,8 @@ void GameManager::followAnimal(int index) {
     Log::debug("GameManager: no led animal with index " + std::to_string(index));
     return;
   }
-  if (Component* cam = componentNamed(_maincam.get(), "FollowCamera", "the animal camera")) {
-    setField(*cam, "target", animal->path(), animal);
-  }
-  Component* controller = nullptr;
-  const TypeInfo* type = TypeRegistry::global().find("Human_Controller1");
-  for (GameObject* o = animal; o && type && !controller; o = o->parent()) {
-    controller = o->getComponent(*type);
-  }
-  if (controller) {
+  _maincam.with("GameManager: _maincam", [animal](FollowCamera& cam) { cam.target = animal; });
+  if (Human_Controller1* controller = animal->getComponentInParent<Human_Controller1>()) {
     controller->setEnabled(true);
   } else {
     Log::debug("GameManager: led animal '" + animal->name() + "' has no Human_Controller1");

@@ -7,14 +7,14 @@
 // A "LeveNo" with no level object (nothing writes the key, so a fresh install reads 0) activates
 // nothing, leaves the player where it is and writes a debug line; so does a `percount` with no
 // entry in the animals list.
-//
-// The level timer (TimeCounter), the follow camera (FollowCamera) and the animal controller
-// (Human_Controller1) are reached through the type registry by their registered names.
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"
 
 namespace hh {
+
+class FollowCamera;
+class TimeCounter;
 
 class GameManager : public Behaviour {
  public:
@@ -26,11 +26,11 @@ class GameManager : public Behaviour {
   ObjectRef _levels;
   ObjectRef _player;
   ObjectRef _pausepannel;
-  ObjectRef _levelanimal;  // carries LevelAnimals; looked up by the name "Animals" when unset
-  ObjectRef _maincam;      // carries the FollowCamera
-  ObjectRef _env;          // copied into the scene on creation
-  ObjectRef _time;         // carries the TimeCounter
-  bool check = false;      // true from 4 seconds after creation
+  ObjectRef _levelanimal;      // carries LevelAnimals; looked up by the name "Animals" when unset
+  Ref<FollowCamera> _maincam;  // switched from animal to animal
+  ObjectRef _env;              // copied into the scene on creation
+  Ref<TimeCounter> _time;      // the level timer
+  bool check = false;          // true from 4 seconds after creation
 
   void awake() override;
   void update() override;

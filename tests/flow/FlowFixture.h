@@ -1,13 +1,10 @@
 #pragma once
-// A fresh engine with the analytics service, the flow test scenes as build list, and stand-ins
-// for the kit and level types the flow reaches by name (ScaleTween, TimeCounter, FollowCamera,
-// Human_Controller1) when the real ones are not registered.
+// A fresh engine with the analytics service and the flow test scenes as build list.
 
 #include <gtest/gtest.h>
 
 #include "TestClock.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,58 +18,9 @@
 
 namespace hh::test {
 
-// Stand-ins for types the flow reaches through the registry, registered only when the real
-// ones are missing from this build, under the same names and with the fields the flow uses.
-namespace standin {
-
-struct ScaleTweenStandIn : Behaviour {
-  static void bind(TypeBuilder<ScaleTweenStandIn>&) {}
-};
-
-struct TimeCounterStandIn : Behaviour {
-  float Minutes = 0;
-  int started = 0;
-  void StartTime() { ++started; }
-  int startedCount() const { return started; }
-  static void bind(TypeBuilder<TimeCounterStandIn>& t) {
-    t.field("Minutes", &TimeCounterStandIn::Minutes);
-    t.readonly("started", &TimeCounterStandIn::startedCount);
-    t.op("StartTime", &TimeCounterStandIn::StartTime);
-  }
-};
-
-struct FollowCameraStandIn : Behaviour {
-  ObjectRef target;
-  static void bind(TypeBuilder<FollowCameraStandIn>& t) {
-    t.field("target", &FollowCameraStandIn::target);
-  }
-};
-
-struct Human_Controller1StandIn : Behaviour {
-  static void bind(TypeBuilder<Human_Controller1StandIn>&) {}
-};
-
-template <class T>
-void addIfMissing(const char* name) {
-  if (!TypeRegistry::global().find(name)) TypeRegistry::global().add<T>(name, "Behaviour");
-}
-
-}  // namespace standin
-
-inline void registerFlowStandIns() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    standin::addIfMissing<standin::ScaleTweenStandIn>("ScaleTween");
-    standin::addIfMissing<standin::TimeCounterStandIn>("TimeCounter");
-    standin::addIfMissing<standin::FollowCameraStandIn>("FollowCamera");
-    standin::addIfMissing<standin::Human_Controller1StandIn>("Human_Controller1");
-  });
-}
-
 class FlowTest : public testing::Test {
  protected:
   FlowTest() : engine(makeMemoryPreferences()), analytics(engine, "") {
-    registerFlowStandIns();
     engine.scenes().setDataDir(HH_TEST_DATA_DIR "/flow");
     Log::drain();
   }

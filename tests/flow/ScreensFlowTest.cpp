@@ -250,6 +250,7 @@ TEST_F(GameManagerFlowTest, LevelNumberChoosesLevelObjectStartAndTime) {
     }
     EXPECT_FLOAT_EQ(engine.findPath("Player")->transform().position().x, c.x);
     EXPECT_EQ(field("Timer", "TimeCounter", "Minutes").get<double>(), c.minutes);
+    EXPECT_TRUE(field("Timer", "TimeCounter", "running").get<bool>());
     EXPECT_EQ(GameManager::totalcount, c.totalcount);
     auto lines = debugLines();
     ASSERT_FALSE(lines.empty());

@@ -1,0 +1,87 @@
+#pragma once
+// The horse mode's mission manager ("MHorse", "HLevel", 6 levels). On the level's first frame it
+// activates level object HLevel - 1 under `_levels`, puts the truck on that level's start point
+// (the level object's first child) and runs the level's set-up `_textoflevel`: mission text,
+// timer, cameras, controls, guiding arrow, truck and trailer, the led animal `anim`. The timer
+// starts when the mission text has been typed out (level 3: when its cut scene hands the truck
+// over). A level number outside 1..6 sets nothing up and writes a debug line.
+//
+// The up, idle and kick buttons drive the led animal's Human_Controller1; up locks its button
+// for 2.7 s and kick for 1 s, as long as the action plays. Level 3 plays a 25.5 s cut scene,
+// started by the dialogue bar's `strtscene`, with `ring` appearing after 3 s.
+
+#include <vector>
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class ArrowTarget;
+class Button;
+class FollowCamera;
+class TimeCounter;
+class TypingText;
+
+class HorseManager : public Behaviour {
+ public:
+  static inline Ref<HorseManager> horseManager;  // set on creation
+
+  ObjectRef _levels;  // child i - 1 is level i; its first child is the start point
+  ObjectRef _player;  // the truck; its child 0/0/1 is the hitched trailer
+  ObjectRef next;     // shown by the truck when the level-2 hitch completes
+  Ref<TypingText> _type;
+  Ref<TimeCounter> _time;
+  Ref<ArrowTarget> _target;
+  std::vector<ObjectRef> _assighntargets;  // the arrow's targets, by index per level
+  ObjectRef horse1st;
+  ObjectRef horse3rd;
+  ObjectRef horse4th;
+  ObjectRef animalcontrolls;
+  ObjectRef truckcontrolls;
+  ObjectRef rcccam;                // the vehicle camera; also carries a FollowCamera
+  Ref<FollowCamera> _targethorse;  // the animal camera
+  ObjectRef _1sthorsetruck;
+  ObjectRef _2ndhorsetruck;
+  ObjectRef destination;
+  ObjectRef destination1;
+  ObjectRef back;  // carries an Animator
+  ObjectRef _2ndlevelhorse;
+  ObjectRef anim;  // the led animal the action buttons drive
+  ObjectRef upbtn;
+  ObjectRef kickbtn;
+  ObjectRef cutscene;
+  ObjectRef nextlvl3;
+  ObjectRef sound;
+  ObjectRef ring;
+
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+
+  // The level set-up of the level "HLevel" names.
+  void _textoflevel();
+  void _upmovehorse();
+  void _idle();
+  void _kickhorse();
+  // Starts the level-3 cut scene.
+  void cut3();
+  void ringon();
+  // Enables the controller of the horse standing in the truck (for the scene to call).
+  void wait11();
+
+  static void bind(TypeBuilder<HorseManager>& t);
+
+ private:
+  Routine Nextframe();
+  Routine waitforupbuttton(Ref<Button> button);
+  Routine waitforkickbuttton(Ref<Button> button);
+  void level1();
+  void level2();
+  void level3();
+  void level4();
+  void level5();
+  void level6();
+};
+
+}  // namespace hh

@@ -1,0 +1,183 @@
+#include "missions/MissionSteps.h"
+
+#include <string>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "flow/ProgressKeys.h"
+#include "kits/FollowCamera.h"
+#include "physics/MeshCollider.h"
+#include "physics/Rigidbody.h"
+#include "rewards/TimeCounter.h"
+#include "rewards/TypingText.h"
+#include "scene/Animator.h"
+#include "world/ArrowTarget.h"
+#include "world/Human_Controller1.h"
+
+namespace hh::mission {
+
+namespace {
+std::string what(std::string_view who, std::string_view detail) {
+  return std::string(who) + ": " + std::string(detail);
+}
+}  // namespace
+
+int levelOf(Engine& engine, const ModeKeys& mode) {
+  int level = engine.prefs().getInt(mode.levelKey);
+  return level >= 1 && level <= mode.levels ? level : 0;
+}
+
+int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const ObjectRef& levels,
+               const ObjectRef& player) {
+  int level = levelOf(engine, mode);
+  if (level == 0) {
+    Log::debug(what(who, std::string(mode.levelKey) + " " +
+                             std::to_string(engine.prefs().getInt(mode.levelKey)) +
+                             " is no level of the mode; nothing is set up"));
+    return 0;
+  }
+  GameObject* root = levels.get();
+  GameObject* levelObject = root ? root->child(static_cast<std::size_t>(level - 1)) : nullptr;
+  if (!levelObject) {
+    Log::debug(what(who, "no level object for level " + std::to_string(level)));
+    return level;
+  }
+  levelObject->setActive(true);
+  GameObject* startPoint = levelObject->child(0);
+  if (!startPoint) {
+    Log::debug(what(who, "level " + std::to_string(level) + " has no start point"));
+    return level;
+  }
+  player.with(what(who, "_player"), [startPoint](GameObject& truck) {
+    truck.transform().setPosition(startPoint->transform().position());
+    truck.transform().setRotation(startPoint->transform().rotation());
+  });
+  return level;
+}
+
+void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who) {
+  bar.with(what(who, "_type"), [&text](TypingText& t) { t.ShowDlgBar(text); });
+}
+
+void setTimer(const Ref<TimeCounter>& timer, float minutes, float seconds, std::string_view who) {
+  timer.with(what(who, "_time"), [=](TimeCounter& t) {
+    t.Minutes = minutes;
+    t.Seconds = seconds;
+  });
+}
+
+void setMinutes(const Ref<TimeCounter>& timer, float minutes, std::string_view who) {
+  timer.with(what(who, "_time"), [=](TimeCounter& t) { t.Minutes = minutes; });
+}
+
+void setSeconds(const Ref<TimeCounter>& timer, float seconds, std::string_view who) {
+  timer.with(what(who, "_time"), [=](TimeCounter& t) { t.Seconds = seconds; });
+}
+
+Routine startTimerWhenTyped(Ref<TypingText> bar, Ref<TimeCounter> timer) {
+  while (TypingText* t = bar.get()) {
+    if (!t->typing()) break;
+    co_await NextFrame{};
+  }
+  startTimer(timer, "level timer");
+}
+
+void startTimer(const Ref<TimeCounter>& timer, std::string_view who) {
+  timer.with(what(who, "_time"), [](TimeCounter& t) { t.StartTime(); });
+}
+
+void vehicleCameraOn(const ObjectRef& camera, std::string_view who) {
+  setActive(camera, true, what(who, "vehicle camera"));
+  vehicleFollowOn(camera, who);
+}
+
+void vehicleFollowOn(const ObjectRef& camera, std::string_view who) {
+  behaviourEnabled<FollowCamera>(camera, true, what(who, "vehicle camera's FollowCamera"));
+}
+
+void animalCameraOn(const Ref<FollowCamera>& camera, const ObjectRef& target, float distance,
+                    float height, std::string_view who) {
+  animalCameraActive(camera, true, who);
+  camera.with(what(who, "animal camera"), [&](FollowCamera& f) { f.target = target; });
+  animalCameraAt(camera, distance, height, who);
+}
+
+void animalCameraActive(const Ref<FollowCamera>& camera, bool active, std::string_view who) {
+  camera.with(what(who, "animal camera"),
+              [active](FollowCamera& f) { f.gameObject().setActive(active); });
+}
+
+void animalCameraAt(const Ref<FollowCamera>& camera, float distance, float height,
+                    std::string_view who) {
+  camera.with(what(who, "animal camera"), [=](FollowCamera& f) {
+    f.distance = distance;
+    f.height = height;
+  });
+}
+
+ObjectRef trailerOf(const ObjectRef& player) {
+  GameObject* truck = player.get();
+  GameObject* a = truck ? truck->child(0) : nullptr;
+  GameObject* b = a ? a->child(0) : nullptr;
+  return b ? b->child(1) : nullptr;
+}
+
+void trailerOn(const ObjectRef& player, std::string_view who) {
+  setActive(trailerOf(player), true, what(who, "the truck's trailer (child 0/0/1 of _player)"));
+}
+
+void setKinematic(const ObjectRef& body, bool kinematic, std::string_view who) {
+  Rigidbody* rb = body ? body.get()->getComponent<Rigidbody>() : nullptr;
+  if (rb) {
+    rb->setKinematic(kinematic);
+  } else {
+    logMissing(what(who, "rigid body"));
+  }
+}
+
+void animatorEnabled(const ObjectRef& object, bool enabled, std::string_view who) {
+  Animator* a = object ? object.get()->getComponent<Animator>() : nullptr;
+  if (a) {
+    a->setEnabled(enabled);
+  } else {
+    logMissing(what(who, "animator"));
+  }
+}
+
+void firstChildMeshCollider(const ObjectRef& object, bool enabled, std::string_view who) {
+  GameObject* first = object ? object.get()->child(0) : nullptr;
+  MeshCollider* c = first ? first->getComponent<MeshCollider>() : nullptr;
+  if (c) {
+    c->setEnabled(enabled);
+  } else {
+    logMissing(what(who, "mesh collider on the first child"));
+  }
+}
+
+void arrowTo(const Ref<ArrowTarget>& arrow, const std::vector<ObjectRef>& targets, std::size_t k,
+             std::string_view who) {
+  if (k >= targets.size()) {
+    Log::debug(what(
+        who, "_assighntargets has no entry " + std::to_string(k) + "; the arrow keeps its target"));
+    return;
+  }
+  arrow.with(what(who, "_target"), [&](ArrowTarget& a) { a._target = targets[k]; });
+}
+
+void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who) {
+  arrow.with(what(who, "_target"), [](ArrowTarget& a) { a.gameObject().setActive(false); });
+}
+
+Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
+                                std::string_view missingLine) {
+  GameObject* animal = anim.get();
+  Human_Controller1* c = nullptr;
+  if (animal) {
+    c = ancestors ? animal->getComponentInParent<Human_Controller1>()
+                  : animal->getComponent<Human_Controller1>();
+  }
+  if (!c && !missingLine.empty()) Log::debug(missingLine);
+  return c;
+}
+
+}  // namespace hh::mission

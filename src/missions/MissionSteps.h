@@ -1,0 +1,92 @@
+#pragma once
+// The steps the six mission managers build their level set-ups from. Each takes the manager's
+// references as they are; a missing one changes nothing and writes one debug line naming
+// `who` (the manager and field, e.g. "HorseManager: next").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Handle.h"
+#include "core/Routine.h"
+
+namespace hh {
+
+class ArrowTarget;
+class Behaviour;
+class Engine;
+class FollowCamera;
+class Human_Controller1;
+class TimeCounter;
+class TypingText;
+struct ModeKeys;
+
+namespace mission {
+
+// The level start shared by the managers: reads the mode's level key L; when L is a level of
+// the mode, activates child L - 1 of `levels` and gives `player` the world position, then the
+// world rotation, of that level object's first child. Returns L, or 0 (with a debug line) when
+// L is outside 1..levels, in which case nothing is touched.
+int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const ObjectRef& levels,
+               const ObjectRef& player);
+
+// The mode's level key as a level number of the mode, or 0 when it is outside 1..levels.
+int levelOf(Engine& engine, const ModeKeys& mode);
+
+// Types the mission text on the dialogue bar.
+void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who);
+// Writes both timer fields (M:S), or only `Minutes` (M:–).
+void setTimer(const Ref<TimeCounter>& timer, float minutes, float seconds, std::string_view who);
+void setMinutes(const Ref<TimeCounter>& timer, float minutes, std::string_view who);
+void setSeconds(const Ref<TimeCounter>& timer, float seconds, std::string_view who);
+// Starts the level timer once the dialogue bar has typed its text out (at once when there is
+// no bar or it is not typing). Run it as a routine of the manager.
+Routine startTimerWhenTyped(Ref<TypingText> bar, Ref<TimeCounter> timer);
+void startTimer(const Ref<TimeCounter>& timer, std::string_view who);
+
+// Vehicle camera on: activates its object and enables its follow camera.
+void vehicleCameraOn(const ObjectRef& camera, std::string_view who);
+// Only enables the vehicle camera's follow camera (its object's active state untouched).
+void vehicleFollowOn(const ObjectRef& camera, std::string_view who);
+// Animal camera on `target` at `distance` / `height`.
+void animalCameraOn(const Ref<FollowCamera>& camera, const ObjectRef& target, float distance,
+                    float height, std::string_view who);
+void animalCameraActive(const Ref<FollowCamera>& camera, bool active, std::string_view who);
+void animalCameraAt(const Ref<FollowCamera>& camera, float distance, float height,
+                    std::string_view who);
+
+// The truck's hitched trailer: its child 0, that child's child 0, and that one's child 1.
+ObjectRef trailerOf(const ObjectRef& player);
+void trailerOn(const ObjectRef& player, std::string_view who);
+// Sets or clears the kinematic flag of the rigid body on the object.
+void setKinematic(const ObjectRef& body, bool kinematic, std::string_view who);
+// Enables or disables the parameter-based animator on the object.
+void animatorEnabled(const ObjectRef& object, bool enabled, std::string_view who);
+// Enables or disables the mesh collider on the object's first child.
+void firstChildMeshCollider(const ObjectRef& object, bool enabled, std::string_view who);
+// Enables or disables the behaviour of type T on the object.
+template <class T>
+void behaviourEnabled(const ObjectRef& object, bool enabled, std::string_view who) {
+  T* b = object ? object.get()->template getComponent<T>() : nullptr;
+  if (b) {
+    b->setEnabled(enabled);
+  } else {
+    logMissing(who);
+  }
+}
+
+// Points the guiding arrow at entry k of `targets`; an index outside the list changes nothing
+// and writes a debug line.
+void arrowTo(const Ref<ArrowTarget>& arrow, const std::vector<ObjectRef>& targets, std::size_t k,
+             std::string_view who);
+// Deactivates the arrow's object.
+void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who);
+
+// The led animal's controller: on `anim` itself, or with `ancestors` on `anim` or its nearest
+// ancestor that has one. When none is found writes `missingLine` (if not empty).
+Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
+                                std::string_view missingLine);
+
+}  // namespace mission
+}  // namespace hh

@@ -1,0 +1,92 @@
+#pragma once
+// The truck's mission steps: its contacts with the level's zones and obstacles.
+//
+// Zones are trigger volumes found by tag. While the truck stands in a parking ("parking"),
+// unloading ("park1") or hitch ("Anim") zone it is frozen, its drive controls are hidden and the
+// parking gauge fills by 0.005 at every physics step (single precision, clamped 0..1 like the
+// image it shows); a full gauge completes the zone: the camera and controls go to the led
+// animal, an animal is released, the trailer is joined, or the level completes 5 s later. A
+// finish zone ("Finish") raises the mode's unlock count or completes the mode's last level; a
+// sound zone ("animalsounds") switches its own sound on. A "Fail" obstacle fails the level at
+// once; a "traffic" car is stopped and fails the level after 2 s of scaled time. Every outcome
+// goes through LevelOutcome, so a level is decided once.
+//
+// The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is destroyed
+// when the parking gauge first completes (`z` = 1); later zones go on counting without it. The
+// reactions run whether the behaviour is enabled or not.
+
+#include <vector>
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class Image;
+
+class playerscript : public Behaviour {
+ public:
+  Ref<Image> _parkingimg;      // the gauge's fill image
+  ObjectRef _back;             // carries an Animator
+  ObjectRef parkanim;          // shown after the level-2 hitch: horse,
+  ObjectRef parkanim1;         // camel,
+  ObjectRef parkanim2;         // tiger,
+  ObjectRef parkanim3;         // goat and sheep,
+  ObjectRef parkanim4;         // dog
+  ObjectRef _sheep;            // the animal the unloading zone releases
+  ObjectRef _rccCam;           // the vehicle camera
+  ObjectRef maincam;           // the on-foot camera
+  ObjectRef truckcontrol;      // the truck's drive controls
+  ObjectRef animalcontroller;  // the current mode's animal controls, chosen on creation
+  ObjectRef _nextdestipoint;   // placed on `_cube` in the bear mode
+  ObjectRef LevelComplete;
+  ObjectRef levelfail;
+  ObjectRef _cube;
+  ObjectRef _horsecontrols;
+  ObjectRef lioncontrolsl;
+  ObjectRef sheepcontrols;
+  ObjectRef cowcontrols;
+  ObjectRef deercontrols;
+  ObjectRef dogcontrols;
+  ObjectRef parkingimgg;                       // the gauge frame: three images faded together
+  static inline Ref<playerscript> playerinst;  // the last created instance
+
+  void awake() override;
+  void start() override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerStay(Collider& other) override;
+  void onCollisionEnter(const Collision& collision) override;
+
+  // Shows the level-complete screen (delayed call, 5 s after a completion).
+  void lvl_complete();
+  // One gauge fill step, repeated once a frame until the gauge is full.
+  void Animal_Anim_On();
+
+  // The gauge value: the fill amount of `_parkingimg` (kept here once the image is gone).
+  float gauge() const;
+  int zValue() const { return z; }
+
+  static void bind(TypeBuilder<playerscript>& t);
+
+ private:
+  Routine waitfail();
+  void setGauge(float value);
+  void frameAlpha(float alpha);
+  void showGauge(bool shown);
+  void freeze(bool frozen);
+  void markYellow(GameObject& zone, std::size_t child);
+  void parkingStay(GameObject& zone);
+  void parkingComplete(GameObject& zone);
+  void unloadingStay(GameObject& zone);
+  void unloadingComplete();
+  void hitchStay(GameObject& zone);
+  void hitchComplete();
+  void finishEntry(GameObject& zone);
+  void zoneCompletion(GameObject& zone, bool animalControlsOff);
+  void trafficHit(GameObject& car);
+
+  int z = 0;  // 1 once the parking gauge has completed
+  float gauge_ = 0;
+};
+
+}  // namespace hh
