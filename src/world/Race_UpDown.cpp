@@ -15,12 +15,12 @@ constexpr float kRaceTop = 0.6f;       // the ramp adds a step while the volume 
 constexpr float kBreakFloor = 0.302f;  // braking takes a step while the volume is above this
 }  // namespace
 
-// Delayed calls outlive a deactivation, so a reactivation would otherwise run a second chain.
 void Race_UpDown::onEnable() {
-  cancelInvoke("Task");
   Task();
 }
 
+// Delayed calls outlive a deactivation, so each activation would otherwise add a chain: a Task
+// replaces the repetition that is waiting.
 void Race_UpDown::Task() {
   if (Race) {
     if (vol > 0 && vol <= kRaceTop) vol += kStep;

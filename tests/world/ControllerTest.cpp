@@ -72,13 +72,28 @@ TEST_F(ControllerTest, HandlerStepsFromAxesAndFlagsWithItsAnimatorParameters) {
       {"stick back", {-0.3f, 0, 0}, nullptr, -0.1f, 0, false, true},
       {"a little right turns at full speed", {0, 0.05f, 0}, nullptr, 0, 2, false, false},
       {"a little left", {0, -0.05f, 0}, nullptr, 0, -2, false, false},
-      {"forward flag with the stick at rest", {0, 0, 0}, &Human_Controller::_forwad, 0.1f, 0,
-       false, false},
+      {"forward flag with the stick at rest",
+       {0, 0, 0},
+       &Human_Controller::_forwad,
+       0.1f,
+       0,
+       false,
+       false},
       {"forward flag while running", {0, 0, 1}, &Human_Controller::_forwad, 0.1f, 0, true, false},
       {"backward flag", {0, 0, 0}, &Human_Controller::_backward, -0.1f, 0, false, false},
-      {"left flag turns like a positive axis", {0, 0, 0}, &Human_Controller::_left, 0, 2, false,
+      {"left flag turns like a positive axis",
+       {0, 0, 0},
+       &Human_Controller::_left,
+       0,
+       2,
+       false,
        false},
-      {"right flag turns like a negative axis", {0, 0, 1}, &Human_Controller::_right, 0, -2, true,
+      {"right flag turns like a negative axis",
+       {0, 0, 1},
+       &Human_Controller::_right,
+       0,
+       -2,
+       true,
        false},
   };
   for (const Case& c : cases) {
@@ -115,19 +130,23 @@ TEST_F(ControllerTest, HandlerMovesAlongItsFacingAfterTurning) {
 
 TEST_F(ControllerTest, KeysTurnOnlyInTheFrameTheyWentDown) {
   for (const char* who : {"Handler", "Horse"}) {
-    SCOPED_TRACE(who);
-    engine.clearScene();
-    load(who == std::string("Handler") ? kHandler : kAnimal);
-    steps(1);
-    engine.input().pressKey("D", true);  // held from here on
-    frames(1, 0.06);                     // one frame of three physics steps
-    EXPECT_NEAR(yaw(who), 6, 1e-2f);
-    steps(10);
-    EXPECT_NEAR(yaw(who), 6, 1e-2f);  // holding it does not keep turning
-    engine.input().releaseKey("D");
-    engine.input().pressKey("A");
-    steps(3);
-    EXPECT_NEAR(yaw(who), 4, 1e-2f);
+    for (const char* key : {"A", "D"}) {
+      SCOPED_TRACE(std::string(who) + " " + key);
+      engine.clearScene();
+      load(who == std::string("Handler") ? kHandler : kAnimal);
+      steps(1);
+      float turn = key == std::string("A") ? -6 : 6;
+      engine.input().pressKey(key, true);  // held from here on
+      frames(1, 0.06);                     // one frame of three physics steps
+      EXPECT_NEAR(yaw(who), turn, 1e-2f);
+      steps(10);
+      EXPECT_NEAR(yaw(who), turn, 1e-2f);  // holding it does not keep turning
+      engine.input().releaseKey(key);
+      steps(1);
+      engine.input().pressKey(key);  // a tap in a frame of one step
+      steps(3);
+      EXPECT_NEAR(yaw(who), turn * 4 / 3, 1e-2f);
+    }
   }
 }
 
@@ -176,7 +195,7 @@ TEST_F(ControllerTest, WalkingSoundLoopsAtHalfPitchAndGoesOnWhenTheStickIsReleas
   axes({});
   Vec3 at = position("Horse");
   steps(20);
-  EXPECT_EQ(position("Horse"), at);  // released: it stands
+  EXPECT_EQ(position("Horse"), at);                 // released: it stands
   EXPECT_EQ(get<Animation>("Horse").clip, "Walk");  // but nothing returns it to rest
   EXPECT_TRUE(sound.enabled());
 }
@@ -291,8 +310,8 @@ TEST_F(ControllerTest, MissingPartsAreReportedOnceAndNothingMoves) {
   get<Human_Controller1>("Horse").Kick();
   std::vector<std::string> lines = debugLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Human_Controller1: no rigid body on Horse"), 1);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Human_Controller: no rigid body to move on Man"),
-            1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "Human_Controller: no rigid body to move on Man"), 1);
   EXPECT_EQ(at("Horse").transform().position(), Vec3{});
 }
 

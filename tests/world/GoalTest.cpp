@@ -6,6 +6,11 @@
 #include "flow/GameManager.h"
 #include "flow/LevelOutcome.h"
 #include "kits/Joystick.h"
+#include "missions/CowManager.h"
+#include "missions/DeerManager.h"
+#include "missions/DogManager.h"
+#include "missions/HorseManager.h"
+#include "missions/SheepManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/Animation.h"
@@ -44,17 +49,33 @@ constexpr const char* kDelivery = R"({ "objects": [
         "Camal1": null, "camal2": null } ],
     "children": [ { "name": "Done", "active": false } ] },
   { "name": "Joystick", "components": [ { "type": "Joystick" } ] },
+  { "name": "Managers", "active": false, "children": [
+      { "name": "Horse", "components": [ { "type": "HorseManager", "animalcontrolls": "Canvas/HorseControls" } ] },
+      { "name": "Sheep", "components": [ { "type": "SheepManager", "animalcontrolls": "Canvas/SheepControls" } ] },
+      { "name": "Camel", "components": [ { "type": "CowManager", "animalcontrolls": "Canvas/CamelControls" } ] },
+      { "name": "Tiger", "components": [ { "type": "DeerManager", "animalcontrolls": "Canvas/TigerControls" } ] },
+      { "name": "Dog", "components": [ { "type": "DogManager", "Dogcontrols": "Canvas/DogControls" } ] } ] },
   { "name": "Canvas", "children": [
       { "name": "Gauge", "active": false, "components": [ { "type": "Image" } ],
         "children": [ { "name": "Frame", "components": [ { "type": "Image" } ],
                         "children": [ { "name": "Rim", "components": [ { "type": "Image" } ] } ] } ] },
       { "name": "Fill", "active": false, "components": [ { "type": "Image", "fillAmount": 0 } ] },
-      { "name": "BearControls" },
+      { "name": "BearControls" }, { "name": "HorseControls" }, { "name": "SheepControls" },
+      { "name": "CamelControls" }, { "name": "TigerControls" }, { "name": "DogControls" },
       { "name": "Complete", "active": false } ] }
 ] })";
 
 class GoalTest : public WorldTest {
  protected:
+  // The managers' own level set-up stays out of these scenes: only their instances are named.
+  void load(const char* text) {
+    WorldTest::load(text);
+    HorseManager::horseManager = &get<HorseManager>("Managers/Horse");
+    SheepManager::sheepManager = &get<SheepManager>("Managers/Sheep");
+    CowManager::cowManager = &get<CowManager>("Managers/Camel");
+    DeerManager::deerManager = &get<DeerManager>("Managers/Tiger");
+    DogManager::dogManager = &get<DogManager>("Managers/Dog");
+  }
   // Puts an object's body at a point at the next physics step.
   void place(const char* path, Vec3 p) { at(path).transform().setPosition(p); }
   float fill() { return get<Image>("Canvas/Fill").fillAmount(); }
@@ -81,6 +102,7 @@ TEST_F(GoalTest, AHorseLedByTheStickIntoTheGoalIsDeliveredAndTheLevelCompletes) 
   EXPECT_EQ(getInt("HUnlockLevels"), 3);
   EXPECT_TRUE(active("Canvas/Gauge"));
   EXPECT_FALSE(get<Animation>("Stable").enabled());
+  EXPECT_FALSE(active("Canvas/HorseControls"));
 
   runFor(4.8);
   EXPECT_FALSE(active("Canvas/Complete"));
@@ -143,7 +165,8 @@ TEST_F(GoalTest, OnlyAnimalsArriveAndAFailedLevelPaysNothing) {
   EXPECT_FALSE(active("Canvas/Gauge"));
 
   LevelOutcome::failLevel(engine, nullptr, {});
-  engine.setTimeScale(1);  // a panel's ad break can run the game on; arrivals still count for nothing
+  engine.setTimeScale(
+      1);  // a panel's ad break can run the game on; arrivals still count for nothing
   place("Horse", {0, 0.5f, 10});
   steps(2);
   EXPECT_EQ(price(), 0);
@@ -156,11 +179,13 @@ TEST_F(GoalTest, DeliveryRewardsAndCompletesPerModeAndLevel) {
     ModeIndex mode;
     int level, unlocked, unlockedAfter;
   };
+  const char* controls[] = {"Canvas/HorseControls", "Canvas/BearControls",  "Canvas/SheepControls",
+                            "Canvas/CamelControls", "Canvas/TigerControls", "Canvas/DogControls"};
   const Case cases[] = {
       {kHorse, 4, 4, 5}, {kHorse, 5, 5, 6},  // horse has a sixth level to open
-      {kHorse, 6, 6, 6}, {kBear, 2, 2, 3},  {kSheep, 4, 4, 5}, {kSheep, 5, 5, 5},
-      {kCamel, 3, 5, 5},  // a replayed level opens nothing
-      {kTiger, 1, 1, 2}, {kDog, 5, 5, 5},  {kDog, 1, 1, 2},
+      {kHorse, 6, 6, 6}, {kBear, 2, 2, 3},  {kSheep, 4, 4, 5},
+      {kSheep, 5, 5, 5}, {kCamel, 3, 5, 5},  // a replayed level opens nothing
+      {kTiger, 1, 1, 2}, {kDog, 5, 5, 5},   {kDog, 1, 1, 2},
   };
   for (const Case& c : cases) {
     const ModeKeys& mode = kModes[c.mode];
@@ -180,7 +205,8 @@ TEST_F(GoalTest, DeliveryRewardsAndCompletesPerModeAndLevel) {
     if (c.mode != kHorse) {
       EXPECT_EQ(engine.timeScale(), 1.0f);
     }
-    EXPECT_EQ(active("Canvas/BearControls"), c.mode != kBear);
+    for (int m = kHorse; m <= kDog; ++m)
+      EXPECT_EQ(active(controls[m]), m != c.mode) << controls[m];
     engine.setTimeScale(1);
     runFor(5.1);
     EXPECT_TRUE(active("Canvas/Complete"));
@@ -204,7 +230,7 @@ constexpr const char* kTrailer = R"({ "objects": [
   { "name": "Trailer", "position": [0, 0, 10], "components": [
       { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] },
       { "type": "MeshRenderer" },
-      { "type": "detectanimal1", "_nextarrows": "Arrow", "_nextdestinations": ["Dest1", "Dest2"] } ] },
+      { "type": "detectanimal1", "_player": "Truck", "_nextarrows": "Arrow", "_nextdestinations": ["Dest1", "Dest2"] } ] },
   { "name": "Cow1", "components": [
       { "type": "Rigidbody", "useGravity": false }, { "type": "Animation", "clip": "Walk" },
       { "type": "Human_Controller1" } ],
@@ -216,6 +242,12 @@ constexpr const char* kTrailer = R"({ "objects": [
       { "name": "Hoof", "tag": "animal1", "components": [ { "type": "MeshCollider", "convex": true } ] } ] } ] } ] },
   { "name": "Sheep", "position": [-20, 0, 0], "components": [ { "type": "Rigidbody", "useGravity": false } ],
     "children": [ { "name": "Body", "tag": "sheep", "components": [ { "type": "BoxCollider" } ] } ] },
+  { "name": "Truck", "position": [0, 0, -30], "components": [
+      { "type": "Rigidbody", "isKinematic": true, "useGravity": false },
+      { "type": "playerscript", "_rccCam": "RccCam", "maincam": "MainCam", "_back": "Back",
+        "animalcontroller": "AnimalControls", "truckcontrol": "TruckControls" } ] },
+  { "name": "RccCam", "active": false }, { "name": "MainCam" }, { "name": "Back" },
+  { "name": "AnimalControls" }, { "name": "TruckControls", "active": false },
   { "name": "Arrow", "active": false },
   { "name": "Dest1", "active": false },
   { "name": "Dest2", "active": false }
@@ -253,6 +285,7 @@ TEST_F(TrailerTest, LoadsEachAnimalOnceAndCountsThemAboard) {
   EXPECT_EQ(at("Trailer/Cow1/Body").tag(), "Untagged");
   EXPECT_FALSE(get<BoxCollider>("Trailer/Cow1/Body").enabled());
   EXPECT_FALSE(get<MeshRenderer>("Trailer").enabled());
+  EXPECT_TRUE(active("AnimalControls"));  // still on foot
 
   at("Herd/Cow2").transform().setPosition({0, 0, 10});
   steps(2);
@@ -260,6 +293,11 @@ TEST_F(TrailerTest, LoadsEachAnimalOnceAndCountsThemAboard) {
   EXPECT_EQ(GameManager::percount, 1);
   EXPECT_EQ(at("Trailer/Cow2/Legs/Hoof").tag(), "Untagged");
   EXPECT_FALSE(get<Human_Controller1>("Herd").enabled());  // its controller sat on a parent
+  // All aboard: the truck takes over.
+  EXPECT_TRUE(active("RccCam"));
+  EXPECT_FALSE(active("MainCam") || active("Back") || active("AnimalControls"));
+  EXPECT_TRUE(active("TruckControls"));
+  EXPECT_FALSE(get<Rigidbody>("Truck").isKinematic());
   EXPECT_TRUE(active("Dest2"));  // the level's destination: entry LeveNo - 1
   EXPECT_FALSE(active("Dest1"));
   EXPECT_TRUE(logged(debugLines(), "2"));

@@ -9,8 +9,8 @@
 #include "scene/MeshRenderer.h"
 #include "ui/Text.h"
 #include "world/ArrowTarget.h"
-#include "world/codeforanimal.h"
 #include "world/Race_UpDown.h"
+#include "world/codeforanimal.h"
 #include "world/materialschangeshorse.h"
 #include "world/teststring.h"
 #include "world/transparenteffect.h"
@@ -79,7 +79,7 @@ TEST_F(HorseColourTest, SavedColoursAreAppliedOnTheFirstFrame) {
   const Case cases[] = {
       {0, 0, {grey}, {grey}},
       {3, 1, {{0, 0, 1, 1}, {1, 1, 0, 1}}, {{1, 0, 0, 1}}},
-      {7, -1, {grey}, {grey}},  // out of range: the scene's look
+      {7, -1, {grey}, {grey}},         // out of range: the scene's look
       {5, 4, {grey}, {{0, 0, 0, 1}}},  // an empty set is not applied
   };
   for (const Case& c : cases) {
@@ -305,6 +305,23 @@ TEST_F(WorldPropsTest, TheAnimalNameIsKeptEveryThirdOfASecond) {
   EXPECT_EQ(engine.prefs().getString("Name"), "Mule");
   runFor(0.1);
   EXPECT_EQ(engine.prefs().getString("Name"), "Zebra");
+}
+
+TEST_F(WorldPropsTest, TheParkingGaugeIsHiddenThroughTheTruck) {
+  constexpr const char* kGauge = R"({ "objects": [
+    { "name": "Truck", "components": [ { "type": "playerscript", "parkingimgg": "Frame", "_parkingimg": "Fill" } ] },
+    { "name": "Frame", "components": [ { "type": "Image" } ] },
+    { "name": "Fill", "components": [ { "type": "Image" } ] },
+    { "name": "Hider", "active": false, "components": [ { "type": "Off_Park" } ] } ] })";
+  load(kGauge);
+  frames(1);
+  at("Hider").setActive(true);
+  EXPECT_FALSE(active("Frame"));
+  EXPECT_FALSE(active("Fill"));
+
+  engine.clearScene();  // no truck any more: one line, nothing else
+  load(R"({ "objects": [ { "name": "Hider", "components": [ { "type": "Off_Park" } ] } ] })");
+  EXPECT_TRUE(logged(debugLines(), "missing reference: Off_Park: playerscript.playerinst"));
 }
 
 TEST_F(WorldPropsTest, TheProbesWriteTheirLines) {
