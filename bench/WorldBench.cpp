@@ -53,13 +53,17 @@ std::string animal(int i, float x) {
   std::string n = "Animal" + std::to_string(i);
   return "{\"name\": \"" + n + "\", \"position\": " + vec(x, 0.5f, -100) +
          ", \"components\": [{\"type\": \"Rigidbody\", \"freezeRotation\": true}, "
-         "{\"type\": \"Animation\"}, {\"type\": \"AudioSource\"}, {\"type\": \"Human_Controller1\", "
+         "{\"type\": \"Animation\"}, {\"type\": \"AudioSource\"}, {\"type\": "
+         "\"Human_Controller1\", "
          "\"moveSpeed\": 4, \"turnSpeed\": 60, \"walk\": \"hooves\"}], \"children\": [{\"name\": "
-         "\"Body\", \"tag\": \"animal\", \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, "
+         "\"Body\", \"tag\": \"animal\", \"components\": [{\"type\": \"BoxCollider\", \"size\": "
+         "[1, "
          "1, 2]}]}]}," +
          "{\"name\": \"Goal" + std::to_string(i) + "\", \"position\": " + vec(x, 1, -160) +
-         ", \"components\": [{\"type\": \"BoxCollider\", \"isTrigger\": true, \"size\": [4, 4, 4]}, "
-         "{\"type\": \"detectanimal\", \"_levelComplete\": \"Complete\", \"P1\": \"Gauge\", \"P2\": "
+         ", \"components\": [{\"type\": \"BoxCollider\", \"isTrigger\": true, \"size\": [4, 4, "
+         "4]}, "
+         "{\"type\": \"detectanimal\", \"_levelComplete\": \"Complete\", \"P1\": \"Gauge\", "
+         "\"P2\": "
          "\"Fill\"}], \"children\": [{\"name\": \"Done\", \"active\": false}]},";
 }
 

@@ -29,7 +29,7 @@ std::string carScene(float truckZ) {
 ] })";
 }
 
-class TrafficTest : public WorldTest {
+class TrafficCarTest : public WorldTest {
  protected:
   WaypointMover& mover(const char* car = "Car") { return get<WaypointMover>(car); }
   float carZ(const char* car = "Car") { return at(car).transform().position().z; }
@@ -38,7 +38,7 @@ class TrafficTest : public WorldTest {
   }
 };
 
-TEST_F(TrafficTest, ACarStopsForTheTruckAndResumesWhenItLeaves) {
+TEST_F(TrafficCarTest, ACarStopsForTheTruckAndResumesWhenItLeaves) {
   load(carScene(30));
   steps(150);  // 3 s: it would have passed the truck by now
   EXPECT_TRUE(mover().paused());
@@ -56,7 +56,7 @@ TEST_F(TrafficTest, ACarStopsForTheTruckAndResumesWhenItLeaves) {
   EXPECT_NEAR(carZ(), stoppedAt + 10, 0.5f);
 }
 
-TEST_F(TrafficTest, ACarResumesWhenWhatHeldItVanishesFromItsVolume) {
+TEST_F(TrafficCarTest, ACarResumesWhenWhatHeldItVanishesFromItsVolume) {
   for (bool destroy : {true, false}) {
     SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
     engine.clearScene();
@@ -74,7 +74,7 @@ TEST_F(TrafficTest, ACarResumesWhenWhatHeldItVanishesFromItsVolume) {
   }
 }
 
-TEST_F(TrafficTest, TwoCarsInEachOthersVolumesHoldEachOther) {
+TEST_F(TrafficCarTest, TwoCarsInEachOthersVolumesHoldEachOther) {
   load(R"({ "objects": [
   { "name": "P0", "position": [0, 0.5, 0] }, { "name": "P1", "position": [0, 0.5, 40] },
   { "name": "North", "position": [0, 0.5, 0], "components": [
@@ -100,7 +100,7 @@ TEST_F(TrafficTest, TwoCarsInEachOthersVolumesHoldEachOther) {
   EXPECT_LT(carZ("North") + 2, carZ("South") - 2);  // stopped before they met
 }
 
-TEST_F(TrafficTest, ACarIsKeptUprightAndOtherTagsDoNotStopIt) {
+TEST_F(TrafficCarTest, ACarIsKeptUprightAndOtherTagsDoNotStopIt) {
   load(carScene(30));
   at("Truck").setTag("Untagged");
   steps(150);
@@ -116,7 +116,7 @@ TEST_F(TrafficTest, ACarIsKeptUprightAndOtherTagsDoNotStopIt) {
   EXPECT_NEAR(e.z, 0, 1e-3f);
 }
 
-TEST_F(TrafficTest, ASenseWithoutACarAboveItOrWithMissingWheelsDoesNothing) {
+TEST_F(TrafficCarTest, ASenseWithoutACarAboveItOrWithMissingWheelsDoesNothing) {
   load(R"({ "objects": [
   { "name": "Sensor", "components": [
       { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] },
