@@ -8,8 +8,9 @@
 namespace hh::test {
 namespace {
 
-// A car driving +z at 10 m/s, its sensing volume 5 m ahead; a truck parked on its road.
-std::string carScene(float truckZ) {
+// A car driving +z at 10 m/s, its sensing volume 5 m ahead; a truck parked on its road, with its
+// collider on its own object or only on its trailer.
+std::string carScene(float truckZ, bool trailerOnly = false) {
   return R"({ "objects": [
   { "name": "P0", "position": [0, 0.5, 0] }, { "name": "P1", "position": [0, 0.5, 200] },
   { "name": "Car", "position": [0, 0.5, 0], "components": [
@@ -24,9 +25,12 @@ std::string carScene(float truckZ) {
       { "name": "Wheel2", "components": [ { "type": "WheelSpinner" } ] } ] },
   { "name": "Truck", "tag": "Player", "position": [0, 0.5, )" +
          std::to_string(truckZ) + R"(], "components": [
-      { "type": "Rigidbody", "isKinematic": true, "useGravity": false },
-      { "type": "BoxCollider", "size": [2, 2, 6] } ] }
-] })";
+      { "type": "Rigidbody", "isKinematic": true, "useGravity": false }, )" +
+         (trailerOnly ? R"({ "type": "AudioSource" } ],
+    "children": [ { "name": "Trailer", "components": [ { "type": "BoxCollider", "size": [2, 2, 6] } ] } ] }
+] })"
+                      : R"({ "type": "BoxCollider", "size": [2, 2, 6] } ] }
+] })");
 }
 
 class TrafficCarTest : public WorldTest {
@@ -37,6 +41,13 @@ class TrafficCarTest : public WorldTest {
     return get<WheelSpinner>("Car/Wheel1").enabled() && get<WheelSpinner>("Car/Wheel2").enabled();
   }
 };
+
+TEST_F(TrafficCarTest, ACarStopsForTheTrucksTrailerToo) {
+  load(carScene(30, true));
+  steps(150);
+  EXPECT_TRUE(mover().paused());
+  EXPECT_NEAR(carZ(), 20, 0.5f);
+}
 
 TEST_F(TrafficCarTest, ACarStopsForTheTruckAndResumesWhenItLeaves) {
   load(carScene(30));
@@ -72,6 +83,36 @@ TEST_F(TrafficCarTest, ACarResumesWhenWhatHeldItVanishesFromItsVolume) {
     EXPECT_FALSE(mover().paused());
     EXPECT_TRUE(wheelsTurning());
   }
+}
+
+TEST_F(TrafficCarTest, ACarThatHitsTheTruckFailsTheLevelTwoSecondsLater) {
+  load(R"({ "objects": [
+  { "name": "Flow", "components": [ { "type": "LevelOutcome" } ] },
+  { "name": "P0", "position": [0, 0.5, 0] }, { "name": "P1", "position": [0, 0.5, 200] },
+  { "name": "Car", "position": [0, 0.5, 0], "components": [
+      { "type": "Rigidbody", "isKinematic": true, "useGravity": false },
+      { "type": "WaypointMover", "waypoints": ["P1", "P0"], "speed": 10 } ],
+    "children": [
+      { "name": "Shell", "tag": "traffic", "components": [ { "type": "BoxCollider", "size": [2, 1, 4] } ],
+        "children": [ { "name": "Dent", "active": false } ] },
+      { "name": "Sensor", "components": [
+          { "type": "BoxCollider", "isTrigger": true, "size": [2, 1, 4], "center": [0, 0, 5] },
+          { "type": "trafficcontrold" } ] } ] },
+  { "name": "Truck", "tag": "Player", "position": [30, 0.5, 0], "components": [
+      { "type": "Rigidbody", "useGravity": false }, { "type": "BoxCollider", "size": [2, 1.5, 4] },
+      { "type": "playerscript", "levelfail": "Failed" } ] },
+  { "name": "Failed", "active": false }
+] })");
+  steps(50);
+  Vec3 car = at("Car").transform().position();
+  at("Truck").transform().setPosition(car + Vec3{1.8f, 0, 0});  // it rams the car's side
+  steps(2);
+  EXPECT_TRUE(mover().paused());
+  EXPECT_TRUE(active("Car/Shell/Dent"));
+  runFor(1.9);
+  EXPECT_FALSE(active("Failed"));
+  runFor(0.2);
+  EXPECT_TRUE(active("Failed"));
 }
 
 TEST_F(TrafficCarTest, TwoCarsInEachOthersVolumesHoldEachOther) {
