@@ -8,6 +8,7 @@
 #include "scene/Animation.h"
 #include "scene/Animator.h"
 #include "scene/MeshRenderer.h"
+#include "ui/Button.h"
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
 
@@ -255,6 +256,44 @@ TEST_F(ControllerTest, AnEarlierActionsRoutineEndsTheLaterOnesSound) {
   runFor(0.8);         // 2.8 s after the first press
   EXPECT_EQ(get<Animation>("Horse").clip, "Idle");
   EXPECT_FALSE(get<AudioSource>("Horse").enabled());
+}
+
+TEST_F(ControllerTest, ActionButtonsDriveTheLedAnimalAndLockWhileItActs) {
+  play(kModes[kHorse], 4, 4);
+  load(R"({ "objects": [
+    { "name": "Horse", "components": [ { "type": "Animation", "clip": "Idle" }, { "type": "AudioSource" },
+        { "type": "Human_Controller1", "_up": "neigh", "kick": "snort" } ] },
+    { "name": "Manager", "components": [ { "type": "HorseManager", "anim": "Horse",
+        "upbtn": "Up", "kickbtn": "Kick" } ] },
+    { "name": "Up", "components": [ { "type": "Button",
+        "onPress": [ { "target": "Manager", "call": "HorseManager._upmovehorse" } ],
+        "onRelease": [ { "target": "Manager", "call": "HorseManager._idle" } ] } ] },
+    { "name": "Kick", "components": [ { "type": "Button",
+        "onPress": [ { "target": "Manager", "call": "HorseManager._kickhorse" } ] } ] } ] })");
+  frames(2);
+  auto& up = get<Button>("Up");
+  auto& kick = get<Button>("Kick");
+  auto& clip = get<Animation>("Horse");
+  ASSERT_TRUE(up.press());
+  EXPECT_EQ(clip.clip, "Up");
+  EXPECT_FALSE(up.release());  // locked while it rears: the release does not cut it short
+  runFor(1);
+  EXPECT_FALSE(up.press());
+  EXPECT_EQ(clip.clip, "Up");
+  runFor(1.8);
+  EXPECT_EQ(clip.clip, "Idle");
+  EXPECT_TRUE(up.press());  // unlocked: it rears again
+  EXPECT_EQ(clip.clip, "Up");
+  runFor(2.8);
+
+  ASSERT_TRUE(kick.press());
+  EXPECT_EQ(clip.clip, "Kick");
+  EXPECT_EQ(get<AudioSource>("Horse").lastOneShot(), "snort");
+  runFor(0.9);
+  EXPECT_FALSE(kick.press());
+  runFor(0.2);
+  EXPECT_TRUE(kick.interactable);
+  EXPECT_EQ(clip.clip, "Idle");
 }
 
 TEST_F(ControllerTest, DisabledAnimalStaysAndIsHeldUprightOnlyWhileEnabled) {

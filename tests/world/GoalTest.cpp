@@ -303,6 +303,17 @@ TEST_F(TrailerTest, LoadsEachAnimalOnceAndCountsThemAboard) {
   EXPECT_TRUE(logged(debugLines(), "2"));
 }
 
+TEST_F(TrailerTest, CountsPastTheTotalStillHandOverToTheTruck) {
+  GameManager::totalcount = 0;  // no level controller set a total (or the count ran past it)
+  load(kTrailer);
+  steps(1);
+  at("Cow1").transform().setPosition({0, 0, 10});
+  steps(2);
+  EXPECT_EQ(GameManager::percount, 0);
+  EXPECT_TRUE(active("RccCam"));
+  EXPECT_TRUE(active("TruckControls"));
+}
+
 TEST_F(TrailerTest, ALevelNumberWithoutADestinationKeepsTheMarker) {
   for (int level : {0, 3, -1}) {
     SCOPED_TRACE(level);
