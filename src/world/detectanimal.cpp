@@ -82,6 +82,7 @@ void detectanimal::onTriggerEnter(Collider& other) {
     return;
   }
   showGauge();
+  stopAnimations();
   Animal_Anim_On();
   for (const ModeKeys& mode : kModes) {
     if (engine().prefs().getInt(mode.modeKey) == 1) runMode(mode, entering);
@@ -101,6 +102,9 @@ void detectanimal::showGauge() {
     setActive(P1, true, "detectanimal.P1");
     P2.with("detectanimal.P2", [](Image& i) { i.gameObject().setActive(true); });
   }
+}
+
+void detectanimal::stopAnimations() {
   stopAnimation(Horse1, "detectanimal.Horse1");
   stopAnimation(Horse2, "detectanimal.Horse2");
   stopAnimation(Camal1, "detectanimal.Camal1");

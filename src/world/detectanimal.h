@@ -46,6 +46,7 @@ class detectanimal : public Behaviour {
 
  private:
   void showGauge();
+  void stopAnimations();
   void stopAnimation(const ObjectRef& animal, const char* name);
   void fadeGauge();
   void runMode(const ModeKeys& mode, GameObject& entering);
