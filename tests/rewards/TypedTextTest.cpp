@@ -14,10 +14,10 @@ namespace {
 
 const char* const kScene = R"({ "objects": [
   { "name": "Bar", "components": [{ "type": "Text", "text": "old", "enabled": false },
-      { "type": "TypingText", "DlgBar_Text": "Bar", "TimePause": 0.1 }] },
+      { "type": "TypingText", "DlgBar_Text": "Bar", "TimePause": 0.09 }] },
   { "name": "Panel", "active": false, "components": [
       { "type": "Text" }, { "type": "AudioSource", "clip": "typewriter" },
-      { "type": "Type_Text_aj_simple", "My_Massage": "Hi!", "TimePause": 2,
+      { "type": "Type_Text_aj_simple", "My_Massage": "Hi!", "TimePause": 1.9,
         "typeWriter": "Panel", "Show_Text": "Panel", "Button": "Panel/Ok" }],
     "children": [{ "name": "Ok" }] }
 ] })";
@@ -33,7 +33,9 @@ class TypedTextTest : public MissionTest {
   std::string panelText() { return get<Text>("Panel").text; }
 };
 
-// n letters: the first at once, the last after n - 1 pauses; the bar is done one pause later.
+// n letters: the first at once, the last after n - 1 pauses; the routine ends two pauses later
+// (the pause after the last letter, and the one of the step that finds the message's end).
+// A pause of 0.09 s lasts five 0.02 s frames.
 TEST_F(TypedTextTest, MissionBarTypesOneLetterPerPause) {
   bar().ShowDlgBar("Go on");
   EXPECT_EQ(barText(), "G");
@@ -42,12 +44,12 @@ TEST_F(TypedTextTest, MissionBarTypesOneLetterPerPause) {
   std::vector<std::string> shown;
   runFor(0.05);  // samples half-way between letters
   EXPECT_EQ(barText(), "G");
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     runFor(0.1);
     shown.push_back(barText());
   }
-  EXPECT_THAT(shown, testing::ElementsAre("Go", "Go ", "Go o", "Go on", "Go on"));
-  EXPECT_FALSE(bar().typing());  // the pause after the last letter has passed
+  EXPECT_THAT(shown, testing::ElementsAre("Go", "Go ", "Go o", "Go on", "Go on", "Go on"));
+  EXPECT_FALSE(bar().typing());  // the routine's pause at the end of the message has passed
   EXPECT_EQ(bar().Complete_Text, "Go on");
 }
 
@@ -93,7 +95,7 @@ TEST_F(TypedTextTest, MessagePanelTypesOnActivationThenShowsItsButton) {
   EXPECT_EQ(panelText(), "H");
   EXPECT_FALSE(active("Panel/Ok"));
   EXPECT_TRUE(get<AudioSource>("Panel").isPlaying());
-  runFor(0.5);  // pauses of 0.2 s
+  runFor(0.5);  // pauses of 0.19 s: ten frames
   EXPECT_EQ(panelText(), "Hi!");
   runFor(1.0);  // the last letter at 0.4 s, the call at 0.6 s, due at 1.6 s
   EXPECT_FALSE(active("Panel/Ok"));
