@@ -1,11 +1,18 @@
 #include "world/Off_Park.h"
 
+#include "core/GameObject.h"
 #include "core/TypeBuilder.h"
+#include "missions/playerscript.h"
+#include "ui/Image.h"
 
 namespace hh {
 
 void Off_Park::onEnable() {
-  // Filled in with the truck's type.
+  playerscript::playerinst.with("Off_Park: playerscript.playerinst", [](playerscript& truck) {
+    setActive(truck.parkingimgg, false, "Off_Park: playerscript.parkingimgg");
+    truck._parkingimg.with("Off_Park: playerscript._parkingimg",
+                           [](Image& fill) { fill.gameObject().setActive(false); });
+  });
 }
 
 void Off_Park::bind(TypeBuilder<Off_Park>&) {}

@@ -11,16 +11,16 @@ namespace hh {
 namespace {
 constexpr double kTaskSeconds = 0.1;
 constexpr float kStep = 0.01f;
-constexpr float kRaceTop = 0.6f;     // the ramp adds a step while the volume is at most this
+constexpr float kRaceTop = 0.6f;       // the ramp adds a step while the volume is at most this
 constexpr float kBreakFloor = 0.302f;  // braking takes a step while the volume is above this
 }  // namespace
 
-// Delayed calls outlive a deactivation, so a reactivation would otherwise run a second chain.
 void Race_UpDown::onEnable() {
-  cancelInvoke("Task");
   Task();
 }
 
+// Delayed calls outlive a deactivation, so each activation would otherwise add a chain: a Task
+// replaces the repetition that is waiting.
 void Race_UpDown::Task() {
   if (Race) {
     if (vol > 0 && vol <= kRaceTop) vol += kStep;

@@ -4,11 +4,11 @@
 
 namespace hh::keys {
 
-inline constexpr const char* kPrice = "Price";            // reward total, + 200 per delivery
-inline constexpr const char* kAnimalName = "Name";        // the chosen animal name (string)
-inline constexpr const char* kHorseColour1 = "horse1cl";  // saved colour set of the level-1 horse
+inline constexpr const char* kPrice = "Price";             // reward total, + 200 per delivery
+inline constexpr const char* kAnimalName = "Name";         // the chosen animal name (string)
+inline constexpr const char* kHorseColour1 = "horse1cl";   // saved colour set of the level-1 horse
 inline constexpr const char* kHorseColour2 = "horse1cl2";  // ... and of the level-2 horse
-inline constexpr const char* kMusic = "Music";            // 1 silences the engine sound
-inline constexpr const char* kProbeText = "text";         // written by the label probe
+inline constexpr const char* kMusic = "Music";             // 1 silences the engine sound
+inline constexpr const char* kProbeText = "text";          // written by the label probe
 
 }  // namespace hh::keys

@@ -8,6 +8,11 @@
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
+#include "missions/CowManager.h"
+#include "missions/DeerManager.h"
+#include "missions/DogManager.h"
+#include "missions/HorseManager.h"
+#include "missions/SheepManager.h"
 #include "physics/Collider.h"
 #include "rewards/CoinCount.h"
 #include "scene/Animation.h"
@@ -22,10 +27,39 @@ constexpr float kGaugeFull = 0.99f;
 constexpr int kDeliveryReward = 200;
 constexpr double kCompleteDelay = 5;
 
-// The on-screen animal controls that the chosen mode's manager hands to the player.
-ObjectRef animalControls(ModeIndex mode) {
-  (void)mode;
-  return {};
+// The on-screen animal controls of the mode's manager; missing when the manager is.
+template <class Manager>
+ObjectRef controlsOf(const Ref<Manager>& manager, ObjectRef Manager::*controls) {
+  Manager* m = manager.get();
+  return m ? m->*controls : ObjectRef{};
+}
+
+// Switches off the animal controls of the mode's manager (the bear's are the goal's own).
+void hideAnimalControls(ModeIndex mode) {
+  switch (mode) {
+    case kHorse:
+      setActive(controlsOf(HorseManager::horseManager, &HorseManager::animalcontrolls), false,
+                "detectanimal: HorseManager.animalcontrolls");
+      break;
+    case kSheep:
+      setActive(controlsOf(SheepManager::sheepManager, &SheepManager::animalcontrolls), false,
+                "detectanimal: SheepManager.animalcontrolls");
+      break;
+    case kCamel:
+      setActive(controlsOf(CowManager::cowManager, &CowManager::animalcontrolls), false,
+                "detectanimal: CowManager.animalcontrolls");
+      break;
+    case kTiger:
+      setActive(controlsOf(DeerManager::deerManager, &DeerManager::animalcontrolls), false,
+                "detectanimal: DeerManager.animalcontrolls");
+      break;
+    case kDog:
+      setActive(controlsOf(DogManager::dogManager, &DogManager::Dogcontrols), false,
+                "detectanimal: DogManager.Dogcontrols");
+      break;
+    case kBear:
+      break;
+  }
 }
 
 bool levelFailed() {
@@ -85,7 +119,7 @@ void detectanimal::runMode(const ModeKeys& mode, GameObject& entering) {
   switch (index) {
     case kHorse:
       Log::debug("horse mode");
-      setActive(animalControls(kHorse), false, "detectanimal: HorseManager.animalcontrolls");
+      hideAnimalControls(kHorse);
       completion();
       break;
     case kBear:
@@ -99,12 +133,12 @@ void detectanimal::runMode(const ModeKeys& mode, GameObject& entering) {
     case kSheep:
     case kCamel:
     case kTiger:
-      setActive(animalControls(index), false, "detectanimal: the manager's animalcontrolls");
+      hideAnimalControls(index);
       e.setTimeScale(1);
       completion();
       break;
     case kDog:
-      setActive(animalControls(kDog), false, "detectanimal: DogManager.Dogcontrols");
+      hideAnimalControls(kDog);
       completion();
       e.setTimeScale(1);
       break;

@@ -7,6 +7,7 @@
 #include "core/TypeBuilder.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressKeys.h"
+#include "missions/playerscript.h"
 #include "physics/Collider.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
@@ -64,15 +65,24 @@ void detectanimal1::loadCheck() {
 }
 
 void detectanimal1::handToTruck() {
-  // Filled in with the truck's type.
+  playerscript* truck = _player.get();
+  if (!truck) {
+    Log::debug("missing reference: detectanimal1._player");
+    return;
+  }
+  setActive(truck->_rccCam, true, "detectanimal1: playerscript._rccCam");
+  setActive(truck->maincam, false, "detectanimal1: playerscript.maincam");
+  setActive(truck->_back, false, "detectanimal1: playerscript._back");
+  setActive(truck->animalcontroller, false, "detectanimal1: playerscript.animalcontroller");
+  setActive(truck->truckcontrol, true, "detectanimal1: playerscript.truckcontrol");
+  if (auto* body = truck->gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
 }
 
 void detectanimal1::_nextpoints() {
   int level = engine().prefs().getInt(keys::kLeveNo);
   std::size_t index = static_cast<std::size_t>(level - 1);
-  GameObject* next = level >= 1 && index < _nextdestinations.size()
-                         ? _nextdestinations[index].get()
-                         : nullptr;
+  GameObject* next =
+      level >= 1 && index < _nextdestinations.size() ? _nextdestinations[index].get() : nullptr;
   if (!next) {
     Log::debug("detectanimal1: no next destination for LeveNo " + std::to_string(level));
     return;
@@ -81,6 +91,7 @@ void detectanimal1::_nextpoints() {
 }
 
 void detectanimal1::bind(TypeBuilder<detectanimal1>& t) {
+  t.field("_player", &detectanimal1::_player);
   t.field("_nextarrows", &detectanimal1::_nextarrows);
   t.field("_nextdestinations", &detectanimal1::_nextdestinations);
   t.op("_nextpoints", &detectanimal1::_nextpoints);

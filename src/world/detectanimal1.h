@@ -26,8 +26,8 @@ class playerscript;
 
 class detectanimal1 : public Behaviour {
  public:
-  Ref<playerscript> _player;                // the truck
-  ObjectRef _nextarrows;                    // the marker shown after each loaded animal
+  Ref<playerscript> _player;                 // the truck
+  ObjectRef _nextarrows;                     // the marker shown after each loaded animal
   std::vector<ObjectRef> _nextdestinations;  // one destination marker per level number
 
   void onTriggerEnter(Collider& other) override;

@@ -43,12 +43,18 @@ void materialschangeshorse::firstmaterial() {
 
 const std::vector<Color>* materialschangeshorse::set(int number) const {
   switch (number) {
-    case 1: return &_materialh1;
-    case 2: return &_materialh2;
-    case 3: return &_materialh3;
-    case 4: return &_materialh4;
-    case 5: return &_materialh5;
-    default: return nullptr;
+    case 1:
+      return &_materialh1;
+    case 2:
+      return &_materialh2;
+    case 3:
+      return &_materialh3;
+    case 4:
+      return &_materialh4;
+    case 5:
+      return &_materialh5;
+    default:
+      return nullptr;
   }
 }
 

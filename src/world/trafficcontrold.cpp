@@ -6,12 +6,19 @@
 #include "kits/WaypointMover.h"
 #include "kits/WheelSpinner.h"
 #include "physics/Collider.h"
+#include "physics/Rigidbody.h"
 
 namespace hh {
 
+// The truck's trailer and other parts carry colliders of their own: a collider counts by its
+// own tag or by that of the body it belongs to.
 bool trafficcontrold::holds(const Collider& other) {
-  const GameObject& o = other.gameObject();
-  return o.compareTag("Player") || o.compareTag("traffic");
+  auto counts = [](const GameObject& o) {
+    return o.compareTag("Player") || o.compareTag("traffic");
+  };
+  if (counts(other.gameObject())) return true;
+  Rigidbody* body = other.attachedRigidbody();
+  return body && counts(body->gameObject());
 }
 
 WaypointMover* trafficcontrold::mover() {

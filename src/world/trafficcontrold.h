@@ -1,7 +1,8 @@
 #pragma once
 // The stopping sense of a traffic car. It sits on a child of the car that carries the car's
 // trigger volume; the car itself (the parent) carries the WaypointMover. While a collider tagged
-// "Player" (the truck) or "traffic" (another car) stays in the volume the wheel spinners
+// "Player" (the truck) or "traffic" (another car), or belonging to a body so tagged (the truck's
+// trailer), stays in the volume the wheel spinners
 // `_tires` stop and the mover is paused with no time limit; when it leaves, the mover resumes and
 // the wheels turn again. A car also resumes when what held it vanishes from the volume without
 // leaving it (destroyed or deactivated, which ends a contact without an exit).
@@ -36,7 +37,7 @@ class trafficcontrold : public Behaviour {
   void go();
   void setTires(bool on);
 
-  bool held_ = false;       // this car is paused by something in its volume
+  bool held_ = false;          // this car is paused by something in its volume
   bool heldThisStep_ = false;  // a stay arrived in the last physics step
   bool missingReported_ = false;
 };
