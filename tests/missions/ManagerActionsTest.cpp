@@ -46,9 +46,7 @@ class ManagerActionsTest : public MissionTest {
     steps(1);
   }
   // The led animal's controller, enabled as a level does when it hands the animal over.
-  void handToPlayer(const std::string& animal) {
-    get<Human_Controller1>(animal).setEnabled(true);
-  }
+  void handToPlayer(const std::string& animal) { get<Human_Controller1>(animal).setEnabled(true); }
   Button& up() { return get<Button>("Buttons/Up"); }
   Button& kick() { return get<Button>("Buttons/Kick"); }
   std::string clip(const std::string& animal) { return get<Animation>(animal).clip; }
@@ -229,8 +227,7 @@ TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
     fresh();
     play(c.modeKey, c.levelKey, c.level);
     // `anim` is Herd/A1/Body; Herd/A1 carries the controller, or it is removed.
-    load(levelScene(R"({ "type": ")" + std::string(c.type) +
-                        R"(", "anim": "Herd/A1/Body" })",
+    load(levelScene(R"({ "type": ")" + std::string(c.type) + R"(", "anim": "Herd/A1/Body" })",
                     c.ops));
     if (c.controllerOnParent) {
       handToPlayer("Herd/A1");
