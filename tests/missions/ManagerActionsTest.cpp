@@ -98,138 +98,61 @@ TEST_F(ManagerActionsTest, HorseLevelOneFindsTheControllerAboveTheLedAnimal) {
 
 // Which controller each manager's actions find, with the controller on the led animal's parent
 // (or nowhere), and the debug line each writes when it finds none.
-struct LookupCase {
-  const char* type;
+struct ManagerKeys {
   const char* modeKey;
   const char* levelKey;
-  int level;
   ActionOps ops;
-  bool controllerOnParent;  // else there is none at all
+};
+
+ManagerKeys keysOf(const std::string& type) {
+  if (type == "HorseManager")
+    return {"MHorse", "HLevel", {type, "_upmovehorse", "_idle", "_kickhorse"}};
+  if (type == "LionManager")
+    return {"MLion", "LLevel", {type, "_upmoveLion", "_idle", "_kickLion"}};
+  if (type == "SheepManager")
+    return {"MSheep", "SLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  if (type == "CowManager")
+    return {"MCow", "CLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  if (type == "DeerManager")
+    return {"MDeer", "DLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  return {"MDog", "DogLevel", {type, "_upmoveLion", "_idle", "_kickLion"}};
+}
+
+struct LookupCase {
+  const char* type;
+  int level;
+  bool onParent;  // the controller sits on the led animal's parent; else there is none
   bool upFinds;
   const char* upLine;    // written by up when nothing is found ("" none)
   const char* idleLine;  // written by idle when nothing is found
 };
 
 TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
-  const char* found = "Human Controller not found";
+  const char* upper = "Human Controller not found";
+  const char* lower = "Human controller not found";
   const LookupCase cases[] = {
-      {"HorseManager",
-       "MHorse",
-       "HLevel",
-       2,
-       {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"},
-       true,
-       true,
-       "",
-       ""},
-      {"HorseManager",
-       "MHorse",
-       "HLevel",
-       4,
-       {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"},
-       true,
-       false,
-       "",
-       found},
-      {"HorseManager",
-       "MHorse",
-       "HLevel",
-       1,
-       {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"},
-       false,
-       false,
-       found,
-       found},
-      {"LionManager",
-       "MLion",
-       "LLevel",
-       4,
-       {"LionManager", "_upmoveLion", "_idle", "_kickLion"},
-       true,
-       true,
-       "",
-       ""},
-      {"LionManager",
-       "MLion",
-       "LLevel",
-       2,
-       {"LionManager", "_upmoveLion", "_idle", "_kickLion"},
-       true,
-       false,
-       "",
-       ""},
-      {"LionManager",
-       "MLion",
-       "LLevel",
-       5,
-       {"LionManager", "_upmoveLion", "_idle", "_kickLion"},
-       false,
-       false,
-       found,
-       found},
-      {"SheepManager",
-       "MSheep",
-       "SLevel",
-       1,
-       {"SheepManager", "_upmoveSheep", "_idle", "_kickSheep"},
-       true,
-       false,
-       "",
-       ""},
-      {"CowManager",
-       "MCow",
-       "CLevel",
-       2,
-       {"CowManager", "_upmoveSheep", "_idle", "_kickSheep"},
-       true,
-       true,
-       "",
-       ""},
-      {"CowManager",
-       "MCow",
-       "CLevel",
-       3,
-       {"CowManager", "_upmoveSheep", "_idle", "_kickSheep"},
-       true,
-       false,
-       "",
-       ""},
-      {"DeerManager",
-       "MDeer",
-       "DLevel",
-       5,
-       {"DeerManager", "_upmoveSheep", "_idle", "_kickSheep"},
-       true,
-       true,
-       "",
-       ""},
-      {"DeerManager",
-       "MDeer",
-       "DLevel",
-       1,
-       {"DeerManager", "_upmoveSheep", "_idle", "_kickSheep"},
-       false,
-       false,
-       "Human controller not found",
-       "Human controller not found"},
-      {"DogManager",
-       "MDog",
-       "DogLevel",
-       1,
-       {"DogManager", "_upmoveLion", "_idle", "_kickLion"},
-       true,
-       false,
-       "",
-       ""},
+      {"HorseManager", 2, true, true, "", ""},
+      {"HorseManager", 4, true, false, "", upper},
+      {"HorseManager", 1, false, false, upper, upper},
+      {"LionManager", 4, true, true, "", ""},
+      {"LionManager", 2, true, false, "", ""},
+      {"LionManager", 5, false, false, upper, upper},
+      {"SheepManager", 1, true, false, "", ""},
+      {"CowManager", 2, true, true, "", ""},
+      {"CowManager", 3, true, false, "", ""},
+      {"DeerManager", 5, true, true, "", ""},
+      {"DeerManager", 1, false, false, lower, lower},
+      {"DogManager", 1, true, false, "", ""},
   };
   for (const LookupCase& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " level " + std::to_string(c.level));
+    ManagerKeys keys = keysOf(c.type);
     fresh();
-    play(c.modeKey, c.levelKey, c.level);
+    play(keys.modeKey, keys.levelKey, c.level);
     // `anim` is Herd/A1/Body; Herd/A1 carries the controller, or it is removed.
     load(levelScene(R"({ "type": ")" + std::string(c.type) + R"(", "anim": "Herd/A1/Body" })",
-                    c.ops));
-    if (c.controllerOnParent) {
+                    keys.ops));
+    if (c.onParent) {
       handToPlayer("Herd/A1");
     } else {
       engine.destroy(*at("Herd/A1").getComponent<Human_Controller1>());
