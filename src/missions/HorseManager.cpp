@@ -194,6 +194,11 @@ Routine HorseManager::waitforkickbuttton(Ref<Button> button) {
 
 void HorseManager::cut3() {
   if (engine().prefs().getInt(horse().levelKey) != 3) return;
+  if (cutStarted_) {
+    Log::debug("HorseManager.cut3: the cut scene has already started");
+    return;
+  }
+  cutStarted_ = true;
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
   invoke("ringon", kRingAt);
   startRoutine(Nextframe());

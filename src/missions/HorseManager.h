@@ -8,7 +8,8 @@
 //
 // The up, idle and kick buttons drive the led animal's Human_Controller1; up locks its button
 // for 2.7 s and kick for 1 s, as long as the action plays. Level 3 plays a 25.5 s cut scene,
-// started by the dialogue bar's `strtscene`, with `ring` appearing after 3 s.
+// started by the dialogue bar's `strtscene` once the mission text is typed out, with `ring`
+// appearing after 3 s; it plays once per level.
 
 #include <vector>
 
@@ -82,6 +83,8 @@ class HorseManager : public Behaviour {
   void level4();
   void level5();
   void level6();
+
+  bool cutStarted_ = false;  // the level-3 cut scene plays once
 };
 
 }  // namespace hh

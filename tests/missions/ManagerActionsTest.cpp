@@ -1,0 +1,238 @@
+// The managers' action buttons (up, idle, kick) with their controller lookup and the horse's
+// button locks, and the horse level-3 cut scene, on the small level scene through the frame
+// loop.
+
+#include <gmock/gmock.h>
+
+#include "LevelScene.h"
+#include "MissionFixture.h"
+#include "kits/FollowCamera.h"
+#include "missions/CowManager.h"
+#include "missions/DeerManager.h"
+#include "missions/DogManager.h"
+#include "missions/HorseManager.h"
+#include "missions/LionManager.h"
+#include "missions/SheepManager.h"
+#include "physics/Rigidbody.h"
+#include "rewards/TimeCounter.h"
+#include "rewards/TypingText.h"
+#include "scene/Animation.h"
+#include "scene/Animator.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "world/Human_Controller1.h"
+
+namespace hh::test {
+namespace {
+
+const char* const kHorseFields = R"("_levels": "Levels", "_player": "Truck", "_type": "Bar",
+    "_time": "Timer", "_target": "Arrow", "_assighntargets": ["Targets/T0", "Targets/T1"],
+    "back": "Back", "rcccam": "VehicleCam", "_targethorse": "AnimalCam",
+    "truckcontrolls": "TruckControls", "animalcontrolls": "AnimalControls",
+    "_2ndlevelhorse": "Herd/A4/Body", "anim": "Herd/A1", "destination": "X3",
+    "upbtn": "Buttons/Up", "kickbtn": "Buttons/Kick", "cutscene": "X5", "nextlvl3": "X6",
+    "sound": "X7", "ring": "X8")";
+
+class ManagerActionsTest : public MissionTest {
+ protected:
+  void horse(int level) {
+    play("MHorse", "HLevel", level);
+    load(levelScene(R"({ "type": "HorseManager", )" + std::string(kHorseFields) + " }",
+                    {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"}));
+    for (const char* prop : {"X5", "X6", "X7", "X8"})
+      at(prop).setActive(false);
+    handToPlayer("Herd/A1");
+    handToPlayer("Herd/A4");
+    steps(1);
+  }
+  // The led animal's controller, enabled as a level does when it hands the animal over.
+  void handToPlayer(const std::string& animal) { get<Human_Controller1>(animal).setEnabled(true); }
+  Button& up() { return get<Button>("Buttons/Up"); }
+  Button& kick() { return get<Button>("Buttons/Kick"); }
+  std::string clip(const std::string& animal) { return get<Animation>(animal).clip; }
+  // The lookup's line among the debug lines written since the last call, or "".
+  std::string notFoundLine() {
+    for (const std::string& line : debugLines()) {
+      if (line.ends_with("not found")) return line;
+    }
+    return "";
+  }
+};
+
+// Level 2 leads the scene's `anim` (Herd/A1). The up button is locked for exactly the 2.7 s the
+// action plays; kick still works then, and locks itself for 1 s.
+TEST_F(ManagerActionsTest, UpAndKickLockTheirButtonsWhileTheActionPlays) {
+  horse(2);
+  ASSERT_TRUE(up().press());
+  EXPECT_EQ(clip("Herd/A1"), "Up");
+  EXPECT_FALSE(up().interactable);
+  EXPECT_FALSE(up().release());  // a locked button runs nothing, its release neither
+  EXPECT_FALSE(up().press());    // the second press is impossible
+  runFor(1);
+  EXPECT_TRUE(kick().click());
+  EXPECT_EQ(clip("Herd/A1"), "Kick");
+  EXPECT_FALSE(kick().interactable);
+  EXPECT_FALSE(kick().click());
+  runFor(1.02);
+  EXPECT_TRUE(kick().interactable);
+  EXPECT_FALSE(up().interactable);
+  runFor(0.6);  // 2.62 s after the press
+  EXPECT_FALSE(up().interactable);
+  runFor(0.1);
+  EXPECT_TRUE(up().interactable);
+  EXPECT_TRUE(up().press());
+}
+
+// Level 1 leads `_2ndlevelhorse` (Herd/A4/Body): up and idle find the controller on its
+// parent, and idle during the up action returns the horse to rest at once.
+TEST_F(ManagerActionsTest, HorseLevelOneFindsTheControllerAboveTheLedAnimal) {
+  horse(1);
+  get<HorseManager>("Mode")._upmovehorse();
+  EXPECT_EQ(clip("Herd/A4"), "Up");
+  get<HorseManager>("Mode")._idle();
+  EXPECT_EQ(clip("Herd/A4"), "Idle");
+  get<HorseManager>("Mode")._kickhorse();  // kick looks on `anim` itself only
+  EXPECT_EQ(clip("Herd/A4"), "Idle");
+  EXPECT_TRUE(kick().interactable);
+}
+
+// Which controller each manager's actions find, with the controller on the led animal's parent
+// (or nowhere), and the debug line each writes when it finds none.
+struct ManagerKeys {
+  const char* modeKey;
+  const char* levelKey;
+  ActionOps ops;
+};
+
+ManagerKeys keysOf(const std::string& type) {
+  if (type == "HorseManager")
+    return {"MHorse", "HLevel", {type, "_upmovehorse", "_idle", "_kickhorse"}};
+  if (type == "LionManager")
+    return {"MLion", "LLevel", {type, "_upmoveLion", "_idle", "_kickLion"}};
+  if (type == "SheepManager")
+    return {"MSheep", "SLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  if (type == "CowManager")
+    return {"MCow", "CLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  if (type == "DeerManager")
+    return {"MDeer", "DLevel", {type, "_upmoveSheep", "_idle", "_kickSheep"}};
+  return {"MDog", "DogLevel", {type, "_upmoveLion", "_idle", "_kickLion"}};
+}
+
+struct LookupCase {
+  const char* type;
+  int level;
+  bool onParent;  // the controller sits on the led animal's parent; else there is none
+  bool upFinds;
+  const char* upLine;    // written by up when nothing is found ("" none)
+  const char* idleLine;  // written by idle when nothing is found
+};
+
+TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
+  const char* upper = "Human Controller not found";
+  const char* lower = "Human controller not found";
+  const LookupCase cases[] = {
+      {"HorseManager", 2, true, true, "", ""},
+      {"HorseManager", 4, true, false, "", upper},
+      {"HorseManager", 1, false, false, upper, upper},
+      {"LionManager", 4, true, true, "", ""},
+      {"LionManager", 2, true, false, "", ""},
+      {"LionManager", 5, false, false, upper, upper},
+      {"SheepManager", 1, true, false, "", ""},
+      {"CowManager", 2, true, true, "", ""},
+      {"CowManager", 3, true, false, "", ""},
+      {"DeerManager", 5, true, true, "", ""},
+      {"DeerManager", 1, false, false, lower, lower},
+      {"DogManager", 1, true, false, "", ""},
+  };
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " level " + std::to_string(c.level));
+    ManagerKeys keys = keysOf(c.type);
+    fresh();
+    play(keys.modeKey, keys.levelKey, c.level);
+    // `anim` is Herd/A1/Body; Herd/A1 carries the controller, or it is removed.
+    load(levelScene(R"({ "type": ")" + std::string(c.type) + R"(", "anim": "Herd/A1/Body" })",
+                    keys.ops));
+    if (c.onParent) {
+      handToPlayer("Herd/A1");
+    } else {
+      engine.destroy(*at("Herd/A1").getComponent<Human_Controller1>());
+    }
+    steps(1);
+    // The manager's own set-up may have assigned `anim`; put it back on the body.
+    Behaviour& manager = *at("Mode").getComponent<Behaviour>();
+    FieldContext ctx;
+    ctx.resolve = [this](const std::string& path) { return &at(path); };
+    manager.type().field("anim")->set(manager, "Herd/A1/Body", ctx);
+    debugLines();
+    up().press();
+    EXPECT_EQ(clip("Herd/A1") == "Up", c.upFinds);
+    EXPECT_EQ(notFoundLine(), c.upLine);
+    up().release();
+    EXPECT_EQ(notFoundLine(), c.idleLine);
+  }
+}
+
+TEST_F(ManagerActionsTest, CamelIdleDoesNothingInLevelThree) {
+  play("MCow", "CLevel", 3);
+  load(levelScene(R"({ "type": "CowManager", "anim": "Herd/A1" })",
+                  {"CowManager", "_upmoveSheep", "_idle", "_kickSheep"}));
+  handToPlayer("Herd/A1");
+  steps(1);
+  get<CowManager>("Mode").anim = &at("Herd/A1");
+  up().press();
+  EXPECT_EQ(clip("Herd/A1"), "Up");  // on `anim` itself in level 3
+  up().release();
+  EXPECT_EQ(clip("Herd/A1"), "Up");
+  runFor(2.8);
+  EXPECT_EQ(clip("Herd/A1"), "Idle");  // the action's own return to rest
+}
+
+// Level 3 types its text, which starts the cut scene; `ring` shows 3 s in, and 25.5 s in the
+// truck is handed over with a fresh 2:40 and the timer starts.
+TEST_F(ManagerActionsTest, HorseLevelThreeCutScene) {
+  horse(3);
+  EXPECT_TRUE(get<TypingText>("Bar").cuton);
+  int frames = 0;
+  while (!active("X5") && frames++ < 200)
+    steps(1);
+  ASSERT_TRUE(active("X5"));
+  EXPECT_EQ(get<Text>("Bar").text, "Drive Truck Towards The Destination,Instructed By Farmer");
+  EXPECT_FALSE(get<TimeCounter>("Timer").running());
+  get<HorseManager>("Mode").cut3();  // a second start changes nothing
+  runFor(2.98);
+  EXPECT_FALSE(active("X8"));
+  runFor(0.04);
+  EXPECT_TRUE(active("X8"));
+  runFor(25.5 - 3.02 - 0.04);
+  EXPECT_TRUE(active("X5"));
+  EXPECT_FALSE(active("X6"));
+  EXPECT_EQ(get<TimeCounter>("Timer").Minutes, 1);
+  EXPECT_EQ(get<TimeCounter>("Timer").Seconds, 30);
+  runFor(0.06);
+  EXPECT_FALSE(active("X5"));
+  EXPECT_TRUE(active("X6"));
+  EXPECT_TRUE(active("X7"));
+  EXPECT_TRUE(active("Truck"));
+  EXPECT_FALSE(get<Rigidbody>("Truck").isKinematic());
+  EXPECT_TRUE(active("Truck/Chassis/Hitch/Trailer"));
+  EXPECT_TRUE(active("VehicleCam"));
+  EXPECT_TRUE(get<FollowCamera>("VehicleCam").enabled());
+  EXPECT_FALSE(get<Animator>("Back").enabled());
+  EXPECT_TRUE(active("TruckControls"));
+  EXPECT_FALSE(active("X3"));
+  EXPECT_EQ(get<TimeCounter>("Timer").Minutes, 2);
+  EXPECT_EQ(get<TimeCounter>("Timer").Seconds, 40);
+  EXPECT_TRUE(get<TimeCounter>("Timer").running());
+  EXPECT_EQ(get<Text>("Timer").text, "2:40");
+}
+
+TEST_F(ManagerActionsTest, CutSceneOnlyInHorseLevelThree) {
+  horse(2);
+  get<HorseManager>("Mode").cut3();
+  runFor(4);
+  EXPECT_FALSE(active("X5"));
+  EXPECT_FALSE(active("X8"));
+}
+
+}  // namespace
+}  // namespace hh::test
