@@ -230,8 +230,8 @@ TEST_F(StartupManagerTest, MediationNetworkGetsTheConsentThePlayerGave) {
   const Case cases[] = {
       {R"({"result": "obtained"})", true},
       {R"({"result": "notrequired"})", true},
-      {R"({"result": "required", "answer": "wait"})", false},
       {R"({"result": "required", "answer": "decline"})", false},
+      {R"({"result": "required", "answer": "wait"})", false},  // its form stays: last
       {R"({"result": "unknown"})", false},
       {R"({"result": "error"})", false},
   };
