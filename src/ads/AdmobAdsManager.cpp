@@ -35,12 +35,14 @@ namespace {
 
 constexpr const char* kConsentKey = "GDPRConsentAd";
 
-// The consent the player gave, as the consent SDK has recorded it.
+// The consent the player gave, as the consent SDK has recorded it: obtained (or not required)
+// and not limited to non-personalised ads by a decline.
 bool consentGranted() {
   ConsentService* consent = ConsentService::current();
   if (!consent) return false;
   ConsentStatus s = consent->consentStatus();
-  return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
+  bool answered = s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
+  return answered && consent->personalizedAdsAllowed();
 }
 
 // 32 upper-case hexadecimal characters, as the consent SDK expects a hashed device id.
@@ -204,7 +206,8 @@ void AdmobAdsManager::MediationAdapterConsent(const std::string& className) {
 }
 
 // The mediation network hears exactly what the player agreed to: consent obtained, or not
-// required where the player lives. Anything else (required, unknown, no consent SDK) is no.
+// required where the player lives. Anything else (a decline, required, unknown, no consent
+// SDK) is no.
 void AdmobAdsManager::handOverMediationConsent() {
   AdNetwork* network = AdNetwork::current();
   if (!network) return;
@@ -306,15 +309,16 @@ void AdmobAdsManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form,
   }
 }
 
-// Consent given (or not required) is stored for good; a mediation network that started before
-// the player answered, and was told no then, hears of it now.
+// An answer (or consent not being required) is stored for good; a mediation network that
+// started before the player answered hears the answer now, if it differs from what it was told.
 void AdmobAdsManager::storeConsent() {
   engine().prefs().setInt(kConsentKey, 1);
   AdNetwork* network = AdNetwork::current();
-  if (!mediationReady_ || !network || network->mediationConsent() == true) return;
-  network->setMediationConsent(consentGranted());
+  bool granted = consentGranted();
+  if (!mediationReady_ || !network || network->mediationConsent() == granted) return;
+  network->setMediationConsent(granted);
   Logging::Log(std::string("GG >> Mediation: ") + AdNetwork::kMediationKeyword +
-               " user consent updated to " + (consentGranted() ? "granted" : "not granted"));
+               " user consent updated to " + (granted ? "granted" : "not granted"));
 }
 
 void AdmobAdsManager::OnShowForm(const std::optional<FormError>& error) {
@@ -348,8 +352,9 @@ void AdmobAdsManager::onApplicationPause(bool paused) {
     ForeGroundedAD = false;  // back from our own interstitial or rewarded video
     return;
   }
+  // An ad that expired while the app was away is not shown: the load releases it and asks anew.
   MediationHandler& ads = *this;
-  if (appopenLoaded) {
+  if (appopenLoaded && IsAppOpenAdAvailable()) {
     ads.ShowAppOpenAd();
   } else {
     ads.LoadAppOpenAd();
@@ -374,7 +379,8 @@ void AdmobAdsManager::onMainThread(std::function<void(AdmobAdsManager&)> f) cons
 }
 
 double AdmobAdsManager::utcNow() const {
-  return engine().time().unscaledTime;
+  const Application::Clock& wall = engine().app().wallClock();
+  return wall ? wall() : engine().time().unscaledTime;
 }
 
 // [SECTION] Bindings

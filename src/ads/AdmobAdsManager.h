@@ -14,8 +14,10 @@
 // runs at the next frame's dispatch step. Callbacks reach the manager through a link that its
 // destruction cuts, so a late answer finds nothing to touch.
 //
-// Clock. Ages of app-open ads are measured on the engine's unscaled clock, which runs while
-// the game is paused; tests and the driver move it by running frames.
+// Clock. Ages of app-open ads are measured on the device's wall clock (Application::wallClock),
+// which counts time spent in the background or suspended; without one (headless runs) on the
+// engine's unscaled clock, which runs while the game is paused and which tests and the driver
+// move by running frames.
 
 #include <atomic>
 #include <memory>
@@ -63,7 +65,7 @@ class AdmobAdsManager : public MediationHandler {
   std::shared_ptr<RewardedAd> rewardBasedVideo;
   std::shared_ptr<AppOpenAd> appOpenAd;
   std::atomic<bool> isShowingAppOpenAd = false;  // written by the app-open opened callback
-  double AppOpenAdloadTime = 0;                  // manager clock (unscaled seconds)
+  double AppOpenAdloadTime = 0;                  // manager clock (utcNow), seconds
   int CPValue = 0;                               // not consulted
   bool canShowAppOpen = true;                    // gate of app-open loads and shows
   bool appopenLoaded = false;  // an app-open ad loaded and has not closed or failed since
@@ -158,6 +160,9 @@ class AdmobAdsManager : public MediationHandler {
   void Hide_CP_MediumBanner();
 
   // --- interstitials and rewarded videos (AdmobAdsManagerFullScreen.cpp) ---
+  // An interstitial, rewarded video or app-open ad of this manager is on screen. No show of
+  // another full-screen ad is requested then: the shows below do nothing while this holds.
+  bool IsFullScreenAdShowing() const;
   void LoadInterstitial() override;
   bool IsInterstitialAdReady() override;
   void ShowInterstitial() override;
@@ -165,7 +170,8 @@ class AdmobAdsManager : public MediationHandler {
   void LoadRewardedVideo() override;
   bool IsRewardedAdReady() override;
   // Stores `reward` in NotifyReward, then shows the rewarded video if one is ready. The
-  // delegate runs on the main thread, only when the player earns the reward.
+  // delegate runs on the main thread, only when the player earns the reward. While another
+  // full-screen ad is on screen nothing is stored or shown (the ad on screen keeps its delegate).
   void ShowRewardedVideo(RewardUserDelegate reward) override;
   void ShowRewardedVideoBtnEvent();
   void EventGiveReward();  // logs "Reward Successfully Given!"
@@ -186,7 +192,8 @@ class AdmobAdsManager : public MediationHandler {
   void DestroyAd();
   void RegisterAppOpenEvents(AppOpenAd& ad);
 
-  // The manager's clock: unscaled seconds since the engine started.
+  // The manager's clock in seconds: the device's wall clock, or the engine's unscaled clock
+  // where there is none.
   double utcNow() const;
 
   static void bind(TypeBuilder<AdmobAdsManager>& t);

@@ -76,8 +76,8 @@ void AdmobAdsManager::appOpenLoaded(std::shared_ptr<AppOpenAd> ad) {
 // [SECTION] Show and display events
 
 void AdmobAdsManager::ShowAppOpenAd() {
-  if (!isAdmobInitialized || !engine().app().online() || isShowingAppOpenAd || !canShowAppOpen ||
-      !appopenLoaded || !appOpenAd) {
+  if (!isAdmobInitialized || !engine().app().online() || IsFullScreenAdShowing() ||
+      !canShowAppOpen || !appopenLoaded || !appOpenAd) {
     return;
   }
   Logging::Log("GG >> Admob:aoad:ShowCall_H_Ecpm");

@@ -49,6 +49,10 @@ void setActive(ObjectRef& object, const char* operation, bool active) {
 
 // [SECTION] Interstitial: load and load result
 
+bool AdmobAdsManager::IsFullScreenAdShowing() const {
+  return interstitialOnScreen_ || rewardedOnScreen_ || isShowingAppOpenAd;
+}
+
 bool AdmobAdsManager::IsInterstitialAdReady() {
   return interstitial && interstitial->canShowAd();
 }
@@ -137,6 +141,10 @@ void AdmobAdsManager::ShowInterstitial() {
     return;
   }
   if (!GRS_AdIDs::IfUseInetstitial || !GRS_AdIDs::IfUseInterinsidegameplay) return;
+  if (IsFullScreenAdShowing()) {
+    Logging::Log("GG >> Admob:iad:ShowCall refused: a full-screen ad is on screen");
+    return;
+  }
   Logging::Log(engine().app().online() ? "GG >> Admob:iad:ShowCall_H_Ecpm"
                                        : "GG >> Admob:iad:ShowCall:Offline");
   if (!interstitial) {
@@ -232,6 +240,10 @@ void AdmobAdsManager::RegisterRewardEvents(RewardedAd& ad) {
 
 void AdmobAdsManager::ShowRewardedVideo(RewardUserDelegate reward) {
   Logging::Log("GG >> Admob:rad:ShowCall");
+  if (IsFullScreenAdShowing()) {
+    Logging::Log("GG >> Admob:rad:ShowCall refused: a full-screen ad is on screen");
+    return;
+  }
   NotifyReward = std::move(reward);
   if (!IsRewardedAdReady()) {
     Logging::Log("Rewarded ad is not ready yet.");

@@ -141,18 +141,15 @@ Routine LevelPanel::LoadScene() {
 
 void LevelPanel::OnBack() {
   setActive(Loading, true, "LevelPanel.OnBack: Loading");
-  startRoutine(HideLoadingThenPlay());
+  startRoutine(HideLoadingThenBack());
 }
 
-Routine LevelPanel::HideLoadingThenPlay() {
+// Back leads to the mode choice, which lies under the panel: after the loading panel's two
+// seconds the panel closes itself (ending this routine with it).
+Routine LevelPanel::HideLoadingThenBack() {
   co_await WaitSeconds{2};
   setActive(Loading, false, "LevelPanel.OnBack: Loading");
-  startRoutine(PlayAfterWait());
-}
-
-Routine LevelPanel::PlayAfterWait() {
-  co_await WaitSeconds{2};
-  engine().scenes().loadScene("Gameplay");
+  gameObject().setActive(false);
 }
 
 void LevelPanel::wait() {

@@ -45,6 +45,8 @@ class LevelPanel : public Behaviour {
 
   void OnLevelSelect(int no);
   void OnPlay();
+  // Back to the mode choice: the loading panel shows for 2 seconds, then hides, and the panel
+  // closes, uncovering the mode screen of the same scene.
   void OnBack();
   void wait();
 
@@ -64,8 +66,7 @@ class LevelPanel : public Behaviour {
   int unlockCount();
   void setLocked(int index, bool locked);
   Routine LoadScene();
-  Routine HideLoadingThenPlay();
-  Routine PlayAfterWait();
+  Routine HideLoadingThenBack();
 
   int lastno_ = 0;
 };

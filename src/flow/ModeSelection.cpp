@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
+#include "kits/ScaleTween.h"
 #include "scene/SceneManager.h"
 
 namespace hh {
@@ -19,12 +20,11 @@ constexpr std::array<int, 6> kHighlightOrder{kHorse, kCamel, kTiger, kSheep, kDo
 
 }  // namespace
 
-// The highlight is the enabled state of the button's scale tween (a platform UI kit type,
-// reached through the registry). A button without one is reported once per screen.
+// The highlight is the enabled state of the button's scale tween. A button without one is
+// reported once per screen.
 void ModeSelection::setTween(const ObjectRef& button, bool on) {
   GameObject* o = button.get();
-  const TypeInfo* tween = TypeRegistry::global().find("ScaleTween");
-  Component* c = o && tween ? o->getComponent(*tween) : nullptr;
+  ScaleTween* c = o ? o->getComponent<ScaleTween>() : nullptr;
   if (!c) {
     if (!warnedNoTween_) Log::debug("ModeSelection: a mode button has no ScaleTween to highlight");
     warnedNoTween_ = true;

@@ -24,6 +24,9 @@ void MoodManager::awake() {
 }
 
 void MoodManager::_pause() {
+  if (!paused_) timeScaleBeforePause_ = engine().timeScale();
+  paused_ = true;
+  engine().setTimeScale(0);
   setActive(_pausepannel, true, "MoodManager._pause");
   for (const ObjectRef& o : Pause_Obj) {
     setActive(o, false, "MoodManager._pause: Pause_Obj");
@@ -35,27 +38,36 @@ void MoodManager::_resume() {
     setActive(o, true, "MoodManager._resume: Pause_Obj");
   }
   setActive(_pausepannel, false, "MoodManager._resume");
+  if (paused_) engine().setTimeScale(timeScaleBeforePause_);
+  paused_ = false;
+}
+
+void MoodManager::leavePause() {
+  paused_ = false;
+  engine().setTimeScale(1);
 }
 
 void MoodManager::_restart() {
-  engine().setTimeScale(1);
+  leavePause();
   engine().scenes().loadScene("Gameplay");
 }
 
 void MoodManager::_home() {
-  engine().setTimeScale(1);
+  leavePause();
   engine().scenes().loadScene("MainMenu");
 }
 
 void MoodManager::_Next() {
-  engine().setTimeScale(1);
+  leavePause();
   const ModeKeys* mode = chosenMode();
   if (!mode) return;
   Preferences& prefs = engine().prefs();
   int level = prefs.getInt(mode->levelKey);
   if (level < mode->levels) {
     prefs.setInt(mode->levelKey, level + 1);
-    prefs.setInt(mode->unlockKey, prefs.getInt(mode->levelKey));
+    // The next level opens; levels opened before stay open when an earlier one is replayed.
+    int next = prefs.getInt(mode->levelKey);
+    if (prefs.getInt(mode->unlockKey) < next) prefs.setInt(mode->unlockKey, next);
     engine().scenes().loadScene("Gameplay");
     AnalyticsGate::logEvent(levelCompleteEvent(*mode, level));
   } else if (level == mode->levels) {

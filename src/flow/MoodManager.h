@@ -1,8 +1,10 @@
 #pragma once
 // The in-level controller of the "Gameplay" scene. On creation it activates the root of the mode
 // whose mode key is 1; its operations serve the pause, fail, success and time-up panels. Every
-// operation that leaves or restarts the scene sets the time scale back to 1 first; pause and
-// resume leave it alone. It keeps no state: every decision is read from the keys.
+// operation that leaves or restarts the scene sets the time scale back to 1 first. While the
+// pause panel shows the game stands still (time scale 0: physics, the level timer, traffic and
+// every delayed call wait); resume brings back the time scale that was in force before the
+// pause. Progress decisions are read from the keys; the only state kept is that time scale.
 
 #include <vector>
 
@@ -19,13 +21,18 @@ class MoodManager : public Behaviour {
 
   void awake() override;
 
+  // Shows the pause panel, hides `Pause_Obj` and stops scaled time. A second pause while paused
+  // keeps the time scale saved by the first.
   void _pause();
+  // Shows `Pause_Obj`, hides the pause panel and restores the time scale saved by the pause
+  // (without a pause before it, the time scale is left as it is).
   void _resume();
   void _restart();
   void _home();
-  // Advances the chosen mode: below its last level, to the next level (level and unlock keys,
-  // "Gameplay", then the level-complete event); at its last level, opens the next mode and
-  // returns to "LevelSelection"; above it, does nothing.
+  // Advances the chosen mode: below its last level, to the next level (the level key, the
+  // unlock count raised to that level but never lowered, "Gameplay", then the level-complete
+  // event); at its last level, opens the next mode and returns to "LevelSelection"; above it,
+  // does nothing.
   void _Next();
   void spinner();
   void HomeFail();
@@ -37,6 +44,11 @@ class MoodManager : public Behaviour {
 
  private:
   ObjectRef* rootOf(int mode);
+  // Leaves the pause for a scene change: the time scale goes to 1, whatever was saved.
+  void leavePause();
+
+  bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
 };
 
 }  // namespace hh

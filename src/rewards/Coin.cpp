@@ -6,13 +6,14 @@
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
 #include "physics/BoxCollider.h"
+#include "rewards/CoinBalance.h"
 #include "rewards/CoinCount.h"
 #include "ui/Text.h"
 
 namespace hh {
 
 namespace {
-const char* const kTotalKey = "Total_Coins";
+const char* const kTotalKey = CoinBalance::kPickedUpKey;
 }
 
 void Coin::awake() {

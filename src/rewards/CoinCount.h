@@ -9,7 +9,6 @@ namespace hh {
 
 struct CoinCount {
   static int plus(int count, int amount) { return clamp(std::int64_t{count} + amount); }
-  static int doubled(int count) { return clamp(std::int64_t{count} * 2); }
 
  private:
   static int clamp(std::int64_t v) {

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "rewards/CoinBalance.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -63,9 +64,14 @@ void Reward_Video_Loading::update() {
 
 void Reward_Video_Loading::GiveReward() {
   Log::debug("Reward is given");
-  say(kCoinsAdded);
+  if (rewardnumber == 0) {
+    say(kHealth);
+  } else {
+    // The message says the coins were added: they are, before it shows.
+    CoinBalance::grant(engine().prefs(), CoinBalance::kVideoReward);
+    say(kCoinsAdded);
+  }
   showMessage();
-  if (rewardnumber == 0) say(kHealth);
 }
 
 void Reward_Video_Loading::setFill(float amount) {

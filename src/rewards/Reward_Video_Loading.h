@@ -31,7 +31,8 @@ class Reward_Video_Loading : public Behaviour {
   void onEnable() override;
   void update() override;
 
-  // Reward delegate of the video this panel shows.
+  // Reward delegate of the video this panel shows: shows the message panel, with the health
+  // refill (rewardnumber 0) or with CoinBalance::kVideoReward coins added to the balance.
   void GiveReward();
 
   static void bind(TypeBuilder<Reward_Video_Loading>& t);

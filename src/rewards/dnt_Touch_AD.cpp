@@ -7,12 +7,13 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "rewards/CoinBalance.h"
 #include "rewards/CoinCount.h"
 
 namespace hh {
 
 namespace {
-const char* const kRewardKey = "TotalCoins";
+const char* const kRewardKey = CoinBalance::kIdleRewardKey;
 const char* const kLoadRewardKey = "LoadReward";
 constexpr int kIdleReward = 100;
 
@@ -82,6 +83,8 @@ void dnt_Touch_AD::Get_Coins() {
     m->ShowRewardedVideo([self = Ref<dnt_Touch_AD>(this)] {
       self.with("dnt_Touch_AD.Chk_Coins", [](dnt_Touch_AD& d) { d.Chk_Coins(); });
     });
+    // A video on screen (ours, or another full-screen ad) leaves no room for the interstitial.
+    if (m->IsFullScreenAdShowing()) prefs.setInt(kLoadRewardKey, 1);
   }
   if (prefs.getInt(kLoadRewardKey) != 0) return;
   if (m) m->ShowInterstitial();

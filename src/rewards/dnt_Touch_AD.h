@@ -1,7 +1,8 @@
 #pragma once
 // The idle reward: after `Time_MaxT` seconds without a touch or a click it asks for a rewarded
-// video (and an interstitial after it); a granted reward adds 100 to "TotalCoins" and shows the
-// coin pop-up for 2 s. Any touch starts the count again.
+// video, or for an interstitial when no video went on screen ("LoadReward" is 1 when one did,
+// 0 when not); a granted reward adds 100 to "TotalCoins" and shows the coin pop-up for 2 s. Any
+// touch starts the count again.
 //
 // The count starts on the first frame and again after every reset; a screen that was closed and
 // opened again stays quiet until the next touch.

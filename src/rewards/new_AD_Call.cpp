@@ -5,21 +5,17 @@
 #include "ads/AdmobAdsManager.h"
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
-#include "rewards/CoinCount.h"
+#include "rewards/CoinBalance.h"
 #include "ui/Text.h"
 
 namespace hh {
-
-namespace {
-const char* const kBalanceKey = "total_coin";
-}
 
 void new_AD_Call::awake() {
   Instance = this;
 }
 
 void new_AD_Call::onEnable() {
-  Coin = engine().prefs().getInt(kBalanceKey);
+  Coin = CoinBalance::shown(engine().prefs());
   cancelInvoke("tsk");  // one refresh chain, however often the screen opens
   tsk();
   AdmobAdsManager* m = AdmobAdsManager::Instance();
@@ -88,15 +84,13 @@ void new_AD_Call::waitAD_now() {
 }
 
 void new_AD_Call::Chk_Coins() {
-  Preferences& prefs = engine().prefs();
-  Coin = CoinCount::doubled(prefs.getInt(kBalanceKey));
-  prefs.setInt(kBalanceKey, Coin);
+  Coin = CoinBalance::doubleUp(engine().prefs());
   if (!Game_Pannel) return;
   mediumBanner();
 }
 
 void new_AD_Call::tsk() {
-  std::string label = "$ " + std::to_string(engine().prefs().getInt(kBalanceKey));
+  std::string label = "$ " + std::to_string(CoinBalance::shown(engine().prefs()));
   for (const Ref<Text>& t : All_Coin) {
     t.with("new_AD_Call.tsk: All_Coin", [&label](Text& text) { text.text = label; });
   }

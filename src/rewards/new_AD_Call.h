@@ -1,8 +1,8 @@
 #pragma once
 // A screen's ad caller and "$ " coin counter. On activation it shows and preloads the ads its
 // flags ask for; its get-coins button opens the reward panel, asks for a rewarded video 6 s
-// later, and a granted reward doubles "total_coin". Every label of `All_Coin` shows the balance,
-// refreshed once a second.
+// later, and a granted reward doubles the balance (CoinBalance: the doubling goes into
+// "total_coin"). Every label of `All_Coin` shows the balance, refreshed once a second.
 
 #include <vector>
 
@@ -17,7 +17,7 @@ class new_AD_Call : public Behaviour {
  public:
   static inline Ref<new_AD_Call> Instance;  // set on creation; missing once its object is gone
 
-  int Coin = 0;                     // mirror of "total_coin"
+  int Coin = 0;                     // mirror of the balance shown (CoinBalance::shown)
   std::vector<Ref<Text>> All_Coin;  // every label that shows the balance
   bool Bann = false;                // small banner on activation
   bool MRec = false;                // medium rectangle on activation, hidden on deactivation

@@ -6,10 +6,9 @@
 namespace hh {
 
 void soundmanager::btnclicksound() {
-  _audiosource.with("soundmanager.btnclicksound: _audiosource", [this](AudioSource& s) {
-    s.clip = _btnsound;
-    s.playOneShot(_btnsound);
-  });
+  // Only a one-shot: the source's own clip (often the looping menu music) plays on untouched.
+  _audiosource.with("soundmanager.btnclicksound: _audiosource",
+                    [this](AudioSource& s) { s.playOneShot(_btnsound); });
 }
 
 void soundmanager::bind(TypeBuilder<soundmanager>& t) {

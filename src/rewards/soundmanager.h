@@ -15,7 +15,8 @@ class soundmanager : public Behaviour {
   Ref<AudioSource> _audiosource;  // plays the interface sounds
   std::string _btnsound;          // the click clip
 
-  // Makes the click the source's clip and plays it once, over whatever is playing there.
+  // Plays the click once on the source, over whatever is playing there; the source's clip, its
+  // looping and its play state stay as they are.
   void btnclicksound();
 
   static void bind(TypeBuilder<soundmanager>& t);

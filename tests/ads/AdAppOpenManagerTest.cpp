@@ -1,5 +1,6 @@
-// The ad manager's app-open ad: load results, the four-hour lifetime on the manager's clock,
-// the show on a return to the foreground and the display events that ask for the next one.
+// The ad manager's app-open ad: load results, the four-hour lifetime on the manager's clock
+// (the device's wall clock where there is one), the show on a return to the foreground and the
+// display events that ask for the next one.
 
 #include "AdsManagerFixture.h"
 #include "services/AppOpenAd.h"
@@ -97,6 +98,51 @@ TEST_F(AppOpenManagerTest, ClockRunsWhileTheGameIsPaused) {
   engine.setTimeScale(0);
   advance(4 * 3600);
   EXPECT_FALSE(m.IsAppOpenAdAvailable());
+}
+
+// Fault mended: the age was counted on the engine's frame clock, which the window holds to
+// 0.1 s a frame, so hours spent minimised or suspended did not count. With a wall clock they do,
+// and an ad that expired while the app was away is replaced on the return, not shown.
+TEST_F(AppOpenManagerTest, AgeCountsTimeAwayOnTheDevicesWallClock) {
+  struct Case {
+    double away;  // wall-clock seconds in the background, during which no frame runs
+    bool shown;
+    std::vector<std::string> onReturn;
+  };
+  const Case cases[] = {
+      {3 * 3600 + 59 * 60,
+       true,
+       {"GG >> Admob:aoad:ShowCall_H_Ecpm", "GG >> Admob:aoad:WillDisplay_H_Ecpm",
+        "App open ad full screen content opened.", "App open ad recorded an impression.",
+        "App open ad paid 2100 USD."}},
+      {4 * 3600, false, {"Destroying app open ad.", "GG >> Admob:App oppen ad:LoadRequest"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    double wall = 1.7e9;
+    engine.app().setWallClock([&wall] { return wall; });
+    AdmobAdsManager& m = ready();
+    ASSERT_TRUE(m.appopenLoaded);
+    EXPECT_DOUBLE_EQ(m.AppOpenAdloadTime, wall);
+    engine.setForeground(false);
+    frames(1);
+    wall += c.away;
+    engine.setForeground(true);
+    frames(1);
+    EXPECT_EQ(lines(), c.onReturn);
+    EXPECT_EQ(network.screen().fullScreen.has_value(), c.shown);
+    if (c.shown) {
+      ASSERT_EQ(network.act(AdUserAction::Close), "");
+      frames(2);
+    } else {
+      runFor(0.5);
+      EXPECT_TRUE(m.IsAppOpenAdAvailable());
+      EXPECT_DOUBLE_EQ(m.AppOpenAdloadTime, wall);
+    }
+    engine.destroy(m.gameObject());
+    frames(1);
+    AdmobAdsManager::resetStatics();
+  }
 }
 
 TEST_F(AppOpenManagerTest, ShownOnReturnThenClosedAndReplaced) {

@@ -72,8 +72,9 @@ TEST_F(FullScreenManagerTest, InterstitialShownOpenedAndClosed) {
   EXPECT_TRUE(AdmobAdsManager::isAdPlaying);
   EXPECT_FALSE(AdmobAdsManager::Interstitial_Loaded);
   EXPECT_EQ(MediationHandler::iAdStatus, AdLoadingStatus::NotLoaded);
-  m.ShowInterstitial();
-  EXPECT_EQ(lines().back(), "Interstitial Not Loaded");
+  m.ShowInterstitial();  // one on screen already: nothing is asked of the network
+  EXPECT_EQ(lines(), std::vector<std::string>{
+                         "GG >> Admob:iad:ShowCall refused: a full-screen ad is on screen"});
   m.LoadInterstitial();
   EXPECT_TRUE(network.screen().fullScreen) << "a load never takes the shown ad off the screen";
   ASSERT_EQ(network.act(AdUserAction::Click), "");
@@ -236,6 +237,41 @@ TEST_F(FullScreenManagerTest, ShowWithoutAVideoStoresTheDelegateButALaterShowRep
   frames(1);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
+}
+
+// Fault mended: a show asked for while another full-screen ad was on screen went to the
+// network, which refused it, and a second rewarded show took the reward of the video on screen.
+TEST_F(FullScreenManagerTest, WhileAFullScreenAdIsOnScreenNoOtherIsAskedFor) {
+  AdmobAdsManager& m = ready();
+  ASSERT_TRUE(m.IsInterstitialAdReady());
+  ASSERT_TRUE(m.appopenLoaded);
+  m.LoadRewardedVideo();
+  runFor(0.5);
+  int first = 0, second = 0;
+  m.ShowRewardedVideo([&] { ++first; });
+  EXPECT_TRUE(m.IsFullScreenAdShowing());
+  lines();
+  m.ShowInterstitial();
+  m.ShowRewardedVideo([&] { ++second; });
+  m.ShowAppOpenAd();
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         "GG >> Admob:iad:ShowCall refused: a full-screen ad is on screen",
+                         "GG >> Admob:rad:ShowCall",
+                         "GG >> Admob:rad:ShowCall refused: a full-screen ad is on screen"}));
+  frames(1);
+  ASSERT_EQ(network.act(AdUserAction::Reward), "");
+  frames(1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(m.IsInterstitialAdReady()) << "the refused interstitial is still there to show";
+  ASSERT_EQ(network.act(AdUserAction::Close), "");
+  frames(1);
+  EXPECT_FALSE(m.IsFullScreenAdShowing());
+  for (const std::string& line : allLines()) {
+    EXPECT_EQ(line.rfind("E: ", 0), std::string::npos) << line;  // the network refused nothing
+  }
+  m.ShowInterstitial();
+  EXPECT_EQ(network.screen().fullScreen->format, AdFormat::Interstitial);
 }
 
 TEST_F(FullScreenManagerTest, ButtonEventRewardOnlyLogs) {

@@ -109,6 +109,11 @@ TEST_F(StartupManagerTest, ConsentFlowStoresConsentOnlyWhenObtainedOrNotRequired
       {R"({"result": "required", "answer": "agree"})", 1,
        with({"OnShowForm run", "OnLoading call ConsentForm", "OnLoadConsentForm run",
              " Consent Obtained ///"})},
+      // A decline is an answer too: consent obtained (for non-personalised ads), stored, and
+      // the form is not shown again.
+      {R"({"result": "required", "answer": "decline"})", 1,
+       with({"OnShowForm run", "OnLoading call ConsentForm", "OnLoadConsentForm run",
+             " Consent Obtained ///"})},
   };
   const std::vector<std::string> consentLines = {
       "Call ConsentInfoUpdate", "OnConsentInfoUpdated run", "OnLoading call ConsentForm",
@@ -225,8 +230,8 @@ TEST_F(StartupManagerTest, MediationNetworkGetsTheConsentThePlayerGave) {
   const Case cases[] = {
       {R"({"result": "obtained"})", true},
       {R"({"result": "notrequired"})", true},
-      {R"({"result": "required", "answer": "wait"})", false},
       {R"({"result": "required", "answer": "decline"})", false},
+      {R"({"result": "required", "answer": "wait"})", false},  // its form stays: last
       {R"({"result": "unknown"})", false},
       {R"({"result": "error"})", false},
   };
@@ -240,6 +245,21 @@ TEST_F(StartupManagerTest, MediationNetworkGetsTheConsentThePlayerGave) {
     engine.destroy(m.gameObject());
     frames(1);
   }
+}
+
+// Fault mended: a declined form came back about once a second for as long as the game ran.
+TEST_F(StartupManagerTest, ADeclinedFormStaysAnsweredForTheRunAndTheNetworkHearsNo) {
+  configureConsent(R"({"result": "required", "form": true, "answer": "decline", "latency": 0.5})");
+  create();
+  runFor(30);
+  std::vector<std::string> l = lines();
+  EXPECT_EQ(std::count(l.begin(), l.end(), "OnShowForm run"), 1);
+  EXPECT_FALSE(consent.formOnScreen());
+  EXPECT_EQ(consent.consentStatus(), ConsentStatus::Obtained);
+  EXPECT_FALSE(consent.personalizedAdsAllowed());
+  EXPECT_EQ(engine.prefs().getInt("GDPRConsentAd"), 1);
+  EXPECT_EQ(network.mediationConsent(), std::optional<bool>(false));
+  EXPECT_TRUE(AdmobAdsManager::Instance()->isAdmobInitialized);  // ads go on, non-personalised
 }
 
 TEST_F(StartupManagerTest, ConsentGivenAfterTheMediationNetworkStartedReachesItThen) {

@@ -110,16 +110,19 @@ TEST_F(ConsentServiceTest, TheRequestParametersAreRecorded) {
   EXPECT_FALSE(consent.lastRequest()->tagForUnderAgeOfConsent);
 }
 
+// Either answer is an answer, recorded as consent obtained; a decline limits ads to
+// non-personalised ones (it used to leave consent required, so the form came back for ever).
 TEST_F(ConsentServiceTest, AShownFormIsAnsweredAsThePlanSays) {
   struct Case {
     const char* answer;
     ConsentStatus after;
     bool onScreenAfter;
+    bool personalized;
   };
   const Case cases[] = {
-      {"agree", ConsentStatus::Obtained, false},
-      {"decline", ConsentStatus::Required, false},
-      {"wait", ConsentStatus::Required, true},
+      {"agree", ConsentStatus::Obtained, false, true},
+      {"decline", ConsentStatus::Obtained, false, false},
+      {"wait", ConsentStatus::Required, true, true},  // then agreed by a front-end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -138,6 +141,8 @@ TEST_F(ConsentServiceTest, AShownFormIsAnsweredAsThePlanSays) {
       frames(1);
       EXPECT_EQ(consent.consentStatus(), ConsentStatus::Obtained);
     }
+    EXPECT_TRUE(consent.canRequestAds());
+    EXPECT_EQ(consent.personalizedAdsAllowed(), c.personalized);
     EXPECT_EQ(log.take(), (std::vector<std::string>{"updated", "form", "dismissed"}));
     EXPECT_NE(consent.answerForm(true), "");  // nothing on screen any more
   }

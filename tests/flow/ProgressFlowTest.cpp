@@ -120,6 +120,38 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
   }
 }
 
+// Fault mended: next wrote the new level number as the unlock count, so replaying an early level
+// locked the levels opened after it.
+TEST_F(MoodManagerFlowTest, NextNeverLowersTheUnlockCount) {
+  struct Case {
+    const char* modeKey;
+    const char* levelKey;
+    const char* unlockKey;
+    int level, unlocked, unlockedAfter;
+  };
+  const Case cases[] = {
+      {"MHorse", "HLevel", "HUnlockLevels", 1, 5, 5},  // a replay of level 1
+      {"MHorse", "HLevel", "HUnlockLevels", 4, 6, 6},
+      {"MHorse", "HLevel", "HUnlockLevels", 3, 3, 4},  // the newest level: the next one opens
+      {"MDog", "DogLevel", "DogUnlockLevels", 2, 5, 5},
+      {"MCow", "CLevel", "CUnlockLevels", 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modeKey) + " level " + std::to_string(c.level));
+    engine.scenes().loadNow(0);
+    for (const auto& m : kModes)
+      setInt(m.modeKey, 0);
+    setInt(c.modeKey, 1);
+    setInt(c.levelKey, c.level);
+    setInt(c.unlockKey, c.unlocked);
+    gameplay()._Next();
+    frames(1);
+    EXPECT_EQ(scene(), "Gameplay");
+    EXPECT_EQ(getInt(c.levelKey), c.level + 1);
+    EXPECT_EQ(getInt(c.unlockKey), c.unlockedAfter);
+  }
+}
+
 TEST_F(MoodManagerFlowTest, CreationShowsTheFirstChosenModeOnly) {
   setInt("MCow", 1);
   setInt("MDog", 1);  // an edited store: the table order decides
@@ -129,17 +161,43 @@ TEST_F(MoodManagerFlowTest, CreationShowsTheFirstChosenModeOnly) {
   EXPECT_FALSE(engine.findPath("Modes/Horse")->activeSelf());
 }
 
-TEST_F(MoodManagerFlowTest, PauseAndResumeShowEveryListedObjectAndKeepTheTimeScale) {
+TEST_F(MoodManagerFlowTest, PauseAndResumeShowEveryListedObject) {
   MoodManager& mood = gameplay();
-  engine.setTimeScale(0.5f);
   mood._pause();
   EXPECT_TRUE(engine.findPath("Pause")->activeSelf());
   EXPECT_FALSE(engine.findPath("Hud")->activeSelf());
-  EXPECT_FLOAT_EQ(engine.timeScale(), 0.5f);
   mood._resume();
   EXPECT_FALSE(engine.findPath("Pause")->activeSelf());
   EXPECT_TRUE(engine.findPath("Hud")->activeSelf());
   EXPECT_TRUE(engine.findPath("Controls")->activeSelf());  // hidden before the pause
+}
+
+// Fault mended: the pause panel left the time scale alone, so the level ran on behind it.
+TEST_F(MoodManagerFlowTest, PauseStopsScaledTimeAndResumeBringsBackTheScaleInForce) {
+  struct Case {
+    float before;  // time scale in force when the pause control is pressed
+    int pauses;    // a second press while paused keeps the scale saved by the first
+  };
+  const Case cases[] = {{1, 1}, {0.5f, 1}, {0, 1}, {1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " x" << c.pauses);
+    engine.scenes().loadNow(0);
+    MoodManager& mood = gameplay();
+    engine.setTimeScale(c.before);
+    for (int i = 0; i < c.pauses; ++i)
+      mood._pause();
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0);
+    double scaled = engine.time().time;
+    runFor(2);
+    EXPECT_DOUBLE_EQ(engine.time().time, scaled) << "nothing on scaled time moves while paused";
+    mood._resume();
+    EXPECT_FLOAT_EQ(engine.timeScale(), c.before);
+  }
+  // A resume without a pause before it leaves the time scale as it is.
+  MoodManager& mood = gameplay();
+  engine.setTimeScale(0.25f);
+  mood._resume();
+  EXPECT_FLOAT_EQ(engine.timeScale(), 0.25f);
 }
 
 TEST_F(MoodManagerFlowTest, LeavingAFrozenLevelRestoresTheTimeScale) {
@@ -152,6 +210,7 @@ TEST_F(MoodManagerFlowTest, LeavingAFrozenLevelRestoresTheTimeScale) {
     engine.scenes().loadNow(0);
     MoodManager& mood = gameplay();
     engine.setTimeScale(0);
+    mood._pause();  // paused on top of the freeze: leaving still runs the next scene at 1
     (mood.*c.op)();
     frames(1);
     EXPECT_EQ(scene(), c.scene);

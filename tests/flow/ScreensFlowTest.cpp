@@ -96,17 +96,24 @@ TEST_F(LevelPanelFlowTest, PressesOnLockedOrMissingLevelsAreIgnored) {
   EXPECT_EQ(debugLines(), (std::vector<std::string>{"level No2", "levels"}));
 }
 
-TEST_F(LevelPanelFlowTest, BackShowsLoadingForTwoSecondsThenLoadsGameplayTwoLater) {
-  openLevels("LevelSelection4", 5);
-  engine.findPath("Panel")->getComponent<LevelPanel>()->OnBack();
-  runFor(1.9);
-  EXPECT_TRUE(engine.findPath("Panel/Loading")->activeSelf());
-  runFor(0.2);
-  EXPECT_FALSE(engine.findPath("Panel/Loading")->activeSelf());
-  runFor(1.8);
-  EXPECT_EQ(scene(), "Start");
-  runFor(0.3);
-  EXPECT_EQ(scene(), "Gameplay");
+// Fault mended: back used to load "Gameplay" 4 seconds later, with no level chosen.
+TEST_F(LevelPanelFlowTest, BackShowsLoadingForTwoSecondsThenReturnsToTheModeChoice) {
+  for (const char* type : {"LevelSelection", "LevelSelection4"}) {
+    SCOPED_TRACE(type);
+    openLevels(type, 5);
+    GameObject& panel = *engine.findPath("Panel");
+    panel.getComponent<LevelPanel>()->OnBack();
+    runFor(1.9);
+    EXPECT_TRUE(engine.findPath("Panel/Loading")->activeSelf());
+    EXPECT_TRUE(panel.activeSelf());
+    runFor(0.2);
+    EXPECT_FALSE(engine.findPath("Panel/Loading")->activeSelf());
+    EXPECT_FALSE(panel.activeSelf()) << "the panel closes over the mode screen";
+    runFor(5);
+    EXPECT_EQ(scene(), "Start");
+    for (const ModeKeys& m : kModes)
+      EXPECT_EQ(getInt(m.levelKey), 0) << m.levelKey;
+  }
 }
 
 // --- the mode screen ------------------------------------------------------------

@@ -1,12 +1,13 @@
 // Coin pick-ups from the game's own coin prefab: who collects, what the coin shows afterwards,
 // that every coin counts once, and that only "Total_Coins" moves. Also the coin arithmetic the
-// three coin counters share.
+// three coin counters share, and the "$" balance made of them.
 
 #include <climits>
 
 #include "audio/AudioSource.h"
 #include "platform/PhysicsFixture.h"
 #include "rewards/Coin.h"
+#include "rewards/CoinBalance.h"
 #include "rewards/CoinCount.h"
 #include "rewards/CoinPart.h"
 #include "scene/MeshRenderer.h"
@@ -115,23 +116,53 @@ TEST_F(CoinTest, CoinPartHidesItsEffectAndIsReachable) {
   EXPECT_FALSE(CoinPart::insT);
 }
 
-TEST(CoinCountTest, CountersGrowAndDoubleWithoutWrapping) {
+TEST(CoinCountTest, CountersGrowWithoutWrapping) {
   struct Case {
-    int count, plus, sum, doubled;
+    int count, plus, sum;
   };
   const Case cases[] = {
-      {0, 1, 1, 0},  // a balance of 0 stays 0 when doubled
-      {41, 100, 141, 82},
-      {INT_MAX - 50, 100, INT_MAX, INT_MAX},
-      {INT_MAX, 1, INT_MAX, INT_MAX},
-      {-5, 1, -4, -10},  // stored values are trusted as they are
-      {INT_MIN, 1, INT_MIN + 1, INT_MIN},
+      {0, 1, 1},
+      {41, 100, 141},
+      {INT_MAX - 50, 100, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {-5, 1, -4},  // stored values are trusted as they are
+      {INT_MIN, -1, INT_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     EXPECT_EQ(CoinCount::plus(c.count, c.plus), c.sum);
-    EXPECT_EQ(CoinCount::doubled(c.count), c.doubled);
   }
+}
+
+// The "$" balance is every coin the game granted: picked up, idle rewards and the screens' own
+// rewards. Granting and doubling go into "total_coin" and leave the other two counters alone.
+TEST(CoinBalanceTest, TheBalanceSumsTheCountersAndRewardsRaiseIt) {
+  struct Case {
+    int pickedUp, idle, screen;
+    int shown, afterGrant100, afterDoubling;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 100, 200},  // nothing yet: doubling the video's 100 gives 200
+      {3, 100, 0, 103, 203, 406},
+      {2, 0, 25, 27, 127, 254},
+      {INT_MAX - 10, 5, 10, INT_MAX, INT_MAX, INT_MAX},  // held at the largest stored value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto prefs = makeMemoryPreferences();
+    prefs->setInt("Total_Coins", c.pickedUp);
+    prefs->setInt("TotalCoins", c.idle);
+    prefs->setInt("total_coin", c.screen);
+    EXPECT_EQ(CoinBalance::shown(*prefs), c.shown);
+    EXPECT_EQ(CoinBalance::grant(*prefs, 100), c.afterGrant100);
+    EXPECT_EQ(CoinBalance::doubleUp(*prefs), c.afterDoubling);
+    EXPECT_EQ(CoinBalance::shown(*prefs), c.afterDoubling);
+    EXPECT_EQ(prefs->getInt("Total_Coins"), c.pickedUp);
+    EXPECT_EQ(prefs->getInt("TotalCoins"), c.idle);
+  }
+  auto empty = makeMemoryPreferences();
+  EXPECT_EQ(CoinBalance::doubleUp(*empty), 0);  // a balance of 0 stays 0 when doubled
+  EXPECT_EQ(empty->getInt("total_coin"), 0);
 }
 
 }  // namespace

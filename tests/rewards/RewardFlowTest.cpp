@@ -3,6 +3,7 @@
 // that outlive the screen that asked for the video.
 
 #include "RewardFixture.h"
+#include "rewards/CoinBalance.h"
 #include "rewards/dnt_Touch_AD.h"
 #include "rewards/new_AD_Call.h"
 #include "ui/Image.h"
@@ -92,10 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         WaitingCase{"noAdManager", false, false, true, 0.5, "", 7, 8.5, false, kOfflineText}),
     [](const testing::TestParamInfo<WaitingCase>& i) { return std::string(i.param.name); });
 
+// Fault mended: the coins message said "COINS HAS BEEN ADDED" and no coin counter moved. The
+// coins are now added to the balance ("total_coin") before the message shows.
 TEST_F(RewardWaitingPanelTest, TheGrantedRewardShowsItsMessageForCoinsOrHealth) {
   AdmobAdsManager& m = startManager();
   load(kWaitingScene);
-  for (int rewardnumber : {1, 0}) {
+  engine.prefs().setInt("Total_Coins", 3);
+  struct Case {
+    int rewardnumber;
+    int screenCoins;  // "total_coin" afterwards
+  };
+  for (Case c : {Case{1, 100}, Case{0, 100}, Case{2, 200}}) {
+    int rewardnumber = c.rewardnumber;
     SCOPED_TRACE(rewardnumber);
     m.LoadRewardedVideo();
     runFor(1);
@@ -109,12 +118,14 @@ TEST_F(RewardWaitingPanelTest, TheGrantedRewardShowsItsMessageForCoinsOrHealth) 
     EXPECT_TRUE(messageShown());
     EXPECT_EQ(message(), rewardnumber == 0 ? "Health is refilled start your mission" : kAddedText);
     act(AdUserAction::Close);
-    // The ad manager closes the message; no coin counter moved.
+    // The ad manager closes the message; the coins stay in the balance, a health refill pays
+    // none.
     m.CloseRewardVideoNotification();
     EXPECT_FALSE(messageShown());
-    for (const char* key : {"Total_Coins", "TotalCoins", "total_coin"}) {
-      EXPECT_EQ(prefInt(key), 0) << key;
-    }
+    EXPECT_EQ(prefInt("total_coin"), c.screenCoins);
+    EXPECT_EQ(CoinBalance::shown(engine.prefs()), 3 + c.screenCoins);
+    EXPECT_EQ(prefInt("Total_Coins"), 3);
+    EXPECT_EQ(prefInt("TotalCoins"), 0);
   }
 }
 
@@ -143,10 +154,16 @@ TEST_F(IdleRewardTest, FifteenIdleSecondsBringTheVideoAndItsRewardAddsAHundred) 
   lines("");
   runFor(1);
   EXPECT_EQ(fullScreen(), "rewarded");
-  EXPECT_EQ(lines("Counter = "),
-            (std::vector<std::string>{"Counter = 15 seconds", "Counter = Done", "Counter = AD Call",
-                                      "Counter = Int AD"}));
-  EXPECT_EQ(prefInt("LoadReward"), 0);
+  // Fault mended: an interstitial used to be asked for on top of the video, and refused.
+  std::vector<std::string> counter, interstitial;
+  for (const std::string& l : lines("")) {
+    if (l.rfind("Counter = ", 0) == 0) counter.push_back(l);
+    if (l.find(":iad:") != std::string::npos) interstitial.push_back(l);
+  }
+  EXPECT_EQ(counter, (std::vector<std::string>{"Counter = 15 seconds", "Counter = Done",
+                                               "Counter = AD Call"}));
+  EXPECT_TRUE(interstitial.empty());
+  EXPECT_EQ(prefInt("LoadReward"), 1);
   EXPECT_EQ(prefInt("TotalCoins"), 40);
 
   act(AdUserAction::Reward);
@@ -170,6 +187,7 @@ TEST_F(IdleRewardTest, WithNoVideoReadyTheInterstitialComesAndNoCoins) {
   load(kIdleScene);
   runFor(15.5);
   EXPECT_EQ(fullScreen(), "interstitial");
+  EXPECT_EQ(prefInt("LoadReward"), 0);
   act(AdUserAction::Close);
   EXPECT_EQ(prefInt("TotalCoins"), 0);
 }
@@ -223,16 +241,26 @@ const char* const kShopScene = R"({ "objects": [
       { "name": "Reward", "active": false,
         "children": [{ "name": "Title" }, { "name": "Spinner", "active": false }] } ] } ] })";
 
+// The balance shown is every coin granted: picked up ("Total_Coins"), idle rewards
+// ("TotalCoins") and the screens' rewards ("total_coin"). Fault mended: only "total_coin" was
+// shown and doubled, so picked-up and idle coins never reached the "$" balance.
 TEST_F(RewardAdTest, TheDoublingRewardDoublesTheBalanceAndZeroStaysZero) {
   startManager();
   load(kShopScene);
   auto& shop = component<new_AD_Call>("Shop");
-  for (int balance : {0, 25}) {
+  struct Case {
+    int pickedUp, idle, screen;
+  };
+  for (Case c : {Case{0, 0, 0}, Case{0, 0, 25}, Case{3, 100, 25}}) {
+    int balance = c.pickedUp + c.idle + c.screen;
     SCOPED_TRACE(balance);
-    engine.prefs().setInt("total_coin", balance);
+    engine.prefs().setInt("Total_Coins", c.pickedUp);
+    engine.prefs().setInt("TotalCoins", c.idle);
+    engine.prefs().setInt("total_coin", c.screen);
     at("Shop").setActive(false);
     at("Shop").setActive(true);
     EXPECT_EQ(component<Text>("Shop/Top/Coins").text, "$ " + std::to_string(balance));
+    EXPECT_EQ(shop.Coin, balance);
 
     shop.Get_Coins_Morvo();
     EXPECT_TRUE(at("Shop/Reward").activeSelf());
@@ -242,7 +270,7 @@ TEST_F(RewardAdTest, TheDoublingRewardDoublesTheBalanceAndZeroStaysZero) {
     EXPECT_FALSE(at("Shop/Reward").activeSelf());
     ASSERT_EQ(fullScreen(), "rewarded");
     act(AdUserAction::Reward);
-    EXPECT_EQ(prefInt("total_coin"), 2 * balance);
+    EXPECT_EQ(prefInt("total_coin"), c.screen + balance);
     EXPECT_EQ(shop.Coin, 2 * balance);
     EXPECT_TRUE(AdmobAdsManager::isMRecShowing);  // back after the reward
     act(AdUserAction::Close);
@@ -250,7 +278,8 @@ TEST_F(RewardAdTest, TheDoublingRewardDoublesTheBalanceAndZeroStaysZero) {
     std::string after = "$ " + std::to_string(2 * balance);
     EXPECT_EQ(component<Text>("Shop/Coins").text, after);
     EXPECT_EQ(component<Text>("Shop/Top/Coins").text, after);
-    EXPECT_EQ(prefInt("TotalCoins"), 0);
+    EXPECT_EQ(prefInt("Total_Coins"), c.pickedUp);
+    EXPECT_EQ(prefInt("TotalCoins"), c.idle);
   }
 }
 

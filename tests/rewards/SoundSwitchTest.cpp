@@ -104,6 +104,8 @@ TEST_F(SoundSwitchTest, TheSilencerSwitchesItsObjectsOffInArrayOrderEachTimeItOp
   EXPECT_FALSE(engine.findPath("Music")->activeSelf());
 }
 
+// Fault mended: the click became the source's clip, so the looping menu music stopped and the
+// click looped in its place.
 TEST_F(SoundSwitchTest, TheClickPlaysOnceOverWhatIsPlaying) {
   loadText(R"({ "objects": [
     { "name": "UI", "components": [
@@ -114,9 +116,11 @@ TEST_F(SoundSwitchTest, TheClickPlaysOnceOverWhatIsPlaying) {
   source.play();
   engine.findPath("UI")->getComponent<soundmanager>()->btnclicksound();
   engine.findPath("UI")->getComponent<soundmanager>()->btnclicksound();
-  EXPECT_EQ(source.clip, "click");
+  EXPECT_EQ(source.clip, "menu_theme");
+  EXPECT_TRUE(source.loop);
   EXPECT_EQ(source.lastOneShot(), "click");
   EXPECT_EQ(source.oneShotCount(), 2);
+  frames(600);  // ten seconds later the music still plays
   EXPECT_TRUE(source.isPlaying());
 
   Log::drain();

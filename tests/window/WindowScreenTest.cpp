@@ -13,8 +13,10 @@
 #include <set>
 #include <string>
 
+#include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
 #include "app/window/SettingsPanel.h"
+#include "app/window/WindowFocus.h"
 #include "app/window/WindowedGame.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -404,6 +406,39 @@ TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
   expectDrawn(shot, "Canvas/HUD/PauseButton", true);
   EXPECT_GT(app->engine().findPath("Truck")->transform().position().z, 5)
       << "the held key drives the truck";
+}
+
+// Fault mended: the window never told the game that it went to the background, so app-open
+// ads never appeared; and their age ran on the clamped frame clock, not on the wall clock.
+TEST_F(WindowScreenGame, MinimisingAndRestoringTheWindowBringsTheAppOpenAd) {
+  AdmobAdsManager::resetStatics();  // a fresh process: no interstitial of an earlier test pending
+  open(HH_GAME_DATA_DIR);
+  ASSERT_TRUE(app->engine().app().wallClock()) << "interactive play measures on the wall clock";
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}}}});
+  run({{"cmd", "boot"}});
+  until("Canvas/Play");
+  auto* manager = AdmobAdsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->appopenLoaded);
+  EXPECT_NEAR(manager->AppOpenAdloadTime, hh::systemWallClock(), 60);
+  frames(5);  // the window's own first events (shown, focus) come through first
+  EXPECT_TRUE(app->engine().app().foreground());
+  EXPECT_FALSE(app->adNetwork().screen().fullScreen);
+  auto windowEvent = [this](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(game->window().sdl());
+    e.window.event = what;
+    SDL_PushEvent(&e);
+    frames(2);
+  };
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_FALSE(app->engine().app().foreground());
+  EXPECT_FALSE(app->adNetwork().screen().fullScreen);
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_TRUE(app->engine().app().foreground());
+  ASSERT_TRUE(app->adNetwork().screen().fullScreen) << "the app-open ad on the return";
+  EXPECT_EQ(app->adNetwork().screen().fullScreen->format, AdFormat::AppOpen);
 }
 
 // [SECTION] The command line

@@ -22,10 +22,16 @@ std::string formatTitle(AdFormat format) {
   }
 }
 
-AdOverlay fullScreen(AdNetwork& network, const AdScreen::FullScreen& shown) {
+// After the player declined the consent form, ads are non-personalised, and say so.
+std::string adTitle(const ConsentService& consent) {
+  return consent.personalizedAdsAllowed() ? "Test ad" : "Test ad (non-personalised)";
+}
+
+AdOverlay fullScreen(AdNetwork& network, const AdScreen::FullScreen& shown,
+                     const ConsentService& consent) {
   AdOverlay o;
   o.kind = AdOverlay::Kind::FullScreen;
-  o.title = "Test ad";
+  o.title = adTitle(consent);
   o.onTap = [&network] { network.act(AdUserAction::Close); };
   if (shown.format != AdFormat::Rewarded) {
     o.detail = formatTitle(shown.format) + " - tap to close";
@@ -65,11 +71,11 @@ std::function<std::vector<AdOverlay>()> makeAdOverlaySource(AdNetwork& network,
       AdOverlay o;
       bool mrec = b.size == AdSize::MediumRectangle;
       o.kind = mrec ? AdOverlay::Kind::MediumRectangle : AdOverlay::Kind::Banner;
-      o.title = "Test ad";
+      o.title = adTitle(consent);
       o.detail = mrec ? "Medium rectangle" : "Banner";
       out.push_back(std::move(o));
     }
-    if (screen.fullScreen) out.push_back(fullScreen(network, *screen.fullScreen));
+    if (screen.fullScreen) out.push_back(fullScreen(network, *screen.fullScreen, consent));
     if (consent.formOnScreen()) out.push_back(consentForm(consent));
     return out;
   };

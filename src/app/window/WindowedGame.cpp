@@ -10,6 +10,7 @@
 #include "app/GameApp.h"
 #include "app/window/AdOverlaySource.h"
 #include "app/window/SettingsPanel.h"
+#include "app/window/WindowFocus.h"
 #include "core/Engine.h"
 #include "render/AudioMixer.h"
 #include "render/ClipLibrary.h"
@@ -66,6 +67,9 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   settings_->applySound();
   app.engine().setRenderHook([this] { draw(); });
   setAdSource(makeAdOverlaySource(app.adNetwork(), app.consent()));
+  // Interactive play measures ages on the system clock, so time spent minimised or suspended
+  // counts; a screenshot run keeps the fixed clock.
+  if (options.screenshot.empty()) app.engine().app().setWallClock(systemWallClock);
   addCommands();
 }
 
@@ -146,6 +150,9 @@ void WindowedGame::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_QUIT) closed_ = true;
+    if (std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()))) {
+      app_.engine().setForeground(*foreground);
+    }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && settings_->isOpen()) {
       settings_->setOpen(false);
       continue;

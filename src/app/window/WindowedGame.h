@@ -3,10 +3,11 @@
 // in a window with sound. Every engine frame draws through the engine's render hook (frame
 // step 7): the 3D scene, the screen widgets, the settings panel, then the ads on top.
 //
-// The loop: handle the window's events (pointer, keys, controllers), run one engine frame
-// (which draws), present. Interactive play uses the real frame time (at most 0.1 s a frame);
-// screenshot runs use the fixed --frame-dt clock, so a screenshot after N seconds shows the same
-// game state on every machine.
+// The loop: handle the window's events (pointer, keys, controllers, and minimising, restoring
+// and focus changes, which send the app to the background and back), run one engine frame
+// (which draws), present. Interactive play uses the real frame time (at most 0.1 s a frame) and
+// the system clock as the device's wall clock; screenshot runs use the fixed --frame-dt clock,
+// so a screenshot after N seconds shows the same game state on every machine.
 //
 // The driver's commands work here too (autoplay, tests), plus the window's own:
 //   screenshot {"file"}                   writes a PNG of the window as it is now

@@ -1,8 +1,11 @@
 #pragma once
 // What the device and the operating system report and do for the game: quitting, external
-// links, network reachability, memory, going to the background, the screen-sleep setting.
+// links, network reachability, memory, going to the background, the wall clock, the
+// screen-sleep setting.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hh {
@@ -29,6 +32,14 @@ class Application {
   bool foreground() const { return foreground_; }
   void setForeground(bool f) { foreground_ = f; }
 
+  // The device's wall clock (UTC seconds), which also runs while the app is in the background
+  // or suspended. Set by a front-end that has one (the interactive window: the system clock) or
+  // by tests (a clock moved by hand); empty in headless runs, where callers measure on the
+  // engine's unscaled clock so that runs stay deterministic.
+  using Clock = std::function<double()>;
+  const Clock& wallClock() const { return wallClock_; }
+  void setWallClock(Clock clock) { wallClock_ = std::move(clock); }
+
   // Seconds before the screen dims; kNeverSleep keeps it awake.
   static constexpr int kNeverSleep = -1;
   int sleepTimeout() const { return sleepTimeout_; }
@@ -40,6 +51,7 @@ class Application {
   NetworkReachability reachability_ = NetworkReachability::LocalAreaNetwork;
   int memoryMB_ = 4096;
   bool foreground_ = true;
+  Clock wallClock_;
   int sleepTimeout_ = 0;
 };
 

@@ -132,6 +132,11 @@ bool ConsentService::canRequestAds() const {
   return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
 }
 
+bool ConsentService::personalizedAdsAllowed() const {
+  std::lock_guard lock(mutex_);
+  return personalizedAds_;
+}
+
 bool ConsentService::isConsentFormAvailable() const {
   std::lock_guard lock(mutex_);
   return formAvailable_;
@@ -214,7 +219,8 @@ void ConsentService::show(std::shared_ptr<ConsentForm>,
 }
 
 std::function<void()> ConsentService::takeAnswer(bool agree) {
-  status_ = agree ? ConsentStatus::Obtained : ConsentStatus::Required;
+  status_ = ConsentStatus::Obtained;
+  personalizedAds_ = agree;
   auto dismissed = std::move(onScreen_->dismissed);
   onScreen_.reset();
   return [dismissed = std::move(dismissed)] {

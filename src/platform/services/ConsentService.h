@@ -55,6 +55,9 @@ class ConsentService : public FrameService {
   ConsentStatus consentStatus() const;
   // Consent obtained or not required.
   bool canRequestAds() const;
+  // False once the player declined a form: ads are then non-personalised only. True before any
+  // answer and after an agreement. Kept for the life of the service (one run of the game).
+  bool personalizedAdsAllowed() const;
   bool isConsentFormAvailable() const;
   // Loads a form; `done` gets the form, or an error when none is available.
   void loadConsentForm(
@@ -87,13 +90,15 @@ class ConsentService : public FrameService {
             std::function<void(const std::optional<FormError>&)> dismissed);
   // The lock is held by the callers of these.
   void schedule(double due, std::function<void()> atCollect, std::function<void()> task);
-  // Records the answer, takes the form off screen and returns its dismissal.
+  // Records the answer (obtained; a decline also limits ads to non-personalised ones), takes the
+  // form off screen and returns its dismissal.
   std::function<void()> takeAnswer(bool agree);
 
   Engine& engine_;
   mutable std::mutex mutex_;
   ConsentPlan plan_;
   ConsentStatus status_ = ConsentStatus::Unknown;
+  bool personalizedAds_ = true;
   bool formAvailable_ = false;
   std::optional<ConsentRequestParameters> lastRequest_;
   std::optional<OnScreen> onScreen_;

@@ -34,10 +34,11 @@ struct FormError {
   std::string toString() const { return "code " + std::to_string(code) + ": " + message; }
 };
 
-// What the player does with a consent form on screen.
+// What the player does with a consent form on screen. Either answer is an answer: the status
+// becomes obtained, and a decline limits ads to non-personalised ones.
 enum class ConsentAnswer {
-  Agree,    // consent given: the status becomes obtained
-  Decline,  // no consent: the status stays required
+  Agree,    // consent given: obtained, personalised ads allowed
+  Decline,  // consent refused: obtained, non-personalised ads only
   Wait,     // the form stays until a front-end answers it
 };
 

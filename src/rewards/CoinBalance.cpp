@@ -1,0 +1,21 @@
+#include "rewards/CoinBalance.h"
+
+#include "rewards/CoinCount.h"
+
+namespace hh {
+
+int CoinBalance::shown(const Preferences& prefs) {
+  int sum = CoinCount::plus(prefs.getInt(kPickedUpKey), prefs.getInt(kIdleRewardKey));
+  return CoinCount::plus(sum, prefs.getInt(kScreenRewardKey));
+}
+
+int CoinBalance::grant(Preferences& prefs, int amount) {
+  prefs.setInt(kScreenRewardKey, CoinCount::plus(prefs.getInt(kScreenRewardKey), amount));
+  return shown(prefs);
+}
+
+int CoinBalance::doubleUp(Preferences& prefs) {
+  return grant(prefs, shown(prefs));
+}
+
+}  // namespace hh
