@@ -1,8 +1,8 @@
 // One frame of the busiest mission level: horse level 6 with the truck standing in a parking
 // zone (its gauge full, so the completion actions run at every physics step and the level stays
-// in play),
-// the unloading, hitch, finish and sound zones beside it, 20 traffic cars on looping paths with
-// their sensing volumes, 10 led animals walking, the timer counting down and the guiding arrow.
+// in play), the unloading, hitch, finish and sound zones beside it, 20 traffic cars on looping
+// paths with their sensing volumes, 10 led animals walking, the timer counting down and the
+// guiding arrow.
 // Also the level's first frame, when the manager sets the level up.
 
 #include <benchmark/benchmark.h>
