@@ -415,8 +415,11 @@ TEST_F(TruckZonesTest, SoundZoneSwitchesItsSoundOn) {
 
 // --- obstacles ---
 
+// With the truck's behaviour disabled, as bear level 3 and dog level 5 leave it: its contact
+// reactions still run.
 TEST_F(TruckZonesTest, FailObstacleFailsAtOnceWithTheListenerOff) {
-  start("MHorse", "HLevel", 6);
+  start("MLion", "LLevel", 3);
+  get<playerscript>("Truck").setEnabled(false);
   at("Truck").transform().setPosition({0, 0, -80});
   get<Rigidbody>("Truck").setVelocity({0, 0, -10});
   int n = 0;
