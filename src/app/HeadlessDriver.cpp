@@ -484,7 +484,7 @@ json HeadlessDriver::set(const json& c) {
     if (!f->writable) throw CommandError("field '" + name + "' is read-only");
     FieldContext ctx;
     Engine& engine = app_.engine();
-    ctx.resolve = [&engine](const std::string& path) { return engine.findPath(path); };
+    ctx.resolve = [&engine](const json& path) { return engine.findPath(path.get<std::string>()); };
     f->set(*t.component, need(c, "value"), ctx);
     return json::object();
   }

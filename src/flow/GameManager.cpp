@@ -39,7 +39,7 @@ void setField(Component& c, const char* field, const nlohmann::json& value, Game
     return;
   }
   FieldContext ctx;
-  ctx.resolve = [target](const std::string&) { return target; };
+  ctx.resolve = [target](const nlohmann::json&) { return target; };
   info->set(c, value, ctx);
 }
 }  // namespace
