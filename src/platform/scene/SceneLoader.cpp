@@ -188,7 +188,8 @@ class AssetParser {
     try {
       auto reading = loader_.enter(path);
       JsonDocument doc = readJsonFile(loader_.dataDir_ + "/" + path);
-      if (!doc.root.is_object() || !doc.root.contains("objects") || doc.root.size() != 1) {
+      if (!doc.root.is_object() || doc.root.size() != 1 || !doc.root.contains("objects") ||
+          !doc.root["objects"].is_array()) {
         doc.fail(doc.root, "an included file is { \"objects\": [ ... ] }");
       }
       doc_ = &doc;
@@ -216,7 +217,12 @@ class AssetParser {
     int offset = asset_.scopeCount;
     shiftScopes(d, offset);
     asset_.scopeCount += prefab->scopeCount;
-    substituteParams(d, paramValues(*prefab, j, scope, 1 + offset));
+    std::vector<ParamValue> values = paramValues(*prefab, j, scope, 1 + offset);
+    try {
+      substituteParams(d, values);
+    } catch (const DataError& e) {
+      doc_->fail(j, std::string("prefab '" + name + "': ") + e.what());
+    }
     return d;
   }
 
@@ -366,7 +372,7 @@ SceneLoader::Reading SceneLoader::enter(const std::string& file) {
     throw DataError("'" + file + "' includes or places itself: " + chain + file);
   }
   loading_.push_back(file);
-  return Reading{loading_};
+  return Reading(loading_);
 }
 
 std::shared_ptr<const SceneAsset> SceneLoader::scene(const std::string& name) {

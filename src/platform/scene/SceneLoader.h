@@ -84,9 +84,15 @@ class SceneLoader {
   std::shared_ptr<const SceneAsset> parse(JsonDocument& doc, bool isPrefab,
                                           const std::string& name);
   // Marks `file` (relative to the data folder) as being read while it lives.
-  struct Reading {
-    std::vector<std::string>& files;
-    ~Reading() { files.pop_back(); }
+  class Reading {
+   public:
+    explicit Reading(std::vector<std::string>& files) : files_(files) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading() { files_.pop_back(); }
+
+   private:
+    std::vector<std::string>& files_;
   };
   // Throws DataError when `file` is already being read, naming the chain of files.
   [[nodiscard]] Reading enter(const std::string& file);

@@ -5,7 +5,9 @@
 //   "arg": "$number"            with number = 3   ->  "arg": 3
 //   "text": "Level ${number}"                      ->  "text": "Level 3"
 // A string that starts with a parameter ("$hud", "${hud}/Timer") keeps the place where the
-// parameter's value was written, so as a path it resolves there (see SceneLoader.h).
+// parameter's value was written, so as a path it resolves there (see SceneLoader.h). Any string
+// of the data that is "$" and a name, or holds "${", is read as a parameter: "$ 0" and
+// "Double $" are plain texts, "$coins" is not.
 
 #include <stdexcept>
 #include <string>
