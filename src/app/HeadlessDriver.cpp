@@ -71,6 +71,11 @@ double tidy(float v) {
 json vec(Vec3 v) {
   return json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
 }
+// Clock times to the microsecond: a sum of frame lengths carries rounding noise in its last
+// digits (7.999999999999977 for 480 frames), which would hide a real change among noise.
+double tidyTime(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
 
 json prefJson(const PrefValue& v) {
   return std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v))
@@ -275,7 +280,7 @@ void HeadlessDriver::runFrames(long frames) {
 
 json HeadlessDriver::clock() const {
   const Time& t = app_.engine().time();
-  return {{"frame", t.frame}, {"time", t.time}};
+  return {{"frame", t.frame}, {"time", tidyTime(t.time)}};
 }
 
 json HeadlessDriver::step(const json& c) {
@@ -484,7 +489,7 @@ json HeadlessDriver::set(const json& c) {
     if (!f->writable) throw CommandError("field '" + name + "' is read-only");
     FieldContext ctx;
     Engine& engine = app_.engine();
-    ctx.resolve = [&engine](const std::string& path) { return engine.findPath(path); };
+    ctx.resolve = [&engine](const json& path) { return engine.findPath(path.get<std::string>()); };
     f->set(*t.component, need(c, "value"), ctx);
     return json::object();
   }
@@ -530,8 +535,8 @@ json HeadlessDriver::state(const json&) {
           {"index", e.scenes().activeSceneIndex()},
           {"timeScale", t.timeScale},
           {"frame", t.frame},
-          {"time", t.time},
-          {"unscaledTime", t.unscaledTime},
+          {"time", tidyTime(t.time)},
+          {"unscaledTime", tidyTime(t.unscaledTime)},
           {"quitRequested", e.app().quitRequested()},
           {"openedUrls", e.app().openedUrls()}};
 }

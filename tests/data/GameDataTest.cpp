@@ -1,5 +1,6 @@
 // The shipped game data: every scene of the build list and every prefab, used or not, reads
-// and builds without an error.
+// without an error; scenes and prefabs without parameters also build on their own (a prefab
+// with parameters builds where the scenes place it, with the values they give).
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,15 @@ TEST(GameData, EverySceneAndPrefabBuilds) {
     if (entry.path().extension() != ".json") continue;
     std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
+    std::shared_ptr<const SceneAsset> prefab;
+    EXPECT_NO_THROW(prefab = engine.scenes().loader().prefab(name));
+    ++prefabs;
+    if (!prefab || !prefab->params.empty()) continue;
     GameObject* made = nullptr;
     EXPECT_NO_THROW(made = &engine.scenes().instantiatePrefab(name));
     if (made) {
       EXPECT_EQ(made->name(), name) << "a prefab's root is named after its file";
     }
-    ++prefabs;
   }
   EXPECT_GT(prefabs, 10);
 }

@@ -97,9 +97,8 @@ void fail(const std::string& expected, const json& got) {
 GameObject* resolvePath(const json& v, const FieldContext& ctx) {
   if (v.is_null()) return nullptr;
   if (!v.is_string()) fail("an object path or null", v);
-  std::string path = v.get<std::string>();
-  GameObject* o = ctx.resolve ? ctx.resolve(path) : nullptr;
-  if (!o) throw FieldError("no object at path '" + path + "'");
+  GameObject* o = ctx.resolve ? ctx.resolve(v) : nullptr;
+  if (!o) throw FieldError("no object at path '" + v.get<std::string>() + "'");
   return o;
 }
 

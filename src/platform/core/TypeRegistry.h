@@ -29,8 +29,10 @@ class FieldError : public std::runtime_error {
 };
 
 // What field writes from data need: object paths resolve in the file or scene being read.
+// `resolve` gets the path's string node inside the value being written (not a copy), so a
+// reader can tell where in the data that very path was written.
 struct FieldContext {
-  std::function<GameObject*(const std::string& path)> resolve;
+  std::function<GameObject*(const nlohmann::json& path)> resolve;
 };
 
 // Maps originals to copies while an object is instantiated, so references inside the copied

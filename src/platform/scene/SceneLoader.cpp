@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/TypeRegistry.h"
+#include "scene/SceneParams.h"
 
 namespace hh {
 
@@ -17,6 +18,20 @@ bool validAssetName(const std::string& name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ';
   });
+}
+
+// A file of the data folder: relative, plain names between slashes, ending in ".json".
+bool validIncludePath(const std::string& path) {
+  if (!path.ends_with(".json")) return false;
+  std::string stem = path.substr(0, path.size() - 5);
+  for (std::size_t start = 0;;) {
+    std::size_t slash = stem.find('/', start);
+    if (!validAssetName(stem.substr(start, slash == std::string::npos ? slash : slash - start))) {
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
 }
 
 Vec3 readVec3(const JsonDocument& doc, const json& owner, const char* key) {
@@ -34,6 +49,9 @@ void shiftScopes(ObjectDesc& d, int offset) {
   for (ComponentDesc& c : d.components) {
     for (FieldValue& f : c.fields) {
       if (f.scope) f.scope += offset;
+      for (ScopedString& e : f.scoped) {
+        if (e.origin.scope) e.origin.scope += offset;
+      }
     }
   }
   for (ObjectDesc& child : d.children)
@@ -71,90 +89,196 @@ ObjectDesc* findDesc(ObjectDesc& root, const std::string& path) {
 
 class AssetParser {
  public:
-  AssetParser(SceneLoader& loader, JsonDocument& doc, SceneAsset& asset)
-      : loader_(loader), doc_(doc), asset_(asset), file_(std::make_shared<std::string>(doc.file)) {}
+  // `declared`: the parameters of the prefab being read, or null for a scene.
+  AssetParser(SceneLoader& loader, JsonDocument& doc, SceneAsset& asset,
+              const std::vector<ParamDecl>* declared)
+      : loader_(loader),
+        doc_(&doc),
+        asset_(asset),
+        declared_(declared),
+        file_(asset.file ? asset.file : std::make_shared<std::string>(doc.file)) {}
+
+  // Appends the objects of an "objects" or "children" list to `out`, includes spliced in.
+  void entries(json& list, const json& owner, std::vector<ObjectDesc>& out, int scope) {
+    if (!list.is_array()) doc_->fail(owner, "'children' must be an array");
+    out.reserve(out.size() + list.size());
+    for (json& entry : list) {
+      if (entry.is_object() && entry.contains("include")) {
+        include(entry, out, scope);
+      } else {
+        out.push_back(object(entry, scope));
+      }
+    }
+  }
 
   ObjectDesc object(json& j, int scope) {
-    if (!j.is_object()) doc_.fail(j, "an object must be written as { ... }");
+    if (!j.is_object()) doc_->fail(j, "an object must be written as { ... }");
     for (const auto& [k, v] : j.items()) {
-      if (!objectKey(k)) doc_.fail(j, "unknown key '" + k + "' in an object");
+      if (!objectKey(k)) doc_->fail(j, "unknown key '" + k + "' in an object");
     }
     ObjectDesc d;
     if (j.contains("prefab")) {
-      d = instance(j);
+      d = instance(j, scope);
     } else {
-      if (j.contains("overrides")) doc_.fail(j, "'overrides' belongs to a prefab instance");
+      if (j.contains("overrides")) doc_->fail(j, "'overrides' belongs to a prefab instance");
+      if (j.contains("params")) {
+        doc_->fail(j, "'params' belongs to a prefab instance, or to a prefab's root");
+      }
       d.file = file_;
-      d.line = doc_.lineOf(j);
+      d.line = doc_->lineOf(j);
     }
     if (auto it = j.find("name"); it != j.end()) {
       if (!it->is_string() || it->get<std::string>().empty()) {
-        doc_.fail(j, "'name' must be a non-empty string");
+        doc_->fail(j, "'name' must be a non-empty string");
       }
       d.name = it->get<std::string>();
+      checkParams(*it, j);
     }
-    if (d.name.empty()) doc_.fail(j, "an object needs a 'name'");
-    if (d.name.find('/') != std::string::npos) doc_.fail(j, "a name cannot contain '/'");
+    if (d.name.empty()) doc_->fail(j, "an object needs a 'name'");
+    if (d.name.find('/') != std::string::npos) doc_->fail(j, "a name cannot contain '/'");
     placement(d, j);
     if (auto it = j.find("components"); it != j.end()) components(d, *it, j, scope);
-    if (auto it = j.find("children"); it != j.end()) {
-      if (!it->is_array()) doc_.fail(j, "'children' must be an array");
-      d.children.reserve(it->size());
-      for (json& child : *it)
-        d.children.push_back(object(child, scope));
-    }
+    if (auto it = j.find("children"); it != j.end()) entries(*it, j, d.children, scope);
     if (auto it = j.find("overrides"); it != j.end()) overrides(d, *it, j, scope);
     return d;
   }
 
+  // Reads a prefab root's "params": every parameter with its default.
+  void declareParams(const json& params, std::vector<ParamDecl>& out) {
+    if (!params.is_object()) doc_->fail(params, "'params' maps each parameter to its default");
+    for (const auto& [name, value] : params.items()) {
+      if (!usesParams("$" + name)) doc_->fail(params, "'" + name + "' is not a parameter name");
+      try {
+        checkParamRefs(value, nullptr);
+      } catch (const ParamError&) {
+        doc_->fail(params, "the default of '" + name + "' cannot use parameters");
+      }
+      out.push_back({name, value, doc_->lineOf(params)});
+    }
+  }
+
  private:
   static bool objectKey(const std::string& k) {
-    static const char* const keys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                       "scale", "components", "children", "prefab",   "overrides"};
+    static const char* const keys[] = {"name",     "tag",       "active",     "position",
+                                       "rotation", "scale",     "components", "children",
+                                       "prefab",   "overrides", "params"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* key) { return k == key; });
   }
 
-  ObjectDesc instance(const json& j) {
-    if (!j["prefab"].is_string()) doc_.fail(j, "'prefab' must be a prefab name");
+  void checkParams(const json& value, const json& near) const {
+    try {
+      checkParamRefs(value, declared_);
+    } catch (const ParamError& e) {
+      doc_->fail(near, e.what());
+    }
+  }
+
+  // The other file's objects, read in this file's place; errors keep the other file's lines.
+  void include(json& j, std::vector<ObjectDesc>& out, int scope) {
+    for (const auto& [k, v] : j.items()) {
+      if (k != "include") doc_->fail(j, "an include has no other key than \"include\"");
+    }
+    if (!j["include"].is_string()) doc_->fail(j, "'include' names a file of the data folder");
+    std::string path = j["include"].get<std::string>();
+    if (!validIncludePath(path)) {
+      doc_->fail(j, "'" + path + "' is not a file of the data folder (\"levels/horse.json\")");
+    }
+    JsonDocument* outer = doc_;
+    std::shared_ptr<const std::string> outerFile = file_;
+    try {
+      auto reading = loader_.enter(path);
+      JsonDocument doc = readJsonFile(loader_.dataDir_ + "/" + path);
+      if (!doc.root.is_object() || doc.root.size() != 1 || !doc.root.contains("objects") ||
+          !doc.root["objects"].is_array()) {
+        doc.fail(doc.root, "an included file is { \"objects\": [ ... ] }");
+      }
+      doc_ = &doc;
+      file_ = std::make_shared<std::string>(doc.file);
+      entries(doc.root["objects"], doc.root, out, scope);
+    } catch (const DataError& e) {
+      doc_ = outer;
+      file_ = outerFile;
+      doc_->fail(j, "include '" + path + "': " + e.what());
+    }
+    doc_ = outer;
+    file_ = outerFile;
+  }
+
+  ObjectDesc instance(const json& j, int scope) {
+    if (!j["prefab"].is_string()) doc_->fail(j, "'prefab' must be a prefab name");
     std::string name = j["prefab"].get<std::string>();
     std::shared_ptr<const SceneAsset> prefab;
     try {
-      prefab = loader_.prefab(name);
+      prefab = loader_.load("prefabs", name);
     } catch (const DataError& e) {
-      doc_.fail(j, std::string("prefab '" + name + "': ") + e.what());
+      doc_->fail(j, std::string("prefab '" + name + "': ") + e.what());
     }
     ObjectDesc d = prefab->roots.front();
-    shiftScopes(d, asset_.scopeCount);
+    int offset = asset_.scopeCount;
+    shiftScopes(d, offset);
     asset_.scopeCount += prefab->scopeCount;
+    std::vector<ParamValue> values = paramValues(*prefab, j, scope, 1 + offset);
+    try {
+      substituteParams(d, values);
+    } catch (const DataError& e) {
+      doc_->fail(j, std::string("prefab '" + name + "': ") + e.what());
+    }
     return d;
+  }
+
+  // The instance's value of each of the prefab's parameters: given here, or the default,
+  // which resolves inside the instance (`rootScope`).
+  std::vector<ParamValue> paramValues(const SceneAsset& prefab, const json& j, int scope,
+                                      int rootScope) {
+    const json* given = j.contains("params") ? &j["params"] : nullptr;
+    if (given && !given->is_object()) doc_->fail(j, "'params' maps parameters to values");
+    if (given) {
+      for (const auto& [k, v] : given->items()) {
+        bool known = std::any_of(prefab.params.begin(), prefab.params.end(),
+                                 [&](const ParamDecl& p) { return p.name == k; });
+        if (!known) doc_->fail(*given, "prefab '" + prefab.name + "' has no parameter '" + k + "'");
+        checkParams(v, *given);
+      }
+    }
+    std::vector<ParamValue> values;
+    values.reserve(prefab.params.size());
+    for (const ParamDecl& p : prefab.params) {
+      if (given && given->contains(p.name)) {
+        values.push_back({p.name, (*given)[p.name], {scope, doc_->lineOf(*given), file_}});
+      } else {
+        values.push_back({p.name, p.value, {rootScope, p.line, prefab.file}});
+      }
+    }
+    return values;
   }
 
   void placement(ObjectDesc& d, const json& j) {
     if (auto it = j.find("tag"); it != j.end()) {
-      if (!it->is_string()) doc_.fail(j, "'tag' must be a string");
+      if (!it->is_string()) doc_->fail(j, "'tag' must be a string");
       d.tag = it->get<std::string>();
+      checkParams(*it, j);
     }
     if (auto it = j.find("active"); it != j.end()) {
-      if (!it->is_boolean()) doc_.fail(j, "'active' must be true or false");
+      if (!it->is_boolean()) doc_->fail(j, "'active' must be true or false");
       d.active = it->get<bool>();
     }
-    if (j.contains("position")) d.position = readVec3(doc_, j, "position");
-    if (j.contains("rotation")) d.rotation = readVec3(doc_, j, "rotation");
-    if (j.contains("scale")) d.scale = readVec3(doc_, j, "scale");
+    if (j.contains("position")) d.position = readVec3(*doc_, j, "position");
+    if (j.contains("rotation")) d.rotation = readVec3(*doc_, j, "rotation");
+    if (j.contains("scale")) d.scale = readVec3(*doc_, j, "scale");
   }
 
   void components(ObjectDesc& d, json& list, const json& owner, int scope) {
-    if (!list.is_array()) doc_.fail(owner, "'components' must be an array");
-    d.components.reserve(list.size());
+    if (!list.is_array()) doc_->fail(owner, "'components' must be an array");
+    d.components.reserve(d.components.size() + list.size());
     for (json& c : list) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        doc_.fail(c.is_object() ? c : owner, "a component needs a \"type\"");
+        doc_->fail(c.is_object() ? c : owner, "a component needs a \"type\"");
       }
       std::string typeName = c["type"].get<std::string>();
       const TypeInfo* type = TypeRegistry::global().find(typeName);
-      if (!type) doc_.fail(c, "unknown component type '" + typeName + "'");
-      if (!type->create) doc_.fail(c, "'" + typeName + "' cannot be placed on an object");
-      ComponentDesc cd{type, {}, doc_.lineOf(c)};
+      if (!type) doc_->fail(c, "unknown component type '" + typeName + "'");
+      if (!type->create) doc_->fail(c, "'" + typeName + "' cannot be placed on an object");
+      ComponentDesc cd{type, {}, doc_->lineOf(c)};
       cd.fields.reserve(c.size() - 1);
       for (auto& [k, v] : c.items()) {
         if (k != "type") cd.fields.push_back(field(*type, k, v, c, scope));
@@ -176,36 +300,38 @@ class AssetParser {
   FieldValue field(const TypeInfo& type, const std::string& key, json& v, const json& owner,
                    int scope) {
     const FieldInfo* f = type.field(key);
-    if (!f) doc_.fail(owner, "'" + type.name + "' has no field '" + key + "'");
-    if (!f->writable) doc_.fail(owner, "field '" + key + "' of '" + type.name + "' is read-only");
-    int line = v.is_object() ? doc_.lineOf(v) : doc_.lineOf(owner);
-    return FieldValue{f, std::move(v), scope, line, file_};
+    if (!f) doc_->fail(owner, "'" + type.name + "' has no field '" + key + "'");
+    if (!f->writable) doc_->fail(owner, "field '" + key + "' of '" + type.name + "' is read-only");
+    checkParams(v, owner);
+    int line = v.is_object() ? doc_->lineOf(v) : doc_->lineOf(owner);
+    return FieldValue{f, std::move(v), scope, line, file_, {}};
   }
 
   void overrides(ObjectDesc& d, json& list, const json& owner, int scope) {
-    if (!list.is_array()) doc_.fail(owner, "'overrides' must be an array");
+    if (!list.is_array()) doc_->fail(owner, "'overrides' must be an array");
     for (json& o : list) {
       if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-        doc_.fail(o.is_object() ? o : owner, "an override needs a \"path\" inside the prefab");
+        doc_->fail(o.is_object() ? o : owner, "an override needs a \"path\" inside the prefab");
       }
       for (const auto& [k, v] : o.items()) {
-        if (k != "path" && k != "components" && k != "tag" && k != "active" && k != "position" &&
-            k != "rotation" && k != "scale") {
-          doc_.fail(o, "unknown key '" + k + "' in an override");
+        if (k != "path" && k != "components" && k != "children" && k != "tag" && k != "active" &&
+            k != "position" && k != "rotation" && k != "scale") {
+          doc_->fail(o, "unknown key '" + k + "' in an override");
         }
       }
       std::string path = o["path"].get<std::string>();
       ObjectDesc* target = findDesc(d, path);
-      if (!target) doc_.fail(o, "the prefab has no object at '" + path + "'");
+      if (!target) doc_->fail(o, "the prefab has no object at '" + path + "'");
       placement(*target, o);
       if (auto it = o.find("components"); it != o.end()) {
         overrideComponents(*target, *it, o, scope);
       }
+      if (auto it = o.find("children"); it != o.end()) entries(*it, o, target->children, scope);
     }
   }
 
   void overrideComponents(ObjectDesc& target, json& comps, const json& owner, int scope) {
-    if (!comps.is_object()) doc_.fail(owner, "override 'components' maps a type to its fields");
+    if (!comps.is_object()) doc_->fail(owner, "override 'components' maps a type to its fields");
     for (auto& [key, fields] : comps.items()) {
       std::string typeName = key;
       std::size_t nth = 0;
@@ -220,8 +346,8 @@ class AssetParser {
           break;
         }
       }
-      if (!cd) doc_.fail(comps, "the object has no component '" + key + "' to override");
-      if (!fields.is_object()) doc_.fail(comps, "an override lists fields as { \"name\": value }");
+      if (!cd) doc_->fail(comps, "the object has no component '" + key + "' to override");
+      if (!fields.is_object()) doc_->fail(comps, "an override lists fields as { \"name\": value }");
       for (auto& [k, v] : fields.items()) {
         FieldValue fv = field(*cd->type, k, v, fields, scope);
         std::erase_if(cd->fields, [&](const FieldValue& e) { return e.field == fv.field; });
@@ -232,34 +358,48 @@ class AssetParser {
   }
 
   SceneLoader& loader_;
-  JsonDocument& doc_;
+  JsonDocument* doc_;  // the file being read: the asset's own, or one it includes
   SceneAsset& asset_;
+  const std::vector<ParamDecl>* declared_;
   std::shared_ptr<const std::string> file_;
 };
+
+SceneLoader::Reading SceneLoader::enter(const std::string& file) {
+  if (std::find(loading_.begin(), loading_.end(), file) != loading_.end()) {
+    std::string chain;
+    for (const std::string& f : loading_)
+      chain += f + " -> ";
+    throw DataError("'" + file + "' includes or places itself: " + chain + file);
+  }
+  loading_.push_back(file);
+  return Reading(loading_);
+}
 
 std::shared_ptr<const SceneAsset> SceneLoader::scene(const std::string& name) {
   return load("scenes", name);
 }
 
 std::shared_ptr<const SceneAsset> SceneLoader::prefab(const std::string& name) {
-  return load("prefabs", name);
+  std::lock_guard lock(mutex_);
+  if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+  std::shared_ptr<const SceneAsset> shape = load("prefabs", name);
+  auto ready = std::make_shared<SceneAsset>(*shape);
+  std::vector<ParamValue> defaults;
+  for (const ParamDecl& p : shape->params)
+    defaults.push_back({p.name, p.value, {1, p.line, shape->file}});
+  substituteParams(ready->roots.front(), defaults);
+  prefabs_[name] = ready;
+  return ready;
 }
 
 std::shared_ptr<const SceneAsset> SceneLoader::load(const std::string& kind,
                                                     const std::string& name) {
   std::lock_guard lock(mutex_);
-  std::string key = kind + "/" + name;
+  std::string key = kind + "/" + name + ".json";
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (!validAssetName(name)) throw DataError("'" + name + "' is not a valid " + kind + " name");
-  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
-    throw DataError("prefab '" + name + "' contains itself");
-  }
-  loading_.push_back(key);
-  struct Pop {
-    std::vector<std::string>& v;
-    ~Pop() { v.pop_back(); }
-  } pop{loading_};
-  JsonDocument doc = readJsonFile(dataDir_ + "/" + key + ".json");
+  auto reading = enter(key);
+  JsonDocument doc = readJsonFile(dataDir_ + "/" + key);
   auto asset = parse(doc, kind == "prefabs", name);
   cache_[key] = asset;
   return asset;
@@ -276,11 +416,19 @@ std::shared_ptr<const SceneAsset> SceneLoader::parse(JsonDocument& doc, bool isP
                                                      const std::string& name) {
   auto asset = std::make_shared<SceneAsset>();
   asset->name = name;
-  AssetParser parser(*this, doc, *asset);
+  asset->file = std::make_shared<std::string>(doc.file);
   if (isPrefab) {
-    asset->scopeCount = 1;
+    bool variant = doc.root.is_object() && doc.root.contains("prefab");
+    AssetParser parser(*this, doc, *asset, variant ? nullptr : &asset->params);
+    if (!variant && doc.root.is_object() && doc.root.contains("params")) {
+      parser.declareParams(doc.root["params"], asset->params);
+      doc.root.erase("params");
+    }
+    // A variant's root is the other prefab's root: both write their paths from it.
+    asset->scopeCount = variant ? 0 : 1;
     ObjectDesc root = parser.object(doc.root, 1);
     root.scopeRoot = 1;
+    asset->scopeCount = std::max(asset->scopeCount, 1);
     asset->roots.push_back(std::move(root));
     return asset;
   }
@@ -290,8 +438,8 @@ std::shared_ptr<const SceneAsset> SceneLoader::parse(JsonDocument& doc, bool isP
   for (const auto& [k, v] : doc.root.items()) {
     if (k != "objects") doc.fail(doc.root, "unknown key '" + k + "' in a scene file");
   }
-  for (json& o : doc.root["objects"])
-    asset->roots.push_back(parser.object(o, 0));
+  AssetParser parser(*this, doc, *asset, nullptr);
+  parser.entries(doc.root["objects"], doc.root, asset->roots, 0);
   return asset;
 }
 
@@ -318,6 +466,62 @@ void buildObject(const ObjectDesc& d, Engine& engine, GameObject& parent,
     buildObject(child, engine, o, scopes, built);
 }
 
+// Resolves the paths of one field value: each in the scope it was written in.
+class PathResolver {
+ public:
+  PathResolver(const FieldValue& fv, const std::vector<GameObject*>& scopes, GameObject& holder)
+      : fv_(fv), scopes_(scopes), holder_(holder) {
+    for (const ScopedString& e : fv.scoped)
+      spots_.push_back({&fv.value.at(json::json_pointer(e.pointer)), &e});
+  }
+
+  GameObject* operator()(const json& node) {
+    int scope = fv_.scope;
+    const ScopedString* spot = nullptr;
+    for (const auto& [at, e] : spots_) {
+      if (at == &node) {
+        scope = e->origin.scope;
+        spot = e;
+      }
+    }
+    GameObject* base = scope ? scopes_[static_cast<std::size_t>(scope)] : &holder_;
+    const std::string& path = node.get_ref<const std::string&>();
+    GameObject* found = !base || (scope == 0 && path.empty()) ? nullptr : base->find(path);
+    if (!found && spot) failed_ = spot;
+    return found;
+  }
+
+  // " (given at file:line)" when the error lies in a value that came from a parameter.
+  std::string givenAt() const {
+    const ScopedString* given = failed_;
+    for (const ScopedString& e : fv_.scoped) {
+      if (!given && e.pointer.empty()) given = &e;
+    }
+    if (!given || !given->origin.file) return "";
+    return " (given at " + *given->origin.file + ":" + std::to_string(given->origin.line) + ")";
+  }
+
+ private:
+  const FieldValue& fv_;
+  const std::vector<GameObject*>& scopes_;
+  GameObject& holder_;
+  std::vector<std::pair<const json*, const ScopedString*>> spots_;
+  const ScopedString* failed_ = nullptr;
+};
+
+void setField(const Built& b, const FieldValue& fv, const std::vector<GameObject*>& scopes,
+              GameObject& holder) {
+  PathResolver resolver(fv, scopes, holder);
+  FieldContext ctx;
+  ctx.resolve = [&](const json& node) { return resolver(node); };
+  try {
+    fv.field->set(*b.component, fv.value, ctx);
+  } catch (const FieldError& e) {
+    throw DataError(*fv.file + ":" + std::to_string(fv.line) + ": field '" + fv.field->name +
+                    "' of '" + b.component->type().name + "': " + e.what() + resolver.givenAt());
+  }
+}
+
 }  // namespace
 
 std::vector<GameObject*> SceneLoader::build(const SceneAsset& asset, Engine& engine,
@@ -327,20 +531,8 @@ std::vector<GameObject*> SceneLoader::build(const SceneAsset& asset, Engine& eng
   for (const ObjectDesc& d : asset.roots)
     buildObject(d, engine, holder, scopes, built);
   for (const Built& b : built) {
-    for (const FieldValue& fv : b.desc->fields) {
-      FieldContext ctx;
-      ctx.resolve = [&](const std::string& path) -> GameObject* {
-        GameObject* base = fv.scope ? scopes[static_cast<std::size_t>(fv.scope)] : &holder;
-        if (!base || (fv.scope == 0 && path.empty())) return nullptr;
-        return base->find(path);
-      };
-      try {
-        fv.field->set(*b.component, fv.value, ctx);
-      } catch (const FieldError& e) {
-        throw DataError(*fv.file + ":" + std::to_string(fv.line) + ": field '" + fv.field->name +
-                        "' of '" + b.component->type().name + "': " + e.what());
-      }
-    }
+    for (const FieldValue& fv : b.desc->fields)
+      setField(b, fv, scopes, holder);
   }
   std::vector<GameObject*> roots(holder.children().begin(), holder.children().end());
   return roots;

@@ -1,21 +1,50 @@
 #pragma once
 // Reads scene and prefab files into SceneAssets and builds live objects from them.
 //
-// A scene file:
-//   { "objects": [ OBJECT, ... ] }
-// A prefab file is one OBJECT. An OBJECT:
+// A scene file lists its root objects; a prefab file is one OBJECT:
+//   { "objects": [ ENTRY, ... ] }
+// ENTRY, wherever objects are listed ("objects", "children"), is an OBJECT, an INSTANCE or an
+// INCLUDE. An OBJECT:
 //   { "name": "Truck", "tag": "Player", "active": true,
 //     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //     "components": [ { "type": "MeshRenderer", "shape": "box", "color": [1, 0, 0] }, ... ],
-//     "children": [ OBJECT, ... ] }
-// or a prefab instance, whose own keys override the prefab's root, with components and
-// children added after the prefab's:
-//   { "prefab": "Truck", "name": "Truck1", "position": [...],
-//     "overrides": [ { "path": "Cab", "active": false,
-//                      "components": { "MeshRenderer": { "color": [0, 0, 1] } } } ] }
-// A reference field holds an object path ("Canvas/Panel/#2"; `#N` is the child with index N),
-// or null. Paths written in a scene start at its roots; paths written in a prefab start at
-// the prefab's root ("" is the root itself).
+//     "children": [ ENTRY, ... ] }
+// An INSTANCE places a copy of prefabs/NAME.json. Its own keys override the prefab's root; its
+// components and children come after the prefab's; "params" gives the prefab's parameters;
+// each override reaches an object inside the copy by its path, to change it or add children:
+//   { "prefab": "Coin", "name": "Coin1", "position": [0, 1, 12],
+//     "params": { "counter": "Canvas/HUD/CoinCount" },
+//     "overrides": [ { "path": "Model", "active": false,
+//                      "components": { "MeshRenderer": { "color": [0, 0, 1] } },
+//                      "children": [ ENTRY, ... ] } ] }
+// ("Type#1" in an override's components names the second component of that type.)
+// An INCLUDE splices in the objects of another file of the data folder, itself a list of
+// entries like a scene file, read as if written in place (same paths, same parameters):
+//   { "include": "levels/horse.json" }
+//
+// Parameters. A prefab declares its parameters with their defaults on its root,
+//   { "params": { "number": 1, "panel": null }, "name": "LevelButton", ... },
+// and uses them in names, tags and component fields as "$number" (the value itself, of any
+// kind) or, inside a text, as "${number}" (see SceneParams.h). The params and overrides a
+// prefab gives its own instances may use its parameters too, so values pass down through
+// nested prefabs. An instance naming a parameter its prefab does not declare, or a "$name" that
+// the file does not declare, is an error; scenes have no parameters. (A prefab whose root is an
+// instance of another prefab is a variant of it: its root's "params" go to that prefab.)
+//
+// Paths. A reference field holds an object path ("Canvas/Panel/#2"; `#N` is the child with
+// index N), or null. A path resolves where it was written:
+//   - in a scene, and in the files it includes: from the scene's roots;
+//   - in a prefab: from the prefab's root ("" is the root itself), so paths inside an instance
+//     stay inside it wherever it is placed;
+//   - in an instance's own keys, its params and its overrides: where the instance is placed, so
+//     a level wires the prefabs it places to its HUD. A string that starts with a parameter
+//     ("$hud", "${hud}/Timer") resolves where that parameter's value was written.
+// Paths from the placing file reach into an instance by its objects' names
+// ("Modes/HorseMode/Coins/Coin1").
+//
+// Errors are DataErrors reading "file:line: what is wrong", naming the file where the mistake
+// is written (an included file, a prefab) behind the line that included or placed it. A file
+// that includes or places itself, directly or not, and a missing file are errors.
 
 #include <map>
 #include <memory>
@@ -33,11 +62,12 @@ class GameObject;
 
 class SceneLoader {
  public:
-  // `dataDir` holds scenes/NAME.json and prefabs/NAME.json.
+  // `dataDir` holds scenes/NAME.json, prefabs/NAME.json and the files they include.
   explicit SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
   const std::string& dataDir() const { return dataDir_; }
-  // Parses (once, then cached) the named scene or prefab. Throws DataError. Thread-safe.
+  // Parses (once, then cached) the named scene, or prefab with its parameters at their
+  // defaults. Throws DataError. Thread-safe.
   std::shared_ptr<const SceneAsset> scene(const std::string& name);
   std::shared_ptr<const SceneAsset> prefab(const std::string& name);
   // Parses text directly (tests and tools). Throws DataError.
@@ -49,15 +79,30 @@ class SceneLoader {
                                         GameObject& holder);
 
  private:
+  // A scene, or a prefab's template (parameters still open).
   std::shared_ptr<const SceneAsset> load(const std::string& kind, const std::string& name);
   std::shared_ptr<const SceneAsset> parse(JsonDocument& doc, bool isPrefab,
                                           const std::string& name);
+  // Marks `file` (relative to the data folder) as being read while it lives.
+  class Reading {
+   public:
+    explicit Reading(std::vector<std::string>& files) : files_(files) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading() { files_.pop_back(); }
+
+   private:
+    std::vector<std::string>& files_;
+  };
+  // Throws DataError when `file` is already being read, naming the chain of files.
+  [[nodiscard]] Reading enter(const std::string& file);
   friend class AssetParser;
 
   std::string dataDir_;
   std::recursive_mutex mutex_;
-  std::map<std::string, std::shared_ptr<const SceneAsset>> cache_;
-  std::vector<std::string> loading_;  // prefab chain being parsed, to refuse cycles
+  std::map<std::string, std::shared_ptr<const SceneAsset>> cache_;    // scenes, prefab templates
+  std::map<std::string, std::shared_ptr<const SceneAsset>> prefabs_;  // ready to build
+  std::vector<std::string> loading_;  // files being read, outermost first, to refuse cycles
 };
 
 }  // namespace hh

@@ -1,0 +1,263 @@
+#include "scene/SceneParams.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "scene/JsonText.h"
+
+namespace hh {
+
+using nlohmann::json;
+
+namespace {
+
+bool isIdentifier(std::string_view s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// "$name", the whole string: the parameter's value itself.
+std::optional<std::string> wholeRef(std::string_view s) {
+  if (s.size() < 2 || s[0] != '$' || !isIdentifier(s.substr(1))) return std::nullopt;
+  return std::string(s.substr(1));
+}
+
+struct TextRef {
+  std::string name;
+  std::size_t begin = 0;  // of "${"
+  std::size_t end = 0;    // one past "}"
+};
+
+// Every "${name}" of `s`, in order.
+std::vector<TextRef> textRefs(std::string_view s) {
+  std::vector<TextRef> refs;
+  for (std::size_t at = s.find("${"); at != std::string_view::npos; at = s.find("${", at)) {
+    std::size_t close = s.find('}', at + 2);
+    std::string_view name =
+        close == std::string_view::npos ? std::string_view{} : s.substr(at + 2, close - at - 2);
+    if (!isIdentifier(name)) {
+      throw ParamError("'" + std::string(s) + "': a parameter inside a text is written ${name}");
+    }
+    refs.push_back({std::string(name), at, close + 1});
+    at = close + 1;
+  }
+  return refs;
+}
+
+std::vector<std::string> namesIn(std::string_view s) {
+  if (auto whole = wholeRef(s)) return {*whole};
+  std::vector<std::string> names;
+  for (const TextRef& r : textRefs(s))
+    names.push_back(r.name);
+  return names;
+}
+
+std::string declaredList(const std::vector<ParamDecl>& declared) {
+  std::string out;
+  for (const ParamDecl& d : declared)
+    out += (out.empty() ? "" : ", ") + d.name;
+  return out.empty() ? "none" : out;
+}
+
+std::string escapePointerKey(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool under(const std::string& pointer, const std::string& at) {
+  return pointer == at || (pointer.size() > at.size() && pointer.compare(0, at.size(), at) == 0 &&
+                           pointer[at.size()] == '/');
+}
+
+// Substitution over one instance's tree. Values that come in from a parameter are not scanned
+// again: a "$name" in them belongs to the file that wrote them, and is replaced when that
+// file's own instance is placed.
+class Substitution {
+ public:
+  explicit Substitution(const std::vector<ParamValue>& values) : values_(values) {}
+
+  void object(ObjectDesc& d) {
+    if (usesParams(d.name)) {
+      d.name = text(d.name, *d.file, d.line);
+      if (d.name.empty() || d.name.find('/') != std::string::npos) {
+        fail(*d.file, d.line,
+             "the name '" + d.name +
+                 "' made from parameters must be non-empty "
+                 "and without '/'");
+      }
+    }
+    if (usesParams(d.tag)) d.tag = text(d.tag, *d.file, d.line);
+    for (ComponentDesc& c : d.components) {
+      for (FieldValue& f : c.fields) {
+        std::string pointer;
+        walk(f.value, pointer, f);
+      }
+    }
+    for (ObjectDesc& child : d.children)
+      object(child);
+  }
+
+ private:
+  [[noreturn]] static void fail(const std::string& file, int line, const std::string& what) {
+    throw DataError(file + ":" + std::to_string(line) + ": " + what);
+  }
+
+  const ParamValue& value(const std::string& name, const std::string& file, int line) const {
+    for (const ParamValue& v : values_) {
+      if (v.name == name) return v;
+    }
+    fail(file, line, "no parameter '" + name + "'");
+  }
+
+  // A value given as "$name" by a prefab placing this one stays open as "${name}" in a text,
+  // for that prefab's own placement to fill in.
+  std::string asText(const ParamValue& v, const std::string& file, int line) const {
+    if (v.value.is_string()) {
+      const std::string& s = v.value.get_ref<const std::string&>();
+      auto whole = wholeRef(s);
+      return whole ? "${" + *whole + "}" : s;
+    }
+    if (v.value.is_number() || v.value.is_boolean()) return v.value.dump();
+    fail(file, line, "parameter '" + v.name + "' holds " + v.value.dump() + ", not a text");
+  }
+
+  // `s` with every parameter written as text; the first one's origin in `first`.
+  std::string text(const std::string& s, const std::string& file, int line,
+                   const ValueOrigin** first = nullptr) const {
+    if (auto whole = wholeRef(s)) {
+      const ParamValue& v = value(*whole, file, line);
+      if (first) *first = &v.origin;
+      return asText(v, file, line);
+    }
+    std::vector<TextRef> refs;
+    try {
+      refs = textRefs(s);
+    } catch (const ParamError& e) {
+      fail(file, line, e.what());
+    }
+    std::string out;
+    std::size_t at = 0;
+    for (const TextRef& r : refs) {
+      const ParamValue& v = value(r.name, file, line);
+      if (first && r.begin == 0) *first = &v.origin;
+      out.append(s, at, r.begin - at);
+      out += asText(v, file, line);
+      at = r.end;
+    }
+    return out + s.substr(at);
+  }
+
+  void walk(json& node, std::string& pointer, FieldValue& f) {
+    std::size_t size = pointer.size();
+    if (node.is_string()) {
+      replace(node, pointer, f);
+    } else if (node.is_array()) {
+      for (std::size_t i = 0; i < node.size(); ++i) {
+        pointer += "/" + std::to_string(i);
+        walk(node[i], pointer, f);
+        pointer.resize(size);
+      }
+    } else if (node.is_object()) {
+      for (auto& [key, item] : node.items()) {
+        pointer += "/" + escapePointerKey(key);
+        walk(item, pointer, f);
+        pointer.resize(size);
+      }
+    }
+  }
+
+  void replace(json& node, const std::string& pointer, FieldValue& f) {
+    const std::string s = node.get<std::string>();
+    if (!usesParams(s)) return;
+    if (auto whole = wholeRef(s)) {
+      const ParamValue& v = value(*whole, *f.file, f.line);
+      std::erase_if(f.scoped, [&](const ScopedString& e) { return under(e.pointer, pointer); });
+      node = v.value;
+      std::string at = pointer;
+      markStrings(node, at, v.origin, f);
+      return;
+    }
+    const ValueOrigin* first = nullptr;
+    node = text(s, *f.file, f.line, &first);
+    if (first) setScoped(f, pointer, *first);
+  }
+
+  static void setScoped(FieldValue& f, const std::string& pointer, const ValueOrigin& origin) {
+    for (ScopedString& e : f.scoped) {
+      if (e.pointer == pointer) {
+        e.origin = origin;
+        return;
+      }
+    }
+    f.scoped.push_back({pointer, origin});
+  }
+
+  static void markStrings(const json& node, std::string& pointer, const ValueOrigin& origin,
+                          FieldValue& f) {
+    std::size_t size = pointer.size();
+    if (node.is_string()) {
+      f.scoped.push_back({pointer, origin});
+    } else if (node.is_array()) {
+      for (std::size_t i = 0; i < node.size(); ++i) {
+        pointer += "/" + std::to_string(i);
+        markStrings(node[i], pointer, origin, f);
+        pointer.resize(size);
+      }
+    } else if (node.is_object()) {
+      for (const auto& [key, item] : node.items()) {
+        pointer += "/" + escapePointerKey(key);
+        markStrings(item, pointer, origin, f);
+        pointer.resize(size);
+      }
+    }
+  }
+
+  const std::vector<ParamValue>& values_;
+};
+
+}  // namespace
+
+bool usesParams(std::string_view text) {
+  return wholeRef(text).has_value() || text.find("${") != std::string_view::npos;
+}
+
+void checkParamRefs(const json& value, const std::vector<ParamDecl>* declared) {
+  if (value.is_array() || value.is_object()) {
+    for (const json& item : value)
+      checkParamRefs(item, declared);
+    return;
+  }
+  if (!value.is_string() || !usesParams(value.get_ref<const std::string&>())) return;
+  const std::string& s = value.get_ref<const std::string&>();
+  for (const std::string& name : namesIn(s)) {
+    if (!declared) {
+      throw ParamError("'" + s + "' uses the parameter '" + name +
+                       "', but only a prefab has parameters");
+    }
+    bool known = std::any_of(declared->begin(), declared->end(),
+                             [&](const ParamDecl& d) { return d.name == name; });
+    if (!known) {
+      throw ParamError("'" + s + "' uses the parameter '" + name +
+                       "', which this prefab does not declare (it has: " + declaredList(*declared) +
+                       ")");
+    }
+  }
+}
+
+void substituteParams(ObjectDesc& root, const std::vector<ParamValue>& values) {
+  Substitution(values).object(root);
+}
+
+}  // namespace hh
