@@ -161,7 +161,7 @@ TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
     // The manager's own set-up may have assigned `anim`; put it back on the body.
     Behaviour& manager = *at("Mode").getComponent<Behaviour>();
     FieldContext ctx;
-    ctx.resolve = [this](const std::string& path) { return &at(path); };
+    ctx.resolve = [this](const nlohmann::json& path) { return &at(path.get<std::string>()); };
     manager.type().field("anim")->set(manager, "Herd/A1/Body", ctx);
     debugLines();
     up().press();
