@@ -22,8 +22,12 @@ bool LevelOutcome::fail(GameObject* panel, FailSteps steps) {
   return true;
 }
 
+void LevelOutcome::earnCompletion() {
+  if (state_ == State::Playing) state_ = State::Completing;
+}
+
 bool LevelOutcome::complete(GameObject* panel, std::string_view event) {
-  if (state_ != State::Playing) return false;
+  if (state_ != State::Playing && state_ != State::Completing) return false;
   state_ = State::Completed;
   runComplete(panel, event);
   return true;
@@ -34,6 +38,10 @@ bool LevelOutcome::failLevel(Engine& engine, GameObject* panel, FailSteps steps)
   Log::debug("LevelOutcome: none in the scene; the level fails unguarded");
   runFail(engine, panel, steps);
   return true;
+}
+
+void LevelOutcome::earnCompletion(Engine& /*engine*/) {
+  if (LevelOutcome* outcome = instance.get()) outcome->earnCompletion();
 }
 
 bool LevelOutcome::completeLevel(Engine& /*engine*/, GameObject* panel, std::string_view event) {

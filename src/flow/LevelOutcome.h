@@ -4,6 +4,10 @@
 // arrival at a goal or a traffic failure that follows a completion cannot stack panels, events or
 // time-scale changes.
 //
+// A completion may be earned before its panel shows (a finished zone or a delivered animal
+// shows the level-complete screen 5 s later): from then on the level can no longer fail, so a
+// clock that runs out or a car that hits the parked truck in those seconds takes nothing away.
+//
 // A failure runs its steps in this order: the level's sounds off ("All Audio Sources"), the
 // scene's audio listeners off, the time scale to 0, then the panel. A fail panel that opens
 // with an ad break (Load_Reward) waits on real time, so it hands over to the fail screen with
@@ -29,21 +33,24 @@ struct FailSteps {
 
 class LevelOutcome : public Behaviour {
  public:
-  enum class State { Playing, Failed, Completed };
+  enum class State { Playing, Failed, Completed, Completing };  // as the driver reads `state`
 
   static inline Ref<LevelOutcome> instance;  // set on creation; missing once its object is gone
 
   void awake() override;
 
   State state() const { return state_; }
+  // The level is won; its panel follows. Failures are refused from now on.
+  void earnCompletion();
   // Fails the level with `panel` (the crash's ad break or the time-up screen); false when the
-  // level's outcome was already decided, and then nothing happens.
+  // level's outcome was already decided or a completion earned, and then nothing happens.
   bool fail(GameObject* panel, FailSteps steps);
   // Completes the level: logs `event` (when not empty) and shows `panel`; false, and nothing
-  // happens, when the outcome was already decided.
+  // happens, when the outcome was already decided (an earned completion is not decided yet).
   bool complete(GameObject* panel, std::string_view event = {});
 
   // Through the scene's LevelOutcome, or unguarded when the scene has none.
+  static void earnCompletion(Engine& engine);
   static bool failLevel(Engine& engine, GameObject* panel, FailSteps steps);
   static bool completeLevel(Engine& engine, GameObject* panel, std::string_view event = {});
 

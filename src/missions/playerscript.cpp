@@ -181,6 +181,7 @@ void playerscript::zoneCompletion(GameObject& zone, bool animalControlsOff) {
   if (GameObject* done = zone.child(0)) done->setActive(true);
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
   if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
+  LevelOutcome::earnCompletion(engine());
   if (!isInvoking("lvl_complete")) invoke("lvl_complete", kCompleteAfter);
 }
 

@@ -156,6 +156,7 @@ void detectanimal::completion() {
   } else {
     Log::debug("detectanimal: the goal " + gameObject().name() + " has no first child to show");
   }
+  LevelOutcome::earnCompletion(engine());
   invoke("lvl_complete", kCompleteDelay);
 }
 

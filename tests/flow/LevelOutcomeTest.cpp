@@ -75,6 +75,17 @@ TEST_F(LevelOutcomeTest, ACompletionShowsItsPanelAndLogsItsEventOnce) {
   EXPECT_EQ(analytics.takeDelivered(), std::vector<std::string>{"Success"});
 }
 
+TEST_F(LevelOutcomeTest, AnEarnedCompletionCannotTurnIntoAFailure) {
+  load(kLevel);
+  LevelOutcome::earnCompletion(engine);  // a finished zone; its screen follows in 5 s
+  EXPECT_FALSE(LevelOutcome::failLevel(engine, &at("TimeUp"), {.silenceLevelSounds = true}));
+  EXPECT_FALSE(at("TimeUp").activeSelf());
+  EXPECT_TRUE(at("All Audio Sources").activeSelf());
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete")));
+  EXPECT_TRUE(at("Complete").activeSelf());
+}
+
 TEST_F(LevelOutcomeTest, ANewLevelDecidesAfresh) {
   load(kLevel);
   LevelOutcome::failLevel(engine, &at("FailPanel"), {});
