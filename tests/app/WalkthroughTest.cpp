@@ -45,6 +45,10 @@ struct PlanCase {
   const char* plan;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Plans : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(Plans, PlayWhatOpensALevelFirst) {
@@ -130,6 +134,22 @@ TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeft) {
     r.timerLeft = c.left;
     EXPECT_STREQ(r.verdict(), c.verdict);
     EXPECT_EQ(r.won(), std::string(c.verdict) == "won");
+  }
+}
+
+TEST(LevelReportTest, TheLevelsTimeIsTheReadingWhenTheTimerWasLastSet) {
+  struct Case {
+    std::vector<int> readings;
+    int total, left;
+  };
+  for (const Case& c : {Case{{0, 160, 159, 120}, 160, 120},           // written after its start
+                        Case{{90, 90, 90, 160, 158, 130}, 160, 130},  // a cut scene's fresh time
+                        Case{{45}, 45, 45}}) {
+    LevelReport r;
+    for (int s : c.readings)
+      r.noteTimer(s);
+    EXPECT_EQ(r.timerTotal, c.total);
+    EXPECT_EQ(r.timerLeft, c.left);
   }
 }
 
