@@ -84,6 +84,30 @@ void BM_FrameOf10kObjectsAnd1kBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10kObjectsAnd1kBehaviours)->Unit(benchmark::kMicrosecond);
 
+// The cost of one frame per behaviour as their number grows: every object carries a Worker,
+// which moves in update, re-arms its own delayed call each frame and runs a routine. The
+// "per_behaviour" figure should stay flat from 100 to 100,000.
+void BM_FrameCostPerBehaviour(benchmark::State& state) {
+  setUp();
+  Engine engine(makeMemoryPreferences());
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i)
+    engine.createObject("W" + std::to_string(i)).addComponent<Worker>();
+  engine.runFrame(1.0 / 60);
+  for (auto _ : state)
+    engine.runFrame(1.0 / 60);
+  state.counters["behaviours"] = count;
+  state.counters["calls"] = static_cast<double>(engine.scheduler().pendingCalls());
+  state.counters["per_behaviour"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameCostPerBehaviour)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_LoadSceneOf10kObjectsFromFile(benchmark::State& state) {
   setUp();
   auto dir = std::filesystem::temp_directory_path() / "herdhaul-bench-scene";
