@@ -151,6 +151,13 @@ struct PhysicsColliderState {
   bool standalone() const { return !owner || collider->isTrigger(); }
 };
 
+// One contact notification of a step. Defined ahead of the code that keeps them in a vector:
+// clang rejects a vector of a type that is still incomplete there.
+struct PhysicsWorld::Event {
+  enum Kind { Enter, Stay, Exit } kind;
+  Pair pair;
+};
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] life of the world
 
@@ -513,11 +520,6 @@ Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
   return fromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
 }
 }  // namespace
-
-struct PhysicsWorld::Event {
-  enum Kind { Enter, Stay, Exit } kind;
-  Pair pair;
-};
 
 std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs() const {
   std::map<PairKey, Pair> out;
