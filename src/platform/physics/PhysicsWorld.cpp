@@ -11,9 +11,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cassert>
 
 #include "core/Behaviour.h"
+#include "core/Check.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "physics/Collider.h"
@@ -163,7 +163,9 @@ struct PhysicsWorld::Event {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), native_(std::make_unique<PhysicsNative>()) {
-  assert(!engine.physics() && "The engine already has a physics system; destroy it first.");
+  HH_CHECK(!engine.physics(),
+           "the engine already has a physics system. Destroy the old PhysicsWorld before "
+           "creating another for the same engine");
   native_->world.setGravity(toBt(gravity_));
   engine_.setPhysics(this);
   // Components that came alive before the world existed join at the first step.
