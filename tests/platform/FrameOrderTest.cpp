@@ -116,24 +116,24 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
   drainJournal();
 
   frames(1, 0.06);  // three physics steps
-  EXPECT_THAT(drainJournal(true),
-              testing::ElementsAre(
-                  // 1. input, 2. the dispatcher (the guest wakes inside it)
-                  "service:key", "dispatch:key", "guest:awake", "guest:enable",
-                  // 3. first-frame steps, the guest's included
-                  "mover:start", "guest:start",
-                  // 4. physics: behaviours, then the simulation, then contacts
-                  "mover:fixed", "guest:fixed", "simulation", "mover:enter",  //
-                  "mover:fixed", "guest:fixed", "simulation", "mover:stay",   //
-                  "mover:fixed", "guest:fixed", "simulation", "mover:exit",
-                  // 5. per-frame steps, 6. delayed calls by due time, then routines
-                  "mover:update", "guest:update", "mover:call-early", "mover:call-later",
-                  "mover:routine",
-                  // 7. late steps, then rendering
-                  "mover:late", "guest:late", "render",
-                  // 8. destroys, then the scene load (which clears the rest)
-                  "guest:disable", "guest:destroy", "mover:disable", "mover:destroy",
-                  "other:awake", "other:enable"));
+  EXPECT_THAT(
+      drainJournal(true),
+      testing::ElementsAre(
+          // 1. input, 2. the dispatcher (the guest wakes inside it)
+          "service:key", "dispatch:key", "guest:awake", "guest:enable",
+          // 3. first-frame steps, the guest's included
+          "mover:start", "guest:start",
+          // 4. physics: behaviours, then the simulation, then contacts
+          "mover:fixed", "guest:fixed", "simulation", "mover:enter",  //
+          "mover:fixed", "guest:fixed", "simulation", "mover:stay",   //
+          "mover:fixed", "guest:fixed", "simulation", "mover:exit",
+          // 5. per-frame steps, 6. delayed calls by due time, then routines
+          "mover:update", "guest:update", "mover:call-early", "mover:call-later", "mover:routine",
+          // 7. late steps, then rendering
+          "mover:late", "guest:late", "render",
+          // 8. destroys, then the scene load (which clears the rest)
+          "guest:disable", "guest:destroy", "mover:disable", "mover:destroy", "other:awake",
+          "other:enable"));
 
   engine.removeFrameService(&witness);
   engine.setPhysics(&world);

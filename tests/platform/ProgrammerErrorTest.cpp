@@ -63,12 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "the C\\+\\+ type hh::test::.*Forgetful is registered twice \\(again as "
                   "\"Forgetful2\"\\)\\. Register it once"},
-        ErrorCase{"BaseNotRegistered",
-                  [](Engine&, Forgetful&) {
-                    TypeRegistry::global().add<Stray>("Stray", "NoSuchBase");
-                  },
-                  "the base type \"NoSuchBase\" of \"Stray\" is not registered yet\\. Register "
-                  "bases before"},
+        ErrorCase{
+            "BaseNotRegistered",
+            [](Engine&, Forgetful&) { TypeRegistry::global().add<Stray>("Stray", "NoSuchBase"); },
+            "the base type \"NoSuchBase\" of \"Stray\" is not registered yet\\. Register "
+            "bases before"},
         ErrorCase{"DelayedCallOfAnUnboundMember",
                   [](Engine&, Forgetful& f) { f.invoke(&Forgetful::forgotten, 1); },
                   "Forgetful: a delayed call names the member void \\(hh::test::.*Forgetful::\\*"

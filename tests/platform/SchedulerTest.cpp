@@ -8,6 +8,7 @@ namespace hh::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 struct DelayCase {
   const char* name;
@@ -184,10 +185,25 @@ class Sequencer : public Behaviour {
   }
 };
 
-TEST_F(EngineTest, DueCallsRunByDueTimeThenSchedulingOrderAndSeeCancelsAtOnce) {
+// Schedules "A" (bound by its base) with no delay from its first per-frame step.
+class EagerSequencer : public Sequencer {
+ public:
+  bool armed = true;
+  void update() override {
+    if (std::exchange(armed, false)) invoke(&Sequencer::a, 0);
+  }
+  static void bind(TypeBuilder<EagerSequencer>&) {}
+};
+
+void registerSequencers() {
   if (!TypeRegistry::global().find("Sequencer")) {
     TypeRegistry::global().add<Sequencer>("Sequencer", "Behaviour");
+    TypeRegistry::global().add<EagerSequencer>("EagerSequencer", "Sequencer");
   }
+}
+
+TEST_F(EngineTest, DueCallsRunByDueTimeThenSchedulingOrderAndSeeCancelsAtOnce) {
+  registerSequencers();
   auto& s = engine.createObject("s").addComponent<Sequencer>();
   s.invoke(&Sequencer::d, 0.05);
   s.invoke(&Sequencer::c, 0.04);  // cancelled by b before its turn
@@ -200,6 +216,23 @@ TEST_F(EngineTest, DueCallsRunByDueTimeThenSchedulingOrderAndSeeCancelsAtOnce) {
   auto j = drainJournal();
   EXPECT_EQ(j.size(), 64u);
   EXPECT_EQ(engine.scheduler().pendingCalls(), 0u);
+}
+
+TEST_F(EngineTest, ZeroDelayRunsNeitherInItsOwnFrameNorWhileTimeIsStopped) {
+  registerSequencers();
+  auto& s = engine.createObject("s").addComponent<EagerSequencer>();
+  frames(1);  // schedules it in its first update
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  frames(1);
+  EXPECT_THAT(drainJournal(), ElementsAre("a"));
+
+  engine.setTimeScale(0);
+  s.invoke(&Sequencer::a, 0);
+  frames(5);
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  engine.setTimeScale(1);
+  frames(1);
+  EXPECT_THAT(drainJournal(), ElementsAre("a"));
 }
 
 TEST_F(EngineTest, UnknownOperationInADelayedCallIsAnErrorLineNotACrash) {

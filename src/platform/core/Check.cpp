@@ -10,8 +10,8 @@
 namespace hh {
 
 void programmerError(std::string_view fix, const char* file, int line) {
-  std::string text = "programmer error: " + std::string(fix) + " (" + file + ":" +
-                     std::to_string(line) + ")\n";
+  std::string text =
+      "programmer error: " + std::string(fix) + " (" + file + ":" + std::to_string(line) + ")\n";
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
   std::abort();

@@ -24,9 +24,9 @@ std::string demangledName(const char* mangled);
 
 // Stops with `fix` (anything a std::string_view can be made from) unless `condition` holds. The
 // message is only built when the check fails.
-#define HH_CHECK(condition, fix)                          \
-  do {                                                    \
-    if (!(condition)) {                                   \
-      ::hh::programmerError((fix), __FILE__, __LINE__);   \
-    }                                                     \
+#define HH_CHECK(condition, fix)                        \
+  do {                                                  \
+    if (!(condition)) {                                 \
+      ::hh::programmerError((fix), __FILE__, __LINE__); \
+    }                                                   \
   } while (false)

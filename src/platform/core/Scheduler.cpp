@@ -11,8 +11,7 @@ namespace hh {
 Scheduler::~Scheduler() = default;
 
 void Scheduler::invoke(Behaviour& owner, const OpInfo& op, double seconds) {
-  calls_.push_back(
-      {owner.handleId(), &op, time_.time + std::max(0.0, seconds), time_.time, time_.frame});
+  calls_.push_back({owner.handleId(), &op, time_.time + std::max(0.0, seconds), time_.time});
 }
 
 void Scheduler::cancelInvoke(const Behaviour& owner, const OpInfo* op) {
@@ -95,9 +94,10 @@ namespace {
 constexpr double kClockSlack = 1e-9;
 }  // namespace
 
+// Scaled time only moves at the start of a frame, so "it has moved since" also means "a later
+// frame than the one that scheduled it".
 bool Scheduler::callDue(const Call& c) const {
-  return c.op && c.frame < time_.frame && time_.time >= c.due - kClockSlack &&
-         time_.time > c.scheduledAt;
+  return c.op && time_.time >= c.due - kClockSlack && time_.time > c.scheduledAt;
 }
 
 bool Scheduler::routineDue(const RoutineEntry& r) const {

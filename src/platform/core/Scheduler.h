@@ -58,7 +58,6 @@ class Scheduler {
     const OpInfo* op = nullptr;  // nullptr once run or cancelled, until the next sweep
     double due = 0;
     double scheduledAt = 0;
-    std::uint64_t frame = 0;
   };
   struct DueCall {
     double due = 0;
