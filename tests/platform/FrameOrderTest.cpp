@@ -3,7 +3,11 @@
 
 #include <gmock/gmock.h>
 
-#include "PhysicsFixture.h"
+#include "EngineFixture.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "physics/SphereCollider.h"
 
 namespace hh::test {
 namespace {
@@ -46,17 +50,15 @@ class FrameRecorder : public Behaviour {
   }
 };
 
-// Notes each simulation step, then runs the real one (which delivers the contacts).
-class SimulationMarker : public PhysicsSystem {
+// The physics world, noting each of its steps before it runs it (the simulation, then the
+// contacts it delivers).
+class MarkedWorld : public PhysicsWorld {
  public:
-  explicit SimulationMarker(PhysicsSystem& world) : world_(world) {}
+  using PhysicsWorld::PhysicsWorld;
   void step(float dt) override {
     journal().push_back("simulation");
-    world_.step(dt);
+    PhysicsWorld::step(dt);
   }
-
- private:
-  PhysicsSystem& world_;
 };
 
 // Notes whether the key pressed before the frame is visible at the start of the frame.
@@ -72,18 +74,21 @@ class InputWitness : public FrameService {
   Engine& engine_;
 };
 
-class FrameOrderTest : public PhysicsTest {
+class FrameOrderTest : public EngineTest {
  protected:
   FrameOrderTest() {
     if (!TypeRegistry::global().find("FrameRecorder")) {
       TypeRegistry::global().add<FrameRecorder>("FrameRecorder", "Behaviour");
     }
   }
+  MarkedWorld world{engine};
 };
 
 TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
   // A kinematic ball far left of a trigger zone at the origin.
-  box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto& zone = engine.createObject("Zone").addComponent<BoxCollider>();
+  zone.setSize({2, 2, 2});
+  zone.setTrigger(true);
   GameObject& mover = engine.createObject("Mover");
   mover.transform().setPosition({-10, 0, 0});
   mover.addComponent<SphereCollider>();
@@ -95,8 +100,6 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
   guest.setActive(false);
   guest.addComponent<FrameRecorder>().label = "guest";
 
-  SimulationMarker marker(world);
-  engine.setPhysics(&marker);
   InputWitness witness(engine);
   engine.addFrameService(&witness);
   engine.setRenderHook([] { journal().push_back("render"); });
@@ -136,7 +139,6 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
           "other:enable"));
 
   engine.removeFrameService(&witness);
-  engine.setPhysics(&world);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class Behaviour : public Component {
 
   // Delayed calls: run a registered operation without argument after `seconds` of scaled
   // time. They go on while the behaviour is disabled or its object inactive, and end when the
-  // object is destroyed or cancelled.
+  // object is destroyed or the behaviour cancels them.
   //
   // From C++, name the operation by its member, checked by the compiler:
   //   invoke(&Loading::Tick, 0.5);  cancelInvoke(&Loading::Tick);  isInvoking(&Loading::Tick)
