@@ -200,7 +200,7 @@ void HorseManager::cut3() {
   }
   cutStarted_ = true;
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
-  invoke("ringon", kRingAt);
+  invoke(&HorseManager::ringon, kRingAt);
   startRoutine(Nextframe());
 }
 
