@@ -1,7 +1,8 @@
 // The walkthrough bot: which levels it plays for a request and a store, how it judges a level,
-// and the bot itself on the toy game (tests/fixtures/walkthrough) from a fresh install: it wins
-// the toy level through the screens, taps and pedals alone, and reports the level whose route
-// cannot win, with a failing exit status.
+// and the bot itself on the toy game (tests/fixtures/walkthrough, set up by the real horse
+// mission manager) from a fresh install: it wins the toy level through the screens, taps and the
+// stick alone, leading the horse to the farm's goal, and reports the level whose route cannot
+// win, with a failing exit status.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -190,13 +191,14 @@ class WalkthroughRun : public testing::Test {
 TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
   EXPECT_EQ(play("horse:1"), 0) << out.str();
   EXPECT_EQ(out.str(),
-            "horse 1  won         9.5 s  timer 2:00 of 2:00\n"
+            "horse 1  won        11.9 s  timer 2:28 of 2:40\n"
             "walkthrough: 1 of 1 levels won\n");
   Preferences& prefs = app->engine().prefs();
   EXPECT_EQ(prefs.getInt("PP"), 1) << "the privacy panel was accepted";
   EXPECT_EQ(prefs.getInt("MHorse"), 1) << "the horse mode button was tapped";
   EXPECT_EQ(prefs.getInt("HLevel"), 2) << "level 1 was chosen, then next tapped";
   EXPECT_EQ(prefs.getInt("HUnlockLevels"), 2);
+  EXPECT_EQ(prefs.getInt("Price"), 200) << "the farm's goal paid the delivery";
   EXPECT_EQ(app->engine().scenes().activeSceneName(), "Gameplay");
 }
 
@@ -211,7 +213,7 @@ TEST_F(WalkthroughRun, ReportsTheLevelItCannotWinAndFails) {
   EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")), "walkthrough: 1 of 2 levels won\n");
 }
 
-TEST_F(WalkthroughRun, StopsAtTheFirstLevelWithoutARoute) {
+TEST_F(WalkthroughRun, StopsAtTheFirstLevelItDoesNotComplete) {
   EXPECT_EQ(play("horse"), 1);
   ASSERT_EQ(reports.size(), 2u) << out.str();
   EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")),

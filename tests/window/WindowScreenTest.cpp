@@ -483,8 +483,8 @@ TEST_F(WindowScreen, WalkthroughPlaysInTheWindowAtNormalSpeed) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ASSERT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(out.rfind("horse 1  won ", 0), 0u) << out;
-  // The level alone takes 9.5 s of game time; on the real clock the whole run cannot be shorter.
-  EXPECT_GT(seconds, 9.5) << "played on the real clock, for a person to watch";
+  // The level alone takes 11.9 s of game time; on the real clock the whole run cannot be shorter.
+  EXPECT_GT(seconds, 11.9) << "played on the real clock, for a person to watch";
 }
 
 }  // namespace
