@@ -40,6 +40,7 @@
 #include "flow/Scene_On.h"
 #include "flow/SetLoadingOn.h"
 #include "flow/StartImagecontroller.h"
+#include "flow/WalkthroughRoute.h"
 #include "flow/filler.h"
 #include "flow/levelselectiondog.h"
 #include "flow/loadingscreen1.h"
@@ -140,6 +141,8 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<LevelOutcome>("LevelOutcome", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
+  // How the walkthrough bot wins a level (data for the bot; the game never reads it).
+  r.add<WalkthroughRoute>("WalkthroughRoute", "Component");
   // The analytics gate's side of the ad layer.
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
 }

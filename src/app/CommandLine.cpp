@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "app/WalkthroughPlan.h"
+
 namespace hh {
 namespace {
 
@@ -25,6 +27,8 @@ using Setter = std::function<std::optional<std::string>(Options&, const std::str
 struct Flag {
   bool takesValue;
   Setter set;
+  // The value may be left out; then only a next argument that is not a flag is taken.
+  bool optionalValue = false;
 };
 
 std::optional<std::string> positiveSeconds(const std::string& v, double& out, const char* flag) {
@@ -54,6 +58,14 @@ const std::map<std::string, Flag>& flags() {
           o.demo = true;
           return std::nullopt;
         }}},
+      {"--walkthrough",
+       {true,
+        [](Options& o, const std::string& v) {
+          o.walkthrough = true;
+          o.walkthroughPlan = v;
+          return WalkthroughPlan::check(v);
+        },
+        true}},
       {"--fullscreen",
        {false,
         [](Options& o, auto&) {
@@ -147,7 +159,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       result.error = "unknown argument '" + args[i] + "'";
       return result;
     }
-    if (it->second.takesValue && !inlineValue) {
+    bool nextIsValue = i + 1 < args.size() && !args[i + 1].starts_with("-");
+    if (it->second.optionalValue && !inlineValue) {
+      if (nextIsValue) value = args[++i];
+    } else if (it->second.takesValue && !inlineValue) {
       if (i + 1 >= args.size()) {
         result.error = name + " needs a value";
         return result;
@@ -176,6 +191,12 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
   --frame-dt SECONDS     headless: unscaled length of one frame (default 1/60)
   --seed N               headless: seed of the simulated services (default 1)
   --demo                 play a short headless demo, printing what happens, and exit
+  --walkthrough [PLAN]   the walkthrough bot: play from a fresh install through the screens,
+                         with a player's inputs only, every level (PLAN: MODE or MODE:LEVEL,
+                         MODE one of horse, bear, goat, camel, tiger, dog), one line per level;
+                         exits 0 when each was won with a quarter of its timer left. Headless
+                         (as fast as it goes) with --headless or without a display; otherwise
+                         in the window at normal speed
   --data-dir DIR         where saves live (default: a fresh temporary folder in headless
                          runs, $XDG_DATA_HOME/herdhaul otherwise)
   --game-data DIR        where scenes, prefabs and settings live (default: the built-in data)
@@ -186,9 +207,10 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
   --fullscreen           windowed: start in fullscreen
   --size WxH             windowed: window size (default 1280x720)
 
-Exit status: 0 on success, 64 for a wrong argument, 65 for malformed game data, 69 when a
-window was asked for (--screenshot) but no display is there, 70 when an engine invariant
-broke, 73 when the screenshot file cannot be written.
+Exit status: 0 on success, 1 when the walkthrough did not win every level it played, 64 for a
+wrong argument, 65 for malformed game data, 69 when a window was asked for (--screenshot) but
+no display is there, 70 when an engine invariant broke, 73 when the screenshot file cannot be
+written.
 )";
 }
 

@@ -12,9 +12,11 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool demo = false;
-  std::string dataDir;   // saves; empty: the default for the mode
-  std::string gameData;  // scenes, prefabs, settings; empty: the built-in data folder
-  std::string script;    // headless commands; empty: standard input
+  bool walkthrough = false;
+  std::string walkthroughPlan;  // "MODE[:LEVEL]"; empty: every level
+  std::string dataDir;          // saves; empty: the default for the mode
+  std::string gameData;         // scenes, prefabs, settings; empty: the built-in data folder
+  std::string script;           // headless commands; empty: standard input
   double frameDt = 1.0 / 60.0;
   unsigned seed = 1;
   // Windowed build only.

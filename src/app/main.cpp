@@ -13,6 +13,7 @@
 #include "app/Demo.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/Walkthrough.h"
 #include "core/Log.h"
 #include "scene/JsonText.h"
 
@@ -51,6 +52,12 @@ int runHeadless(const hh::Options& options) {
     saves = temp.path();
   }
   hh::GameApp app(options, saves);
+  if (options.walkthrough) {
+    app.boot();
+    hh::Walkthrough bot(
+        app, hh::WalkthroughPlan::build(options.walkthroughPlan, app.engine().prefs()), std::cout);
+    return bot.runOnFixedClock(options.frameDt);
+  }
   hh::HeadlessDriver driver(app, options.frameDt);
   if (options.demo) {
     hh::Log::setEcho(false);  // the demo prints its own readable lines; the log would drown them
@@ -84,12 +91,14 @@ bool wantWindow(const hh::Options& options) {
   return hh::Window::displayAvailable();
 }
 
-// The windowed game. Saves live in the player's data folder; a screenshot run starts as a fresh
-// install (like a headless run) unless --data-dir says otherwise, so its picture is reproducible.
+// The windowed game. Saves live in the player's data folder; a screenshot run and a walkthrough
+// start as a fresh install (like a headless run) unless --data-dir says otherwise, so their
+// picture and their play are reproducible.
 int runWindowed(const hh::Options& options, bool& noWindow) {
   TempDir temp;
   std::string saves = options.dataDir;
-  if (saves.empty()) saves = options.screenshot.empty() ? defaultSaveDir() : temp.path();
+  bool fresh = !options.screenshot.empty() || options.walkthrough;
+  if (saves.empty()) saves = fresh ? temp.path() : defaultSaveDir();
   if (saves.empty()) {
     std::cerr << "herdhaul: cannot make a temporary folder for the saves\n";
     return 70;
@@ -121,6 +130,8 @@ int main(int argc, char** argv) {
     std::cout << hh::usage();
     return 0;
   }
+  // The walkthrough prints one line per level, and the game's log would drown them.
+  if (options.walkthrough) hh::Log::setEcho(false);
   try {
 #ifdef HH_HAS_WINDOW
     if (wantWindow(options)) {
@@ -129,7 +140,7 @@ int main(int argc, char** argv) {
       if (!noWindow || !options.screenshot.empty()) return status;
     }
 #endif
-    if (!options.headless && !options.demo) {
+    if (!options.headless && !options.demo && !options.walkthrough) {
       if (!options.screenshot.empty()) {
         std::cerr << "herdhaul: --screenshot needs the window, and there is no display\n";
         return 69;

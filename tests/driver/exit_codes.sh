@@ -23,6 +23,8 @@ expect bad_seed 64 "--seed wants" -- --headless --seed -4
 expect malformed_scene 65 "Broken.json:3: unknown component type 'Txet'" -- \
   --headless --game-data "$root/tests/fixtures/malformed"
 expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-data /nonexistent
+expect bad_walkthrough 64 "--walkthrough wants MODE or MODE:LEVEL" -- --walkthrough llama --headless
+expect bad_walkthrough_level 64 "horse has levels 1 to 6, not '7'" -- --walkthrough horse:7
 expect missing_script 64 "cannot be read" -- --headless --script /nonexistent.jsonl
 
 if ! "$bin" --help | grep -q -- "--headless"; then

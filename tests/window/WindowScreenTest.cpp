@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -463,6 +464,27 @@ TEST_F(WindowScreen, ScreenshotFlagRunsAutoplayAndWritesThePicture) {
   ASSERT_EQ(shot.width(), 1280);
   ASSERT_EQ(shot.height(), 720);
   EXPECT_GT(share(shot, {30, 200, 410, 290}, near(255, 128, 0)), 0.95);
+}
+
+TEST_F(WindowScreen, WalkthroughPlaysInTheWindowAtNormalSpeed) {
+  std::string command = std::string(HH_HERDHAUL_BINARY) +
+                        " --walkthrough horse:1 --game-data " HH_TEST_DATA_DIR
+                        "/walkthrough --data-dir " +
+                        saves.path() + " 2>/dev/null";
+  auto started = std::chrono::steady_clock::now();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  int status = pclose(pipe);
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_EQ(out.rfind("horse 1  won ", 0), 0u) << out;
+  // The level alone takes 11.9 s of game time; on the real clock the whole run cannot be shorter.
+  EXPECT_GT(seconds, 11.9) << "played on the real clock, for a person to watch";
 }
 
 }  // namespace

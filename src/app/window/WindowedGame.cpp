@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/Walkthrough.h"
 #include "app/window/AdOverlaySource.h"
 #include "app/window/SettingsPanel.h"
 #include "app/window/WindowFocus.h"
@@ -236,7 +237,12 @@ json WindowedGame::drag(const json& c) {
 
 int WindowedGame::run() {
   app_.boot();
+  if (options_.walkthrough) {
+    bot_ = std::make_unique<Walkthrough>(
+        app_, WalkthroughPlan::build(options_.walkthroughPlan, app_.engine().prefs()), std::cout);
+  }
   if (!options_.screenshot.empty()) return runScreenshot();
+  if (bot_) return runWalkthrough();
   return runInteractive();
 }
 
@@ -266,6 +272,7 @@ int WindowedGame::runScreenshot() {
   while (engine.time().unscaledTime + 1e-9 < options_.screenshotAfter && !closed_ &&
          !engine.app().quitRequested()) {
     pumpEvents();
+    if (bot_) bot_->tick();
     frame(options_.frameDt);
     if (int status = fatalStatus()) return status;
   }
@@ -277,18 +284,33 @@ int WindowedGame::runScreenshot() {
   return 0;
 }
 
+double WindowedGame::realFrameSeconds() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt =
+      static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  return std::clamp(dt, 0.0, 0.1);
+}
+
+int WindowedGame::runWalkthrough() {
+  Engine& engine = app_.engine();
+  realFrameSeconds();
+  while (!closed_ && !engine.app().quitRequested() && bot_->tick()) {
+    pumpEvents();
+    frame(realFrameSeconds());
+    if (int status = fatalStatus()) return status;
+  }
+  return bot_->exitStatus();
+}
+
 int WindowedGame::runInteractive() {
   Engine& engine = app_.engine();
   if (int status = runAutoplay()) return status;
   std::size_t urlsOpened = engine.app().openedUrls().size();
-  Uint64 last = SDL_GetPerformanceCounter();
+  realFrameSeconds();
   while (!closed_ && !engine.app().quitRequested()) {
     pumpEvents();
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt =
-        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-    last = now;
-    frame(std::clamp(dt, 0.0, 0.1));
+    frame(realFrameSeconds());
     if (int status = fatalStatus()) return status;
     const auto& urls = engine.app().openedUrls();
     for (; urlsOpened < urls.size(); ++urlsOpened)

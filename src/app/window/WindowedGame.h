@@ -9,6 +9,9 @@
 // the system clock as the device's wall clock; screenshot runs use the fixed --frame-dt clock,
 // so a screenshot after N seconds shows the same game state on every machine.
 //
+// With --walkthrough the bot plays (app/Walkthrough.h) at normal speed, on the real clock; with
+// --screenshot as well, it plays on the fixed clock up to the picture.
+//
 // The driver's commands work here too (autoplay, tests), plus the window's own:
 //   screenshot {"file"}                   writes a PNG of the window as it is now
 //   tap {"x","y"} or a selector {"path"}  pushes a pointer down and up through the window's
@@ -37,6 +40,7 @@ class ClipLibrary;
 class GameApp;
 class SceneRenderer;
 class SettingsPanel;
+class Walkthrough;
 class WidgetRenderer;
 class WindowInput;
 
@@ -84,6 +88,9 @@ class WindowedGame {
   // 65 (with the message) once the game data turned out malformed, else 0.
   int fatalStatus() const;
   int runInteractive();
+  int runWalkthrough();
+  // Real seconds since the last call, at most 0.1 (a stalled frame does not jump the game).
+  double realFrameSeconds();
   void addCommands();
   nlohmann::json tap(const nlohmann::json& c);
   nlohmann::json drag(const nlohmann::json& c);
@@ -99,6 +106,8 @@ class WindowedGame {
   std::unique_ptr<AudioMixer> mixer_;
   std::unique_ptr<WindowInput> input_;
   std::unique_ptr<SettingsPanel> settings_;
+  std::unique_ptr<Walkthrough> bot_;
+  unsigned long long lastCounter_ = 0;
   std::function<std::vector<AdOverlay>()> ads_;
   std::vector<AdOverlay> shownAds_;
   UiLayout layout_;

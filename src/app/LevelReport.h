@@ -1,0 +1,37 @@
+#pragma once
+// What became of one level of a walkthrough, and the line it prints for it:
+//
+//   horse 2  won        42.4 s  timer 1:58 of 2:40
+//   camel 3  stuck      95.0 s  timer 0:31 of 4:30  (step 4 (drive): not done after 90 s: ...)
+//
+// A level counts as won only when it was completed with at least a quarter of its timer left,
+// so that a person playing it has room to spare; the timer is what the level's timer label
+// read: its highest reading during the level is the level's time, its last the time left.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hh {
+
+struct LevelReport {
+  enum class Outcome { Completed, Failed, Stuck, Locked };
+
+  int mode = 0;  // row of kModes (flow/ProgressKeys.h)
+  int level = 1;
+  Outcome outcome = Outcome::Stuck;
+  double gameSeconds = 0;         // game time from the level's start to its outcome
+  std::optional<int> timerTotal;  // seconds
+  std::optional<int> timerLeft;   // seconds
+  std::string detail;             // what went wrong, for people
+
+  bool won() const;
+  // The word for the outcome: "won", "too slow", "no timer", "failed", "stuck" or "locked".
+  const char* verdict() const;
+  std::string line() const;
+
+  // Seconds in a label reading M:SS ("2:40", also inside other text), or nothing.
+  static std::optional<int> readTimer(std::string_view label);
+};
+
+}  // namespace hh

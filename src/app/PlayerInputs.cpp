@@ -1,0 +1,91 @@
+#include "app/PlayerInputs.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "ui/Button.h"
+
+namespace hh {
+
+namespace {
+
+bool bindingMatches(const ButtonBinding& b, std::string_view call, const nlohmann::json& arg,
+                    const GameObject* on) {
+  if (b.call != call || (!arg.is_null() && b.arg != arg)) return false;
+  if (!on) return true;
+  Component* target = b.target.get();
+  return !b.target.id() || (target && &target->gameObject() == on);
+}
+
+bool buttonMatches(const Button& button, std::string_view call, const nlohmann::json& arg,
+                   const GameObject* on) {
+  for (const auto* list : {&button.onClick, &button.onPress, &button.onRelease}) {
+    for (const ButtonBinding& b : *list) {
+      if (bindingMatches(b, call, arg, on)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Button* PlayerInputs::find(std::string_view call, const nlohmann::json& arg, const GameObject* on,
+                           bool pressable) const {
+  Button* found = nullptr;
+  engine_.forEachObject([&](GameObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    for (Button* b : o.getComponents<Button>()) {
+      if (!found && (!pressable || b->interactable) && buttonMatches(*b, call, arg, on)) found = b;
+    }
+  });
+  return found;
+}
+
+bool PlayerInputs::tap(Button& button) {
+  if (!button.canBePressed()) return false;
+  button.press();
+  button.release();
+  button.click();
+  return true;
+}
+
+bool PlayerInputs::holding(const Button& button) const {
+  return std::any_of(held_.begin(), held_.end(),
+                     [&](const Ref<Button>& r) { return r.get() == &button; });
+}
+
+void PlayerInputs::hold(Button& button, bool down) {
+  if (down == holding(button)) return;
+  if (down) {
+    if (button.press()) held_.emplace_back(&button);
+    return;
+  }
+  button.release();
+  std::erase_if(held_, [&](const Ref<Button>& r) { return r.get() == &button; });
+}
+
+void PlayerInputs::stick(float horizontal, float vertical) {
+  if (horizontal != horizontal_) engine_.input().setAxis("Horizontal", horizontal);
+  if (vertical != vertical_) engine_.input().setAxis("Vertical", vertical);
+  horizontal_ = horizontal;
+  vertical_ = vertical;
+}
+
+void PlayerInputs::sync() {
+  std::erase_if(held_, [](const Ref<Button>& r) {
+    Button* b = r.get();
+    if (b && b->canBePressed()) return false;
+    if (b) b->release();
+    return true;
+  });
+}
+
+void PlayerInputs::letGo() {
+  for (const Ref<Button>& r : held_) {
+    if (Button* b = r.get()) b->release();
+  }
+  held_.clear();
+  stick(0, 0);
+}
+
+}  // namespace hh

@@ -1,0 +1,48 @@
+#pragma once
+// The walkthrough bot's hands: what a player can do and nothing more. It finds screen buttons
+// by what they are bound to, taps, presses and releases them as a finger would (only while they
+// are on screen and interactable), and holds the stick's axes. It never moves an object or
+// writes a key. Whatever it holds it can let go of at once.
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "core/Handle.h"
+
+namespace hh {
+
+class Button;
+class Engine;
+
+class PlayerInputs {
+ public:
+  explicit PlayerInputs(Engine& engine) : engine_(engine) {}
+
+  // The first button on screen (active in the hierarchy, scene order) with a binding that calls
+  // `call` ("Type.op"), with `arg` unless it is null, on an object `on` unless it is null (a
+  // binding found by type at tap time matches any `on`). With `pressable`, only an interactable
+  // one. nullptr when there is none.
+  Button* find(std::string_view call, const nlohmann::json& arg = nullptr,
+               const GameObject* on = nullptr, bool pressable = true) const;
+
+  // Presses and releases the button and runs its click bindings, as a tap does; false (and
+  // nothing happens) when it is not on screen or not interactable.
+  bool tap(Button& button);
+  // Holds the button down or lets it go; repeated calls with the same state do nothing.
+  void hold(Button& button, bool down);
+  bool holding(const Button& button) const;
+  // The stick: "Horizontal" and "Vertical" axes, each -1..1, held until changed.
+  void stick(float horizontal, float vertical);
+  // Forgets held buttons that left the screen (releasing them, as a finger slides off).
+  void sync();
+  // Releases every held button and centres the stick.
+  void letGo();
+
+ private:
+  Engine& engine_;
+  std::vector<Ref<Button>> held_;
+  float horizontal_ = 0, vertical_ = 0;
+};
+
+}  // namespace hh

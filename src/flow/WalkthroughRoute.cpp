@@ -1,0 +1,224 @@
+#include "flow/WalkthroughRoute.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "core/TypeBuilder.h"
+#include "flow/ProgressKeys.h"
+#include "ui/Text.h"
+
+namespace hh {
+
+namespace {
+
+using Action = RouteStep::Action;
+
+struct ActionRules {
+  Action action;
+  const char* name;
+  std::set<std::string> keys;  // besides "do" and "timeout"
+  float within;                // default arrival radius
+  float timeout;               // default real seconds before giving up (wait: beyond `seconds`)
+};
+
+const std::array<ActionRules, 5>& actionRules() {
+  static const std::array<ActionRules, 5> rules{{
+      {Action::Drive, "drive", {"to", "within", "speed", "stop", "body"}, 3, 90},
+      {Action::Walk, "walk", {"to", "within", "body"}, 1.5f, 90},
+      {Action::Hold, "hold", {"control", "seconds"}, 0, 30},
+      {Action::Tap, "tap", {"control"}, 0, 30},
+      {Action::Wait, "wait", {"seconds", "until", "active"}, 0, 30},
+  }};
+  return rules;
+}
+
+constexpr std::array<const char*, 6> kModeNames{"horse", "bear", "goat", "camel", "tiger", "dog"};
+
+// Reads one step; every problem names the step and the key.
+class StepReader {
+ public:
+  StepReader(const json& j, std::size_t index, const FieldContext& ctx)
+      : j_(j), ctx_(ctx), where_("step " + std::to_string(index + 1)) {}
+
+  RouteStep read() {
+    if (!j_.is_object()) fail("a step is an object {\"do\": ACTION, ...}");
+    const ActionRules& rules = action();
+    where_ += " (" + std::string(rules.name) + ")";
+    for (const auto& [key, value] : j_.items()) {
+      if (key != "do" && key != "timeout" && !rules.keys.contains(key)) {
+        fail("unknown key '" + key + "'");
+      }
+    }
+    RouteStep s;
+    s.action = rules.action;
+    s.within = number("within", rules.within);
+    s.speed = number("speed", s.speed);
+    s.seconds = number("seconds", 0, true);
+    s.stop = flag("stop", true);
+    s.untilActive = flag("active", true);
+    s.body = object("body");
+    s.control = object("control");
+    s.until = object("until");
+    target(s);
+    s.timeout = number("timeout", rules.timeout + s.seconds);
+    require(s);
+    return s;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const { throw FieldError(where_ + ": " + what); }
+
+  const ActionRules& action() const {
+    std::string name = j_.contains("do") && j_["do"].is_string() ? j_["do"].get<std::string>() : "";
+    for (const ActionRules& r : actionRules()) {
+      if (name == r.name) return r;
+    }
+    fail("\"do\" must be \"drive\", \"walk\", \"hold\", \"tap\" or \"wait\"");
+  }
+
+  float number(const char* key, float fallback, bool zeroAllowed = false) const {
+    if (!j_.contains(key)) return fallback;
+    const json& v = j_[key];
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+        (!zeroAllowed && v.get<double>() == 0)) {
+      fail(std::string("'") + key + "' must be a number above 0");
+    }
+    return v.get<float>();
+  }
+
+  bool flag(const char* key, bool fallback) const {
+    if (!j_.contains(key)) return fallback;
+    if (!j_[key].is_boolean()) fail(std::string("'") + key + "' must be true or false");
+    return j_[key].get<bool>();
+  }
+
+  ObjectRef object(const char* key) const {
+    if (!j_.contains(key)) return {};
+    try {
+      return FieldCodec<ObjectRef>::fromJson(j_[key], ctx_);
+    } catch (const FieldError& e) {
+      fail(std::string("'") + key + "': " + e.what());
+    }
+  }
+
+  void target(RouteStep& s) const {
+    if (!j_.contains("to")) return;
+    if (j_["to"].is_array()) {
+      try {
+        s.toPoint = FieldCodec<Vec3>::fromJson(j_["to"], ctx_);
+      } catch (const FieldError&) {
+        fail("'to' must be [x, y, z] or an object path");
+      }
+      return;
+    }
+    s.toObject = object("to");
+  }
+
+  void require(const RouteStep& s) const {
+    bool moves = s.action == Action::Drive || s.action == Action::Walk;
+    if (moves && !s.toPoint && !s.toObject) fail("'to' is required");
+    if (s.action == Action::Walk && !s.body) fail("'body' is required: what the stick moves");
+    if ((s.action == Action::Hold || s.action == Action::Tap) && !s.control) {
+      fail("'control' is required");
+    }
+    if (s.action == Action::Hold && s.seconds <= 0) fail("'seconds' is required");
+    if (s.action == Action::Wait && s.seconds <= 0 && !s.until) {
+      fail("'seconds' or 'until' is required");
+    }
+  }
+
+  const json& j_;
+  const FieldContext& ctx_;
+  std::string where_;
+};
+
+json stepJson(const RouteStep& s) {
+  json out = {{"do", RouteStep::actionName(s.action)}};
+  if (s.toPoint) out["to"] = FieldCodec<Vec3>::toJson(*s.toPoint);
+  if (s.toObject.id()) out["to"] = codec::pathOf(s.toObject.get());
+  for (auto [key, ref] : {std::pair{"body", &s.body}, std::pair{"control", &s.control},
+                          std::pair{"until", &s.until}}) {
+    if (ref->id()) out[key] = codec::pathOf(ref->get());
+  }
+  out["within"] = s.within;
+  out["speed"] = s.speed;
+  out["stop"] = s.stop;
+  out["active"] = s.untilActive;
+  out["seconds"] = s.seconds;
+  out["timeout"] = s.timeout;
+  return out;
+}
+
+FieldInfo stepsField() {
+  FieldInfo f;
+  f.name = "steps";
+  f.typeName = "step[]";
+  f.isArray = true;
+  f.get = [](const Component& c) {
+    json out = json::array();
+    for (const RouteStep& s : static_cast<const WalkthroughRoute&>(c).steps)
+      out.push_back(stepJson(s));
+    return out;
+  };
+  f.set = [](Component& c, const json& v, const FieldContext& ctx) {
+    if (!v.is_array()) throw FieldError("expected an array of steps, got " + v.dump());
+    std::vector<RouteStep> steps;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      steps.push_back(StepReader(v[i], i, ctx).read());
+    static_cast<WalkthroughRoute&>(c).steps = std::move(steps);
+  };
+  f.copy = [](const Component& from, Component& to, const CloneMap& m) {
+    std::vector<RouteStep> steps = static_cast<const WalkthroughRoute&>(from).steps;
+    for (RouteStep& s : steps) {
+      for (ObjectRef* r : {&s.toObject, &s.body, &s.control, &s.until})
+        *r = FieldCodec<ObjectRef>::clone(*r, m);
+    }
+    static_cast<WalkthroughRoute&>(to).steps = std::move(steps);
+  };
+  return f;
+}
+
+}  // namespace
+
+const char* RouteStep::actionName(Action a) {
+  for (const ActionRules& r : actionRules()) {
+    if (r.action == a) return r.name;
+  }
+  return "?";
+}
+
+int WalkthroughRoute::modeIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kModeNames.size(); ++i) {
+    if (name == kModeNames[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const char* WalkthroughRoute::modeName(int index) {
+  return index >= 0 && index < static_cast<int>(kModeNames.size()) ? kModeNames[index] : "?";
+}
+
+void WalkthroughRoute::bind(TypeBuilder<WalkthroughRoute>& t) {
+  static_assert(kModeNames.size() == kModes.size(), "one walkthrough name per mode row");
+  FieldInfo mode;
+  mode.name = "mode";
+  mode.typeName = "string";
+  mode.get = [](const Component& c) { return json(static_cast<const WalkthroughRoute&>(c).mode); };
+  mode.set = [](Component& c, const json& v, const FieldContext&) {
+    if (!v.is_string() || modeIndex(v.get<std::string>()) < 0) {
+      throw FieldError("expected one of horse, bear, goat, camel, tiger, dog, got " + v.dump());
+    }
+    static_cast<WalkthroughRoute&>(c).mode = v.get<std::string>();
+  };
+  mode.copy = [](const Component& from, Component& to, const CloneMap&) {
+    static_cast<WalkthroughRoute&>(to).mode = static_cast<const WalkthroughRoute&>(from).mode;
+  };
+  t.custom(std::move(mode));
+  t.field("level", &WalkthroughRoute::level);
+  t.field("timer", &WalkthroughRoute::timer);
+  t.field("finish", &WalkthroughRoute::finish);
+  t.custom(stepsField());
+}
+
+}  // namespace hh

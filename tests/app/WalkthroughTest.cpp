@@ -1,0 +1,224 @@
+// The walkthrough bot: which levels it plays for a request and a store, how it judges a level,
+// and the bot itself on the toy game (tests/fixtures/walkthrough, set up by the real horse
+// mission manager) from a fresh install: it wins the toy level through the screens, taps and the
+// stick alone, leading the horse to the farm's goal, and reports the level whose route cannot
+// win, with a failing exit status.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/LevelReport.h"
+#include "app/Walkthrough.h"
+#include "app/WalkthroughPlan.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/MemoryPreferences.h"
+#include "flow/ProgressKeys.h"
+#include "flow/WalkthroughRoute.h"
+#include "scene/SceneManager.h"
+
+namespace hh {
+namespace {
+
+// [SECTION] Plans
+
+std::string written(const std::vector<PlannedLevel>& plan) {
+  std::string out;
+  for (const PlannedLevel& p : plan) {
+    if (!out.empty()) out += ' ';
+    out += std::string(WalkthroughRoute::modeName(p.mode)) + std::to_string(p.level);
+  }
+  return out;
+}
+
+struct PlanCase {
+  const char* name;
+  const char* request;
+  std::vector<std::pair<const char*, int>> store;
+  const char* plan;
+};
+
+class Plans : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(Plans, PlayWhatOpensALevelFirst) {
+  auto prefs = makeMemoryPreferences();
+  for (const auto& [key, value] : GetParam().store)
+    prefs->setInt(key, value);
+  ASSERT_FALSE(WalkthroughPlan::check(GetParam().request));
+  EXPECT_EQ(written(WalkthroughPlan::build(GetParam().request, *prefs)), GetParam().plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Plans,
+    testing::Values(
+        PlanCase{"EverythingInUnlockOrder",
+                 "",
+                 {},
+                 "horse1 horse2 horse3 horse4 horse5 horse6 camel1 camel2 camel3 camel4 camel5 "
+                 "tiger1 tiger2 tiger3 tiger4 tiger5 goat1 goat2 goat3 goat4 goat5 "
+                 "dog1 dog2 dog3 dog4 dog5 bear1 bear2 bear3 bear4 bear5"},
+        PlanCase{"ALevelOfAnOpenMode", "horse:3", {}, "horse1 horse2 horse3"},
+        PlanCase{"ALockedModeNeedsTheModeBefore",
+                 "camel:2",
+                 {},
+                 "horse1 horse2 horse3 horse4 horse5 horse6 camel1 camel2"},
+        PlanCase{"BearComesAfterDog", "bear:1", {}, "dog1 dog2 dog3 dog4 dog5 bear1"},
+        PlanCase{"AnOpenLevelAlone", "horse:3", {{"HUnlockLevels", 4}}, "horse3"},
+        PlanCase{"FromTheFirstLockedLevel",
+                 "tiger:1",
+                 {{"CamelUnlockMission", 1}, {"CUnlockLevels", 4}},
+                 "camel4 camel5 tiger1"},
+        PlanCase{"AnOpenModeAlone",
+                 "goat",
+                 {{"SheepUnlockMission", 1}},
+                 "goat1 goat2 goat3 goat4 goat5"}),
+    [](const testing::TestParamInfo<PlanCase>& p) { return p.param.name; });
+
+TEST(WalkthroughRequest, NonsenseIsRefusedWithWhatIsWrong) {
+  struct Bad {
+    const char* request;
+    const char* says;
+  };
+  for (const Bad& b : {Bad{"llama", "MODE one of horse, bear, goat, camel, tiger, dog"},
+                       Bad{"horse:7", "horse has levels 1 to 6, not '7'"},
+                       Bad{"bear:0", "bear has levels 1 to 5, not '0'"},
+                       Bad{"dog:", "dog has levels 1 to 5, not ''"}, Bad{"camel:2x", "not '2x'"},
+                       Bad{":3", "not ':3'"}}) {
+    std::optional<std::string> why = WalkthroughPlan::check(b.request);
+    ASSERT_TRUE(why) << b.request;
+    EXPECT_NE(why->find(b.says), std::string::npos) << *why;
+  }
+  EXPECT_FALSE(WalkthroughPlan::check("tiger:5"));
+}
+
+TEST(WalkthroughRequest, TheFlagTakesAnOptionalPlan) {
+  auto parse = [](std::vector<std::string> args) { return parseCommandLine(args); };
+  ParseResult all = parse({"--walkthrough", "--headless"});
+  EXPECT_TRUE(all.options.walkthrough && all.options.headless &&
+              all.options.walkthroughPlan.empty());
+  EXPECT_EQ(parse({"--walkthrough", "dog:2"}).options.walkthroughPlan, "dog:2");
+  EXPECT_EQ(parse({"--walkthrough=horse"}).options.walkthroughPlan, "horse");
+  ParseResult bad = parse({"--walkthrough", "horse:9"});
+  ASSERT_TRUE(bad.error);
+  EXPECT_NE(bad.error->find("horse has levels 1 to 6"), std::string::npos);
+}
+
+// [SECTION] Judging a level
+
+TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeft) {
+  using O = LevelReport::Outcome;
+  struct Case {
+    O outcome;
+    std::optional<int> total, left;
+    const char* verdict;
+  };
+  for (const Case& c : {Case{O::Completed, 160, 40, "won"}, Case{O::Completed, 160, 39, "too slow"},
+                        Case{O::Completed, 160, 160, "won"},
+                        Case{O::Completed, std::nullopt, std::nullopt, "no timer"},
+                        Case{O::Completed, 0, 0, "too slow"}, Case{O::Failed, 160, 100, "failed"},
+                        Case{O::Stuck, 160, 100, "stuck"}, Case{O::Locked, {}, {}, "locked"}}) {
+    LevelReport r;
+    r.outcome = c.outcome;
+    r.timerTotal = c.total;
+    r.timerLeft = c.left;
+    EXPECT_STREQ(r.verdict(), c.verdict);
+    EXPECT_EQ(r.won(), std::string(c.verdict) == "won");
+  }
+}
+
+TEST(LevelReportTest, ReadsTheTimerLabelAndWritesOneLine) {
+  struct Case {
+    const char* label;
+    std::optional<int> seconds;
+  };
+  for (const Case& c : {Case{"2:40", 160}, Case{"0:00", 0}, Case{"Time 1:05", 65},
+                        Case{"<size=35>12:07</size>", 727}, Case{"5:6", {}}, Case{"2:405", {}},
+                        Case{":30", {}}, Case{"", {}}, Case{"Take horse: towards 1:30", 90}}) {
+    EXPECT_EQ(LevelReport::readTimer(c.label), c.seconds) << c.label;
+  }
+  LevelReport r;
+  r.mode = kCamel;
+  r.level = 3;
+  r.outcome = LevelReport::Outcome::Stuck;
+  r.gameSeconds = 95.04;
+  r.timerTotal = 270;
+  r.timerLeft = 31;
+  r.detail = "step 4 (drive): not done after 90 s";
+  EXPECT_EQ(
+      r.line(),
+      "camel 3  stuck      95.0 s  timer 0:31 of 4:30  (step 4 (drive): not done after 90 s)");
+}
+
+// [SECTION] The bot on the toy game
+
+class WalkthroughRun : public testing::Test {
+ protected:
+  WalkthroughRun() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hh-walk-XXXXXX").string();
+    saves = mkdtemp(pattern.data());
+    options.gameData = HH_TEST_DATA_DIR "/walkthrough";
+    Log::drain();
+  }
+  ~WalkthroughRun() override {
+    app.reset();  // closes the saves before they go
+    std::filesystem::remove_all(saves);
+  }
+
+  // Plays `request` from a fresh install on the fixed clock; returns the exit status.
+  int play(const std::string& request) {
+    app = std::make_unique<GameApp>(options, saves);
+    app->boot();
+    Walkthrough bot(*app, WalkthroughPlan::build(request, app->engine().prefs()), out);
+    int status = bot.runOnFixedClock(1.0 / 60.0);
+    reports = bot.reports();
+    return status;
+  }
+
+  Options options;
+  std::string saves;
+  std::unique_ptr<GameApp> app;
+  std::ostringstream out;
+  std::vector<LevelReport> reports;
+};
+
+TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
+  EXPECT_EQ(play("horse:1"), 0) << out.str();
+  EXPECT_EQ(out.str(),
+            "horse 1  won        11.9 s  timer 2:28 of 2:40\n"
+            "walkthrough: 1 of 1 levels won\n");
+  Preferences& prefs = app->engine().prefs();
+  EXPECT_EQ(prefs.getInt("PP"), 1) << "the privacy panel was accepted";
+  EXPECT_EQ(prefs.getInt("MHorse"), 1) << "the horse mode button was tapped";
+  EXPECT_EQ(prefs.getInt("HLevel"), 2) << "level 1 was chosen, then next tapped";
+  EXPECT_EQ(prefs.getInt("HUnlockLevels"), 2);
+  EXPECT_EQ(prefs.getInt("Price"), 200) << "the farm's goal paid the delivery";
+  EXPECT_EQ(app->engine().scenes().activeSceneName(), "Gameplay");
+}
+
+TEST_F(WalkthroughRun, ReportsTheLevelItCannotWinAndFails) {
+  EXPECT_EQ(play("horse:2"), 1);
+  ASSERT_EQ(reports.size(), 2u) << out.str();
+  EXPECT_TRUE(reports[0].won());
+  EXPECT_EQ(reports[1].level, 2);
+  EXPECT_EQ(reports[1].outcome, LevelReport::Outcome::Stuck);
+  EXPECT_EQ(reports[1].detail.rfind("step 1 (drive): not done after 20 s", 0), 0u)
+      << reports[1].detail;
+  EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")), "walkthrough: 1 of 2 levels won\n");
+}
+
+TEST_F(WalkthroughRun, StopsAtTheFirstLevelItDoesNotComplete) {
+  EXPECT_EQ(play("horse"), 1);
+  ASSERT_EQ(reports.size(), 2u) << out.str();
+  EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")),
+            "walkthrough: 1 of 6 levels won; stopped at horse 2\n");
+}
+
+}  // namespace
+}  // namespace hh

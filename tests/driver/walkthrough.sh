@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# `herdhaul --walkthrough` on the toy game (tests/fixtures/walkthrough): from a fresh install it
+# wins horse level 1 (the horse led to the farm) and exits 0 with one line for it; asked for
+# level 2, whose route cannot win, it reports that level as stuck and exits 1. Standard output
+# holds those lines alone.
+set -uo pipefail
+bin=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+data="$root/tests/fixtures/walkthrough"
+failures=0
+check() {  # check NAME STATUS EXPECTED -- ARGS...
+  local name=$1 status=$2 expected=$3
+  shift 4
+  local out
+  out=$("$bin" "$@" 2>/dev/null </dev/null)
+  local got=$?
+  if [[ $got -ne $status || $out != "$expected" ]]; then
+    echo "FAIL $name: status $got (wanted $status), output:"
+    echo "$out"
+    echo "wanted:"
+    echo "$expected"
+    failures=$((failures + 1))
+  fi
+}
+check wins 0 "horse 1  won        11.9 s  timer 2:28 of 2:40
+walkthrough: 1 of 1 levels won" -- --walkthrough horse:1 --headless --game-data "$data"
+check cannot_win 1 "horse 1  won        11.9 s  timer 2:28 of 2:40
+horse 2  stuck      20.0 s  timer 2:20 of 2:40  (step 1 (drive): not done after 20 s: 8.6 m from its target)
+walkthrough: 1 of 2 levels won" -- --walkthrough horse:2 --headless --game-data "$data"
+[[ $failures -eq 0 ]] && echo "walkthrough: all as expected"
+exit $((failures > 0))
