@@ -393,9 +393,12 @@ TEST_F(WindowScreenGame, SplashMenuModeScreenAndLevelPanelThroughTaps) {
 
 TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
   open(HH_GAME_DATA_DIR);
-  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});
+  // Horse level 6 hands the truck to the player at once (the tourist-camp drive).
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 6}}}});
   run({{"cmd", "load"}, {"scene", "Gameplay"}});
   run({{"cmd", "wait"}, {"seconds", 4.5}});  // the level's loading panel hides itself
+  Transform& truck = app->engine().findPath("Truck")->transform();
+  Vec3 start = truck.position();
   run({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
   run({{"cmd", "wait"}, {"seconds", 2}});
   PixelImage shot = game->capture();
@@ -403,10 +406,9 @@ TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
   EXPECT_GT(share(shot, {760, 88, 1100, 100}, near(150, 195, 240, 60)), 0.5) << "sky at the top";
   EXPECT_GT(share(shot, {560, 250, 720, 400}, near(199, 31, 26, 50)), 0.05)
       << "the red cab of the truck ahead of the camera";
-  expectDrawn(shot, "Canvas/HUD/Controls/Throttle", true);
+  expectDrawn(shot, "Canvas/HUD/Controls/Drive/Throttle", true);
   expectDrawn(shot, "Canvas/HUD/PauseButton", true);
-  EXPECT_GT(app->engine().findPath("Truck")->transform().position().z, 5)
-      << "the held key drives the truck";
+  EXPECT_GT((truck.position() - start).length(), 5) << "the held key drives the truck";
 }
 
 // Fault mended: the window never told the game that it went to the background, so app-open
