@@ -25,7 +25,7 @@ class Worker : public Behaviour {
   void update() override { transform().translate({speed * engine().time().deltaTime, 0, 0}); }
   void tick() {
     ++ticks;
-    invoke("Tick", 0.001);
+    invoke(&Worker::tick, 0.001);
   }
   Routine loop() {
     for (;;)
@@ -41,10 +41,19 @@ class Worker : public Behaviour {
   }
 };
 
+// A behaviour that only re-arms its delayed call: the scheduler's own cost.
+class Ticker : public Behaviour {
+ public:
+  void tick() { invoke(&Ticker::tick, 0.001); }
+  void start() override { tick(); }
+  static void bind(TypeBuilder<Ticker>& t) { t.op("Tick", &Ticker::tick); }
+};
+
 void setUp() {
   registerGameTypes();
   if (!TypeRegistry::global().find("BenchWorker")) {
     TypeRegistry::global().add<Worker>("BenchWorker", "Behaviour");
+    TypeRegistry::global().add<Ticker>("BenchTicker", "Behaviour");
   }
   Log::setEcho(false);
 }
@@ -83,6 +92,37 @@ void BM_FrameOf10kObjectsAnd1kBehaviours(benchmark::State& state) {
   state.counters["routines"] = static_cast<double>(engine.scheduler().runningRoutines());
 }
 BENCHMARK(BM_FrameOf10kObjectsAnd1kBehaviours)->Unit(benchmark::kMicrosecond);
+
+// The cost of one frame per behaviour as their number grows, each on its own object; the
+// "per_behaviour" figure should stay flat from 100 to 100,000. Worker moves in update, re-arms
+// its delayed call each frame and runs a routine; Ticker only re-arms its delayed call. What
+// still grows at 100,000 is memory: the objects no longer fit in the caches.
+template <class B>
+void BM_FrameCostPerBehaviour(benchmark::State& state) {
+  setUp();
+  Engine engine(makeMemoryPreferences());
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i)
+    engine.createObject("W" + std::to_string(i)).addComponent<B>();
+  engine.runFrame(1.0 / 60);
+  for (auto _ : state)
+    engine.runFrame(1.0 / 60);
+  state.counters["calls"] = static_cast<double>(engine.scheduler().pendingCalls());
+  state.counters["per_behaviour"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameCostPerBehaviour<Worker>)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCostPerBehaviour<Ticker>)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSceneOf10kObjectsFromFile(benchmark::State& state) {
   setUp();

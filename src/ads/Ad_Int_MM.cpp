@@ -18,7 +18,7 @@ void Ad_Int_MM::onEnable() {
   Log::debug("Direct AD Call");
   if (!Int) return;
   load_Int();
-  invoke("show_Int", Time_R);
+  invoke(&Ad_Int_MM::show_Int, Time_R);
 }
 
 void Ad_Int_MM::load_Int() {

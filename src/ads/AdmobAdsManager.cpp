@@ -148,7 +148,7 @@ void AdmobAdsManager::memoryTest() {
 void AdmobAdsManager::Btn_Internet() {
   Internet = engine().app().online();
   Logging::Log(Internet ? "Internet == Yes" : "Internet == No");
-  invoke("Btn_Internet", 1.0);
+  invoke(&AdmobAdsManager::Btn_Internet, 1.0);
 }
 
 // [SECTION] SDK initialization and the mediation consent hand-over
@@ -223,7 +223,7 @@ void AdmobAdsManager::TryingtoInitializedAgain() {
   if (isAdmobInitialized || !engine().app().online() || !trytoInitializeOnceMore) return;
   trytoInitializeOnceMore = false;
   Init();
-  invoke("CanTryAgain", kRetryWindow);
+  invoke(&AdmobAdsManager::CanTryAgain, kRetryWindow);
 }
 
 void AdmobAdsManager::CanTryAgain() {

@@ -24,7 +24,7 @@ void FirebaseHandler::start() {
 void FirebaseHandler::dependenciesChecked(const std::string& status) {
   dependencyStatus = status;
   if (status == AnalyticsService::kAvailable) {
-    invoke("wait", 1.0);
+    invoke(&FirebaseHandler::wait, 1.0);
   } else {
     Log::debug("FirebaseHandler: analytics dependencies report '" + status + "'");
   }

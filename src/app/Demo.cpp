@@ -17,7 +17,7 @@ std::string summary(const nlohmann::ordered_json& r) {
   if (r.contains("activeInHierarchy")) {  // an object's state: is it on screen, and its value
     std::string out = r["activeInHierarchy"].get<bool>() ? "shown" : "hidden";
     if (r.contains("value")) out += ", " + r["value"].dump();
-    if (!r.contains("type") && r["position"] != nlohmann::json::array({0.0, 0.0, 0.0})) {
+    if (!r.contains("type") && r["position"] != nlohmann::ordered_json::array({0.0, 0.0, 0.0})) {
       out += ", at " + r["position"].dump();
     }
     return out;

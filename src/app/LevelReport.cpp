@@ -20,6 +20,11 @@ bool digit(char c) {
 }
 }  // namespace
 
+void LevelReport::noteTimer(int seconds) {
+  if (!timerLeft || seconds > *timerLeft) timerTotal = seconds;
+  timerLeft = seconds;
+}
+
 bool LevelReport::won() const {
   return outcome == Outcome::Completed && timerTotal && timerLeft && *timerTotal > 0 &&
          *timerLeft * 4 >= *timerTotal;

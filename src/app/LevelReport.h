@@ -6,7 +6,7 @@
 //
 // A level counts as won only when it was completed with at least a quarter of its timer left,
 // so that a person playing it has room to spare; the timer is what the level's timer label
-// read: its highest reading during the level is the level's time, its last the time left.
+// read (noteTimer).
 
 #include <optional>
 #include <string>
@@ -24,6 +24,10 @@ struct LevelReport {
   std::optional<int> timerTotal;  // seconds
   std::optional<int> timerLeft;   // seconds
   std::string detail;             // what went wrong, for people
+
+  // Takes one reading of the timer label: a reading above the last is the timer being set
+  // (again, as the horse level-3 cut scene does), which makes it the level's time.
+  void noteTimer(int seconds);
 
   bool won() const;
   // The word for the outcome: "won", "too slow", "no timer", "failed", "stuck" or "locked".

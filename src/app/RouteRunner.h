@@ -5,7 +5,9 @@
 //
 // - drive: steers the truck to the target on its pedals (Go, Brake, <, >, found by what they
 //   are bound to), slowing for turns and, with `stop`, braking to a standstill within `within`
-//   metres. It waits while no truck has its drive controls on screen.
+//   metres. A target inside the circle the truck turns on (as measured while it drives) is first
+//   driven away from on straight, so the truck never circles round it. It waits while no truck
+//   has its drive controls on screen.
 // - walk: walks `body` to the target on the stick: turning on "Horizontal" (full deflection),
 //   walking on "Vertical", turning on the spot while the target is well off to a side.
 // - hold / tap: the button, once it is on screen and interactable.

@@ -237,8 +237,7 @@ void Walkthrough::leaveLevel() {
 void Walkthrough::startLevel() {
   Engine& engine = app_.engine();
   levelStart_ = engine.time().time;
-  timerTotal_.reset();
-  timerLeft_.reset();
+  timing_ = {};
   expected_.reset();
   WalkthroughRoute* route = routeFor(engine, plan_[next_]);
   if (!route) {
@@ -254,9 +253,7 @@ void Walkthrough::startLevel() {
 void Walkthrough::readTimer() {
   Text* label = timer_.get();
   std::optional<int> reading = label ? LevelReport::readTimer(label->text) : std::nullopt;
-  if (!reading) return;
-  timerLeft_ = reading;
-  timerTotal_ = std::max(timerTotal_.value_or(0), *reading);
+  if (reading) timing_.noteTimer(*reading);
 }
 
 void Walkthrough::play() {
@@ -295,8 +292,8 @@ LevelReport Walkthrough::report(LevelReport::Outcome outcome, std::string detail
   r.level = plan_[next_].level;
   r.outcome = outcome;
   r.gameSeconds = runner_ ? app_.engine().time().time - levelStart_ : 0;
-  r.timerTotal = timerTotal_;
-  r.timerLeft = timerLeft_;
+  r.timerTotal = timing_.timerTotal;
+  r.timerLeft = timing_.timerLeft;
   r.detail = std::move(detail);
   return r;
 }
@@ -305,8 +302,7 @@ void Walkthrough::finish(LevelReport r) {
   hands_.letGo();
   runner_.reset();
   timer_ = {};
-  timerTotal_.reset();
-  timerLeft_.reset();
+  timing_ = {};
   bool completed = r.outcome == LevelReport::Outcome::Completed;
   out_ << r.line() << '\n' << std::flush;
   reports_.push_back(std::move(r));

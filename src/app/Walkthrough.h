@@ -73,10 +73,10 @@ class Walkthrough {
   float finishAllowance_ = 0;
   double levelStart_ = 0;    // game time
   double stepsDoneAt_ = -1;  // real time the route's last step ended
-  std::optional<int> timerTotal_, timerLeft_;
-  ObjectRef leaving_;      // an object of the scene a tap is replacing
-  double waitUntil_ = 0;   // real time before which the bot does nothing
-  double progressAt_ = 0;  // real time of the last step forward on the screens
+  LevelReport timing_;       // the timer readings of the level being played
+  ObjectRef leaving_;        // an object of the scene a tap is replacing
+  double waitUntil_ = 0;     // real time before which the bot does nothing
+  double progressAt_ = 0;    // real time of the last step forward on the screens
   bool over_ = false;
 };
 

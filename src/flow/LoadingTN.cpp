@@ -12,7 +12,7 @@ namespace hh {
 void LoadingTN::onEnable() {
   val = 0;
   // Delayed calls outlive deactivation; without this every re-activation would add a chain.
-  cancelInvoke("UpDate");
+  cancelInvoke(&LoadingTN::UpDate);
   UpDate();
 }
 
@@ -35,7 +35,7 @@ void LoadingTN::UpDate() {
   } else {
     logMissing("LoadingTN: slider");
   }
-  invoke("UpDate", 0.001);
+  invoke(&LoadingTN::UpDate, 0.001);
 }
 
 void LoadingTN::bind(TypeBuilder<LoadingTN>& t) {

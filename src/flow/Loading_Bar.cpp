@@ -33,7 +33,7 @@ void Loading_Bar::setCurrentValue(float value) {
     if (check == 0) {
       bar->setValue(1);
       check = 1;
-      invoke("wait", 1.0);
+      invoke(&Loading_Bar::wait, 1.0);
     }
   }
 }

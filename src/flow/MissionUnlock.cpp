@@ -33,7 +33,7 @@ void MissionUnlock::Chk_Update() {
       Log::debug("MissionUnlock: no mode screen to highlight");
     }
   }
-  invoke("Chk_Update", 0.0001);
+  invoke(&MissionUnlock::Chk_Update, 0.0001);
 }
 
 void MissionUnlock::bind(TypeBuilder<MissionUnlock>& t) {

@@ -30,10 +30,10 @@ void StartImagecontroller::On_AgreeButton() {
   engine().prefs().setInt(keys::kPrivacyAccepted, 1);
   setActive(PrivacyObj, false, "StartImagecontroller: PrivacyObj");
   setActive(startimage, true, "StartImagecontroller: startimage");
-  invoke("Call", Val);
+  invoke(&StartImagecontroller::Call, Val);
   if (Animator* a = anim()) {
     a->setTrigger("fadeout");
-    invoke("Companyimagefadein", 6);
+    invoke(&StartImagecontroller::Companyimagefadein, 6);
   }
 }
 
@@ -48,7 +48,7 @@ void StartImagecontroller::Call() {
 void StartImagecontroller::Companyimagefadein() {
   if (Animator* a = anim()) {
     a->setTrigger("fadein");
-    invoke("Load_gameimage", 4);
+    invoke(&StartImagecontroller::Load_gameimage, 4);
   }
 }
 
@@ -59,7 +59,7 @@ void StartImagecontroller::Load_gameimage() {
   if (Image* img = Img.get()) img->sprite = GameImg;
   if (Animator* a = anim()) {
     a->setTrigger("fadeout");
-    invoke("Gameimagefadein", 10);
+    invoke(&StartImagecontroller::Gameimagefadein, 10);
   }
 }
 

@@ -7,7 +7,7 @@
 namespace hh {
 
 void mycode::onEnable() {
-  invoke("tt", t);
+  invoke(&mycode::tt, t);
 }
 
 void mycode::tt() {

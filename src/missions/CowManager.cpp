@@ -35,26 +35,12 @@ void CowManager::start() {
 }
 
 void CowManager::_textoflevel() {
-  switch (mission::levelOf(engine(), camel())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      break;
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    default:
-      return;
+  static constexpr void (CowManager::*kRows[])() = {&CowManager::level1, &CowManager::level2,
+                                                    &CowManager::level3, &CowManager::level4,
+                                                    &CowManager::level5};
+  if (mission::runLevelRow(*this, camel(), kRows)) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 void CowManager::level1() {

@@ -33,26 +33,12 @@ void DeerManager::start() {
 }
 
 void DeerManager::_textoflevel() {
-  switch (mission::levelOf(engine(), tiger())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      break;
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    default:
-      return;
+  static constexpr void (DeerManager::*kRows[])() = {&DeerManager::level1, &DeerManager::level2,
+                                                     &DeerManager::level3, &DeerManager::level4,
+                                                     &DeerManager::level5};
+  if (mission::runLevelRow(*this, tiger(), kRows)) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 void DeerManager::level1() {

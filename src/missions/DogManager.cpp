@@ -30,26 +30,12 @@ void DogManager::start() {
 }
 
 void DogManager::_textoflevel() {
-  switch (mission::levelOf(engine(), dog())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      break;
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    default:
-      return;
+  static constexpr void (DogManager::*kRows[])() = {&DogManager::level1, &DogManager::level2,
+                                                    &DogManager::level3, &DogManager::level4,
+                                                    &DogManager::level5};
+  if (mission::runLevelRow(*this, dog(), kRows)) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 // Levels 1 to 3 show no mission text.

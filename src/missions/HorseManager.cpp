@@ -45,29 +45,14 @@ void HorseManager::start() {
 }
 
 void HorseManager::_textoflevel() {
-  switch (mission::levelOf(engine(), horse())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      return;  // the cut scene's end starts the timer
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    case 6:
-      level6();
-      break;
-    default:
-      return;
+  static constexpr void (HorseManager::*kRows[])() = {&HorseManager::level1, &HorseManager::level2,
+                                                      &HorseManager::level3, &HorseManager::level4,
+                                                      &HorseManager::level5, &HorseManager::level6};
+  if (!mission::runLevelRow(*this, horse(), kRows)) return;
+  // Level 3's timer starts when its cut scene hands the truck over.
+  if (mission::levelOf(engine(), horse()) != 3) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 // Lead the horse on foot to the farm.
@@ -200,7 +185,7 @@ void HorseManager::cut3() {
   }
   cutStarted_ = true;
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
-  invoke("ringon", kRingAt);
+  invoke(&HorseManager::ringon, kRingAt);
   startRoutine(Nextframe());
 }
 

@@ -29,26 +29,12 @@ void LionManager::start() {
 }
 
 void LionManager::_textoflevel() {
-  switch (mission::levelOf(engine(), bear())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      break;
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    default:
-      return;
+  static constexpr void (LionManager::*kRows[])() = {&LionManager::level1, &LionManager::level2,
+                                                     &LionManager::level3, &LionManager::level4,
+                                                     &LionManager::level5};
+  if (mission::runLevelRow(*this, bear(), kRows)) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 void LionManager::level1() {

@@ -34,6 +34,16 @@ int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const
 // The mode's level key as a level number of the mode, or 0 when it is outside 1..levels.
 int levelOf(Engine& engine, const ModeKeys& mode);
 
+// A manager's level set-up: runs `rows[L - 1]` for the mode's level L and returns true, or
+// returns false and runs nothing when L has no row.
+template <class M, std::size_t N>
+bool runLevelRow(M& manager, const ModeKeys& mode, void (M::*const (&rows)[N])()) {
+  int level = levelOf(manager.engine(), mode);
+  if (level < 1 || static_cast<std::size_t>(level) > N) return false;
+  (manager.*rows[level - 1])();
+  return true;
+}
+
 // Types the mission text on the dialogue bar.
 void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who);
 // Writes both timer fields (M:S), or only `Minutes` (M:–).

@@ -33,26 +33,12 @@ void SheepManager::start() {
 }
 
 void SheepManager::_textoflevel() {
-  switch (mission::levelOf(engine(), sheep())) {
-    case 1:
-      level1();
-      break;
-    case 2:
-      level2();
-      break;
-    case 3:
-      level3();
-      break;
-    case 4:
-      level4();
-      break;
-    case 5:
-      level5();
-      break;
-    default:
-      return;
+  static constexpr void (SheepManager::*kRows[])() = {&SheepManager::level1, &SheepManager::level2,
+                                                      &SheepManager::level3, &SheepManager::level4,
+                                                      &SheepManager::level5};
+  if (mission::runLevelRow(*this, sheep(), kRows)) {
+    startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
-  startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 void SheepManager::level1() {

@@ -182,7 +182,7 @@ void playerscript::zoneCompletion(GameObject& zone, bool animalControlsOff) {
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
   if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
   LevelOutcome::earnCompletion(engine());
-  if (!isInvoking("lvl_complete")) invoke("lvl_complete", kCompleteAfter);
+  if (!isInvoking(&playerscript::lvl_complete)) invoke(&playerscript::lvl_complete, kCompleteAfter);
 }
 
 // --- unloading zone ---
@@ -343,7 +343,7 @@ void playerscript::Animal_Anim_On() {
     showGauge(false);
     frameAlpha(0);
   }
-  invoke("Animal_Anim_On", engine().time().deltaTime);
+  invoke(&playerscript::Animal_Anim_On, engine().time().deltaTime);
 }
 
 void playerscript::bind(TypeBuilder<playerscript>& t) {

@@ -31,7 +31,7 @@ Routine Type_Text_aj_simple::typeText(std::uint64_t message) {
   for (std::size_t i = 0; i <= mText.size(); ++i) {
     if (message != message_) co_return;
     if (i == mText.size()) {
-      invoke("wait", 1);
+      invoke(&Type_Text_aj_simple::wait, 1);
     } else {
       Complete_Text += mText[i];
       Show_Text.with("Type_Text_aj_simple: Show_Text", [this](Text& t) { t.text = Complete_Text; });

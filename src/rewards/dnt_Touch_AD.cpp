@@ -50,17 +50,17 @@ void dnt_Touch_AD::onDisable() {
 void dnt_Touch_AD::cc() {
   Log::debug("Counter Coin__" + std::to_string(coins));
   coins = engine().prefs().getInt(kRewardKey);
-  invoke("cc", 1);
+  invoke(&dnt_Touch_AD::cc, 1);
 }
 
 void dnt_Touch_AD::task() {
   Time_Current = 0;
   Log::debug("Counter = Start");
-  invoke("Counter", 1);
+  invoke(&dnt_Touch_AD::Counter, 1);
 }
 
 void dnt_Touch_AD::reset() {
-  cancelInvoke("Counter");
+  cancelInvoke(&dnt_Touch_AD::Counter);
   Log::debug("Counter = Reset");
   task();
 }
@@ -68,7 +68,7 @@ void dnt_Touch_AD::reset() {
 void dnt_Touch_AD::Counter() {
   Time_Current += 1;
   Log::debug("Counter = " + seconds(Time_Current) + " seconds");
-  if (Time_Current < Time_MaxT) return invoke("Counter", 1);
+  if (Time_Current < Time_MaxT) return invoke(&dnt_Touch_AD::Counter, 1);
   Log::debug("Counter = Done");
   Get_Coins();
 }
@@ -98,7 +98,7 @@ void dnt_Touch_AD::Chk_Coins() {
   prefs.setInt(kRewardKey, coins);
   reset();
   showCoin(GO_Coin, true);
-  invoke("Coin_Off", 2);
+  invoke(&dnt_Touch_AD::Coin_Off, 2);
 }
 
 void dnt_Touch_AD::Coin_Off() {

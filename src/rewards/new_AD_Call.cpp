@@ -16,7 +16,7 @@ void new_AD_Call::awake() {
 
 void new_AD_Call::onEnable() {
   Coin = CoinBalance::shown(engine().prefs());
-  cancelInvoke("tsk");  // one refresh chain, however often the screen opens
+  cancelInvoke(&new_AD_Call::tsk);  // one refresh chain, however often the screen opens
   tsk();
   AdmobAdsManager* m = AdmobAdsManager::Instance();
   if (!m) return;
@@ -70,7 +70,7 @@ void new_AD_Call::Get_Coins_Morvo() {
     panel.setActive(true);
     if (GameObject* second = panel.child(1)) second->setActive(true);
   });
-  invoke("waitAD_now", 6);
+  invoke(&new_AD_Call::waitAD_now, 6);
 }
 
 void new_AD_Call::waitAD_now() {
@@ -94,7 +94,7 @@ void new_AD_Call::tsk() {
   for (const Ref<Text>& t : All_Coin) {
     t.with("new_AD_Call.tsk: All_Coin", [&label](Text& text) { text.text = label; });
   }
-  invoke("tsk", 1);
+  invoke(&new_AD_Call::tsk, 1);
 }
 
 void new_AD_Call::bind(TypeBuilder<new_AD_Call>& t) {

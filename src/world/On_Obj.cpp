@@ -10,7 +10,7 @@ constexpr double kShowAfter = 8;
 }
 
 void On_Obj::onEnable() {
-  invoke("On", kShowAfter);
+  invoke(&On_Obj::On, kShowAfter);
 }
 
 void On_Obj::On() {

@@ -28,8 +28,8 @@ void Race_UpDown::Task() {
     if (vol > kBreakFloor) vol -= kStep;
   }
   if (AudioSource* a = source("Race_UpDown.Task")) a->volume = vol;
-  cancelInvoke("Task");
-  invoke("Task", kTaskSeconds);
+  cancelInvoke(&Race_UpDown::Task);
+  invoke(&Race_UpDown::Task, kTaskSeconds);
 }
 
 void Race_UpDown::Speed_inc() {

@@ -24,8 +24,8 @@ void codeforanimal::chk() {
   if (p.getString(keys::kAnimalName) != Name_Of_Animal) {
     p.setString(keys::kAnimalName, Name_Of_Animal);
   }
-  cancelInvoke("chk");
-  invoke("chk", kRewriteSeconds);
+  cancelInvoke(&codeforanimal::chk);
+  invoke(&codeforanimal::chk, kRewriteSeconds);
 }
 
 void codeforanimal::bind(TypeBuilder<codeforanimal>& t) {

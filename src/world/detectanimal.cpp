@@ -157,7 +157,7 @@ void detectanimal::completion() {
     Log::debug("detectanimal: the goal " + gameObject().name() + " has no first child to show");
   }
   LevelOutcome::earnCompletion(engine());
-  invoke("lvl_complete", kCompleteDelay);
+  invoke(&detectanimal::lvl_complete, kCompleteDelay);
 }
 
 void detectanimal::reward(const ModeKeys& mode) {
@@ -182,7 +182,7 @@ void detectanimal::Animal_Anim_On() {
     setActive(P1, false, "detectanimal.P1");
     fadeGauge();
   }
-  invoke("Animal_Anim_On", engine().time().deltaTime);
+  invoke(&detectanimal::Animal_Anim_On, engine().time().deltaTime);
 }
 
 void detectanimal::fadeGauge() {

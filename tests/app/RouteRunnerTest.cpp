@@ -122,6 +122,10 @@ struct Target {
   Vec3 to;
 };
 
+void PrintTo(const Target& t, std::ostream* os) {
+  *os << t.name;
+}
+
 class DriveTo : public RouteRunnerTest, public testing::WithParamInterface<Target> {};
 
 TEST_P(DriveTo, TheTruckStopsWithinReachOnItsPedals) {
@@ -249,6 +253,10 @@ struct BadStep {
   const char* steps;
   const char* message;
 };
+
+void PrintTo(const BadStep& b, std::ostream* os) {
+  *os << b.steps;
+}
 
 class BadRoute : public RouteRunnerTest, public testing::WithParamInterface<BadStep> {};
 

@@ -45,6 +45,10 @@ struct PlanCase {
   const char* plan;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Plans : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(Plans, PlayWhatOpensALevelFirst) {
@@ -133,6 +137,22 @@ TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeft) {
   }
 }
 
+TEST(LevelReportTest, TheLevelsTimeIsTheReadingWhenTheTimerWasLastSet) {
+  struct Case {
+    std::vector<int> readings;
+    int total, left;
+  };
+  for (const Case& c : {Case{{0, 160, 159, 120}, 160, 120},           // written after its start
+                        Case{{90, 90, 90, 160, 158, 130}, 160, 130},  // a cut scene's fresh time
+                        Case{{45}, 45, 45}}) {
+    LevelReport r;
+    for (int s : c.readings)
+      r.noteTimer(s);
+    EXPECT_EQ(r.timerTotal, c.total);
+    EXPECT_EQ(r.timerLeft, c.left);
+  }
+}
+
 TEST(LevelReportTest, ReadsTheTimerLabelAndWritesOneLine) {
   struct Case {
     const char* label;
@@ -191,7 +211,7 @@ class WalkthroughRun : public testing::Test {
 TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
   EXPECT_EQ(play("horse:1"), 0) << out.str();
   EXPECT_EQ(out.str(),
-            "horse 1  won        11.9 s  timer 2:28 of 2:40\n"
+            "horse 1  won        11.9 s  timer 2:33 of 2:40\n"
             "walkthrough: 1 of 1 levels won\n");
   Preferences& prefs = app->engine().prefs();
   EXPECT_EQ(prefs.getInt("PP"), 1) << "the privacy panel was accepted";

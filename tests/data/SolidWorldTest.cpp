@@ -26,6 +26,10 @@ struct Drive {
   bool passes = false;   // the way is open: the front must get beyond `limit` instead
 };
 
+void PrintTo(const Drive& d, std::ostream* os) {
+  *os << d.name;
+}
+
 // The truck's box collider reaches 3.05 m ahead of its root.
 constexpr float kFrontReach = 3.05f;
 // How deep the truck may sink into a face in the one step it hits it at full speed (25 m/s is

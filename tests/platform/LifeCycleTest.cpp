@@ -119,6 +119,36 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_THAT(drainJournal(), IsEmpty());
 }
 
+// A destroyed object's slot goes to the next object made; handles to the old one must not
+// reach the newcomer.
+TEST_F(EngineTest, StaleHandleReadsMissingAfterItsSlotIsReused) {
+  GameObject& old = engine.createObject("old");
+  Ref<Probe> oldProbe(&addProbe(old, "old"));
+  ObjectRef oldRef(&old);
+  HandleId oldId = old.handleId();
+  HandleId oldProbeId = oldProbe.id();
+  engine.destroy(old);
+  frames(1);
+
+  GameObject& fresh = engine.createObject("fresh");
+  Probe& freshProbe = addProbe(fresh, "fresh");
+  ASSERT_EQ(fresh.handleId().index, oldId.index) << "the fixture must reuse the object slot";
+  ASSERT_EQ(freshProbe.handleId().index, oldProbeId.index) << "and the component slot";
+
+  EXPECT_EQ(oldRef.get(), nullptr);
+  EXPECT_EQ(oldProbe.get(), nullptr);
+  EXPECT_EQ(ObjectRef(&fresh).get(), &fresh);
+  Log::drain();
+  oldProbe.with("Probe.Ping", [](Probe& p) { p.ping(); });
+  setActive(oldRef, false, "old.SetActive");
+  EXPECT_EQ(freshProbe.pings, 0);
+  EXPECT_TRUE(fresh.activeSelf());
+  auto lines = Log::drain();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "missing reference: Probe.Ping");
+  EXPECT_EQ(lines[1].text, "missing reference: old.SetActive");
+}
+
 TEST_F(EngineTest, ReparentingKeepsTheWorldPlacement) {
   GameObject& a = engine.createObject("a");
   a.transform().setPosition({10, 0, 0});

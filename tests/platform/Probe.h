@@ -35,7 +35,7 @@ class Probe : public Behaviour {
   // Calls itself again after repeatDelay, for as long as it lives.
   void repeat() {
     note("repeat");
-    invoke("Repeat", repeatDelay);
+    invoke(&Probe::repeat, repeatDelay);
   }
   // A routine that notes each step: one frame, then 0.5 s scaled, then 0.5 s real.
   Routine steps() {

@@ -1,4 +1,4 @@
-// Delayed calls by name and timed routines.
+// Delayed calls, by member and by name, and timed routines.
 
 #include <gmock/gmock.h>
 
@@ -8,6 +8,7 @@ namespace hh::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 struct DelayCase {
   const char* name;
@@ -141,6 +142,97 @@ TEST_F(EngineTest, SeveralRoutinesRunSideBySideAndFirstStepRunsAtOnce) {
   frames(1);
   auto j = drainJournal();
   EXPECT_EQ(std::count(j.begin(), j.end(), "p:r1"), 2);
+}
+
+// A call named by member is the same call as one named by the bound operation's name.
+TEST_F(EngineTest, DelayedCallByMemberIsTheBoundOperation) {
+  Probe& p = addProbe(engine.createObject("o"), "p");
+  p.invoke(&Probe::ping, 0.1);
+  EXPECT_TRUE(p.isInvoking("Ping"));
+  EXPECT_TRUE(p.isInvoking(&Probe::ping));
+  EXPECT_FALSE(p.isInvoking(&Probe::repeat));
+  p.cancelInvoke("Ping");
+  EXPECT_FALSE(p.isInvoking(&Probe::ping));
+
+  p.invoke("Ping", 0.1);
+  p.cancelInvoke(&Probe::repeat);
+  EXPECT_TRUE(p.isInvoking(&Probe::ping)) << "cancelling another member leaves it";
+  p.cancelInvoke(&Probe::ping);
+  EXPECT_FALSE(p.isInvoking("Ping"));
+
+  p.invoke(&Probe::ping, 0.1);
+  frames(12);
+  EXPECT_EQ(p.pings, 1);
+}
+
+// Calls whose ops cancel and schedule other calls while the due ones run.
+class Sequencer : public Behaviour {
+ public:
+  void a() { journal().push_back("a"); }
+  void b() {
+    journal().push_back("b");
+    cancelInvoke(&Sequencer::c);
+    for (int i = 0; i < 64; ++i)  // enough to move the scheduler's storage
+      invoke(&Sequencer::a, 0);
+  }
+  void c() { journal().push_back("c"); }
+  void d() { journal().push_back("d"); }
+  static void bind(TypeBuilder<Sequencer>& t) {
+    t.op("A", &Sequencer::a);
+    t.op("B", &Sequencer::b);
+    t.op("C", &Sequencer::c);
+    t.op("D", &Sequencer::d);
+  }
+};
+
+// Schedules "A" (bound by its base) with no delay from its first per-frame step.
+class EagerSequencer : public Sequencer {
+ public:
+  bool armed = true;
+  void update() override {
+    if (std::exchange(armed, false)) invoke(&Sequencer::a, 0);
+  }
+  static void bind(TypeBuilder<EagerSequencer>&) {}
+};
+
+void registerSequencers() {
+  if (!TypeRegistry::global().find("Sequencer")) {
+    TypeRegistry::global().add<Sequencer>("Sequencer", "Behaviour");
+    TypeRegistry::global().add<EagerSequencer>("EagerSequencer", "Sequencer");
+  }
+}
+
+TEST_F(EngineTest, DueCallsRunByDueTimeThenSchedulingOrderAndSeeCancelsAtOnce) {
+  registerSequencers();
+  auto& s = engine.createObject("s").addComponent<Sequencer>();
+  s.invoke(&Sequencer::d, 0.05);
+  s.invoke(&Sequencer::c, 0.04);  // cancelled by b before its turn
+  s.invoke(&Sequencer::a, 0.01);
+  s.invoke(&Sequencer::b, 0.01);  // same due time as a, scheduled after it
+  frames(1, 0.1);
+  EXPECT_THAT(drainJournal(), ElementsAre("a", "b", "d"));
+  EXPECT_EQ(engine.scheduler().pendingCalls(), 64u) << "calls made while running wait a frame";
+  frames(1, 0.1);
+  auto j = drainJournal();
+  EXPECT_EQ(j.size(), 64u);
+  EXPECT_EQ(engine.scheduler().pendingCalls(), 0u);
+}
+
+TEST_F(EngineTest, ZeroDelayRunsNeitherInItsOwnFrameNorWhileTimeIsStopped) {
+  registerSequencers();
+  auto& s = engine.createObject("s").addComponent<EagerSequencer>();
+  frames(1);  // schedules it in its first update
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  frames(1);
+  EXPECT_THAT(drainJournal(), ElementsAre("a"));
+
+  engine.setTimeScale(0);
+  s.invoke(&Sequencer::a, 0);
+  frames(5);
+  EXPECT_THAT(drainJournal(), IsEmpty());
+  engine.setTimeScale(1);
+  frames(1);
+  EXPECT_THAT(drainJournal(), ElementsAre("a"));
 }
 
 TEST_F(EngineTest, UnknownOperationInADelayedCallIsAnErrorLineNotACrash) {

@@ -10,14 +10,23 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "core/Component.h"
 #include "core/Routine.h"
+#include "core/TypeRegistry.h"
 
 namespace hh {
 
+class Behaviour;
 class Collider;
 struct Collision;
+
+// A member function of a behaviour that takes no argument: what a delayed call can name.
+template <class M>
+concept DelayedCallMember =
+    NoArgMember<M>::value && std::is_base_of_v<Behaviour, typename NoArgMember<M>::Class>;
 
 class Behaviour : public Component {
  public:
@@ -36,13 +45,34 @@ class Behaviour : public Component {
   // The app went to the background (true) or came back (false).
   virtual void onApplicationPause(bool /*paused*/) {}
 
-  // Delayed calls: run the registered no-argument operation `op` after `seconds` of scaled
+  // Delayed calls: run a registered operation without argument after `seconds` of scaled
   // time. They go on while the behaviour is disabled or its object inactive, and end when the
-  // object is destroyed.
+  // object is destroyed or the behaviour cancels them.
+  //
+  // From C++, name the operation by its member, checked by the compiler:
+  //   invoke(&Loading::Tick, 0.5);  cancelInvoke(&Loading::Tick);  isInvoking(&Loading::Tick)
+  // The member must be bound in the type's bind() (t.op("Tick", &Loading::Tick)); one that is
+  // not is a programmer error, stopped with a message. The call runs that binding, exactly as
+  // the same operation named in data.
+  template <DelayedCallMember M>
+  void invoke(M member, double seconds) {
+    invokeOp(boundOp(member), seconds);
+  }
+  template <DelayedCallMember M>
+  void cancelInvoke(M member) {
+    cancelOp(boundOp(member));
+  }
+  template <DelayedCallMember M>
+  bool isInvoking(M member) const {
+    return invokingOp(boundOp(member));
+  }
+  // By operation name, for names that come from data (scenes, the driver). An unknown name, or
+  // one whose operation takes an argument, schedules nothing and writes an error line.
   void invoke(std::string_view op, double seconds);
-  void cancelInvoke();
   void cancelInvoke(std::string_view op);
   bool isInvoking(std::string_view op) const;
+  // Every delayed call of this behaviour.
+  void cancelInvoke();
   bool isInvoking() const;
 
   // Timed routines: the routine's first step runs at once. Routines stop when the object is
@@ -61,6 +91,17 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  template <class M>
+  const OpInfo& boundOp(M member) const {
+    const OpInfo* op = type().opBoundTo(member);
+    if (!op) unboundMember(typeid(M));
+    return *op;
+  }
+  [[noreturn]] void unboundMember(const std::type_info& member) const;
+  void invokeOp(const OpInfo& op, double seconds);
+  void cancelOp(const OpInfo& op);
+  bool invokingOp(const OpInfo& op) const;
+
   bool awoken_ = false;
   bool live_ = false;
   bool started_ = false;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
+#include <unordered_set>
 
 #include "core/Behaviour.h"
+#include "core/Check.h"
 #include "core/Log.h"
 
 namespace hh {
@@ -30,7 +31,9 @@ void logMissing(std::string_view operation) {
 
 Engine::Engine(std::unique_ptr<Preferences> prefs)
     : prefs_(prefs ? std::move(prefs) : makeMemoryPreferences()), scheduler_(time_) {
-  assert(!g_current && "Only one Engine may exist at a time. Destroy the old one first.");
+  HH_CHECK(!g_current,
+           "a second Engine was created while one exists; handles resolve against the one "
+           "engine. Destroy the old engine before making a new one");
   g_current = this;
 }
 
@@ -413,12 +416,19 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   }
   scheduler_.forget(std::vector<const Behaviour*>(dying.begin(), dying.end()));
   compactBehaviours();
+  // One pass over the root lists however many roots go (a scene being cleared).
+  std::unordered_set<const GameObject*> leavingRoots;
   for (GameObject* r : roots) {
     if (r->parent_) {
       std::erase(r->parent_->children_, r);
     } else {
-      rootRemoved(*r);
+      leavingRoots.insert(r);
     }
+  }
+  if (!leavingRoots.empty()) {
+    auto leaving = [&](GameObject* o) { return leavingRoots.contains(o); };
+    std::erase_if(sceneRoots_, leaving);
+    std::erase_if(keptRoots_, leaving);
   }
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* o = *it;

@@ -4,36 +4,31 @@
 #include <unordered_set>
 
 #include "core/Behaviour.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
 #include "core/TypeRegistry.h"
 
 namespace hh {
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::invoke(Behaviour& owner, std::string op, double seconds) {
-  const OpInfo* info = owner.type().op(op);
-  if (!info || info->arg != ArgKind::None) {
-    Log::error(owner.type().name + " has no operation '" + op +
-               "' without arguments to call later; ignored");
-    return;
+void Scheduler::invoke(Behaviour& owner, const OpInfo& op, double seconds) {
+  calls_.push_back({owner.handleId(), &op, time_.time + std::max(0.0, seconds), time_.time});
+}
+
+void Scheduler::cancelInvoke(const Behaviour& owner, const OpInfo* op) {
+  for (Call& c : calls_) {
+    if (c.owner == owner.handleId() && (!op || c.op == op)) c.op = nullptr;
   }
-  Call c{owner.handleId(), std::move(op), time_.time + std::max(0.0, seconds), time_.time,
-         time_.frame};
-  calls_.emplace(nextSeq_++, std::move(c));
 }
 
-void Scheduler::cancelInvoke(const Behaviour& owner, std::string_view op) {
-  std::erase_if(calls_, [&](const auto& kv) {
-    return kv.second.owner == owner.handleId() && (op.empty() || kv.second.op == op);
+bool Scheduler::isInvoking(const Behaviour& owner, const OpInfo* op) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+    return c.op && c.owner == owner.handleId() && (!op || c.op == op);
   });
 }
 
-bool Scheduler::isInvoking(const Behaviour& owner, std::string_view op) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& kv) {
-    return kv.second.owner == owner.handleId() && (op.empty() || kv.second.op == op);
-  });
+std::size_t Scheduler::pendingCalls() const {
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.op != nullptr; }));
 }
 
 RoutineId Scheduler::startRoutine(Behaviour& owner, Routine routine) {
@@ -50,14 +45,14 @@ RoutineId Scheduler::startRoutine(Behaviour& owner, Routine routine) {
 
 void Scheduler::stopRoutine(RoutineId id) {
   for (auto& r : routines_) {
-    if (r->id == id) r->stopped = true;
+    if (r->id == id) stop(*r);
   }
   sweepRoutines();
 }
 
 void Scheduler::stopRoutines(const Behaviour& owner) {
   for (auto& r : routines_) {
-    if (r->owner == owner.handleId()) r->stopped = true;
+    if (r->owner == owner.handleId()) stop(*r);
   }
   sweepRoutines();
 }
@@ -80,9 +75,11 @@ void Scheduler::forget(const std::vector<const Behaviour*>& owners) {
   auto key = [](HandleId id) { return (std::uint64_t{id.index} << 32) | id.generation; };
   for (const Behaviour* b : owners)
     ids.insert(key(b->handleId()));
-  std::erase_if(calls_, [&](const auto& kv) { return ids.contains(key(kv.second.owner)); });
+  for (Call& c : calls_) {
+    if (ids.contains(key(c.owner))) c.op = nullptr;
+  }
   for (auto& r : routines_) {
-    if (ids.contains(key(r->owner))) r->stopped = true;
+    if (ids.contains(key(r->owner))) stop(*r);
   }
   sweepRoutines();
 }
@@ -97,8 +94,10 @@ namespace {
 constexpr double kClockSlack = 1e-9;
 }  // namespace
 
+// Scaled time only moves at the start of a frame, so "it has moved since" also means "a later
+// frame than the one that scheduled it".
 bool Scheduler::callDue(const Call& c) const {
-  return c.frame < time_.frame && time_.time >= c.due - kClockSlack && time_.time > c.scheduledAt;
+  return c.op && time_.time >= c.due - kClockSlack && time_.time > c.scheduledAt;
 }
 
 bool Scheduler::routineDue(const RoutineEntry& r) const {
@@ -114,30 +113,40 @@ bool Scheduler::routineDue(const RoutineEntry& r) const {
   return false;
 }
 
+// Calls run may schedule and cancel calls: new ones go to the end of calls_ (none is due in
+// this frame), cancelled ones are only marked, so the indices in due_ hold for the whole pass.
 void Scheduler::runDueCalls() {
-  std::vector<std::pair<double, std::uint64_t>> due;
-  for (const auto& [seq, c] : calls_) {
-    if (callDue(c)) due.emplace_back(c.due, seq);
+  due_.clear();
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    if (callDue(calls_[i])) due_.push_back({calls_[i].due, i});
   }
-  std::sort(due.begin(), due.end());
-  for (const auto& [when, seq] : due) {
-    auto it = calls_.find(seq);
-    if (it == calls_.end()) continue;  // cancelled by an earlier call this frame
-    Call c = std::move(it->second);
-    calls_.erase(it);
-    auto* owner = static_cast<Behaviour*>(resolveComponent(c.owner));
-    if (!owner) continue;
-    if (const OpInfo* info = owner->type().op(c.op)) info->invoke(*owner, nullptr);
+  auto earlier = [](const DueCall& a, const DueCall& b) {
+    return a.due != b.due ? a.due < b.due : a.index < b.index;
+  };
+  if (!std::is_sorted(due_.begin(), due_.end(), earlier)) {
+    std::sort(due_.begin(), due_.end(), earlier);
   }
+  for (const DueCall& d : due_) {
+    Call& c = calls_[d.index];
+    const OpInfo* op = std::exchange(c.op, nullptr);
+    if (!op) continue;  // cancelled by an earlier call of this pass
+    if (auto* owner = static_cast<Behaviour*>(resolveComponent(c.owner))) {
+      op->invoke(*owner, nullptr);  // may grow calls_: `c` is not used after this
+    }
+  }
+  std::erase_if(calls_, [](const Call& c) { return c.op == nullptr; });
 }
 
 void Scheduler::runDueRoutines() {
-  std::vector<RoutineEntry*> due;
+  dueRoutines_.clear();
   for (auto& r : routines_) {
-    if (routineDue(*r)) due.push_back(r.get());
+    if (routineDue(*r)) dueRoutines_.emplace_back(r->order, r.get());
   }
-  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->order < b->order; });
-  for (RoutineEntry* r : due) {
+  // Routines that all step every frame stay in order: then the list is sorted already.
+  if (!std::is_sorted(dueRoutines_.begin(), dueRoutines_.end())) {
+    std::sort(dueRoutines_.begin(), dueRoutines_.end());
+  }
+  for (const auto& [order, r] : dueRoutines_) {
     if (!r->stopped) step(*r);
   }
   sweepRoutines();
@@ -149,7 +158,7 @@ bool Scheduler::step(RoutineEntry& r) {
   bool alive = r.routine.resume();
   --resumeDepth_;
   r.running = false;
-  if (!alive) r.stopped = true;
+  if (!alive) stop(r);
   if (!r.stopped) arm(r);
   return !r.stopped;
 }
@@ -175,8 +184,15 @@ void Scheduler::arm(RoutineEntry& r) {
 // Stopped routines are dropped only when none is being resumed: a routine may stop itself
 // (or others) from inside its own step, and its frame must outlive that step.
 void Scheduler::sweepRoutines() {
-  if (resumeDepth_ > 0) return;
-  std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });
+  if (resumeDepth_ > 0 || stoppedRoutines_ == 0) return;
+  std::erase_if(routines_, [](const auto& r) { return r->stopped; });
+  stoppedRoutines_ = 0;
+}
+
+void Scheduler::stop(RoutineEntry& r) {
+  if (r.stopped) return;
+  r.stopped = true;
+  ++stoppedRoutines_;
 }
 
 }  // namespace hh

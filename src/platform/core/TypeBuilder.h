@@ -284,7 +284,7 @@ class TypeBuilder {
 
   template <class R, class B>
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)()) {
-    OpInfo o{std::move(name), ArgKind::None, nullptr};
+    OpInfo o{std::move(name), ArgKind::None, fn, nullptr};
     o.invoke = [fn](Component& c, const json&) -> json {
       if constexpr (std::is_void_v<R>) {
         (self(c).*fn)();
@@ -299,7 +299,7 @@ class TypeBuilder {
   template <class R, class A, class B>
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)(A)) {
     using P = detail::Plain<A>;
-    OpInfo o{std::move(name), detail::argKindOf<A>(), nullptr};
+    OpInfo o{std::move(name), detail::argKindOf<A>(), {}, nullptr};
     o.invoke = [fn](Component& c, const json& arg) -> json {
       P value = FieldCodec<P>::fromJson(arg, FieldContext{});
       if constexpr (std::is_void_v<R>) {
@@ -316,7 +316,7 @@ class TypeBuilder {
   template <class R, class B>
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)() const) {
     static_assert(!std::is_void_v<R>, "a const operation must return its answer");
-    OpInfo o{std::move(name), ArgKind::None, nullptr};
+    OpInfo o{std::move(name), ArgKind::None, fn, nullptr};
     o.invoke = [fn](Component& c, const json&) -> json {
       return detail::resultOf((self(c).*fn)());
     };

@@ -1,7 +1,6 @@
 #include "core/TypeRegistry.h"
 
-#include <cassert>
-
+#include "core/Check.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/TypeBuilder.h"
@@ -44,14 +43,27 @@ TypeRegistry& TypeRegistry::global() {
   return registry;
 }
 
+namespace {
+const char* const kWhereTypesAreListed =
+    "each type is listed once, in its layer's register...Types() (src/platform/LAYER/"
+    "...Types.cpp) or in registerGameTypes() (src/GameTypes.cpp)";
+}  // namespace
+
 TypeInfo& TypeRegistry::create(std::string name, std::string_view base, std::type_index type) {
-  assert(!byName_.contains(name) && "A type is registered twice. List each type once.");
+  HH_CHECK(!byName_.contains(name),
+           "the type name \"" + name +
+               "\" is registered twice. Register it once: " + kWhereTypesAreListed);
+  HH_CHECK(!byType_.contains(type), "the C++ type " + demangledName(type.name()) +
+                                        " is registered twice (again as \"" + name +
+                                        "\"). Register it once: " + kWhereTypesAreListed);
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->cppType = type;
   if (!base.empty()) {
     const TypeInfo* b = find(base);
-    assert(b && "The base type is not registered yet. Register bases before derived types.");
+    HH_CHECK(b, "the base type \"" + std::string(base) + "\" of \"" + info->name +
+                    "\" is not registered yet. Register bases before the types derived from "
+                    "them (the engine's layers first, lowest first)");
     info->base = b;
     info->fields = b->fields;
     info->ops = b->ops;
@@ -75,9 +87,10 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 const TypeInfo& TypeRegistry::require(std::type_index type) const {
   const TypeInfo* info = find(type);
-  assert(info &&
-         "This type is not registered. Add it to its layer's register...Types() or to "
-         "registerGameTypes() in src/GameTypes.cpp.");
+  HH_CHECK(info, "the C++ type " + demangledName(type.name()) +
+                     " is used as a component but not registered. Give it a static "
+                     "bind(TypeBuilder<T>&) and register it: " +
+                     kWhereTypesAreListed);
   return *info;
 }
 

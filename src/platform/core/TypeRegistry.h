@@ -5,12 +5,14 @@
 // code; the types are listed once, in registerGameTypes() (src/GameTypes.cpp), the engine's
 // layer by layer and then the game's.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +68,9 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
+  // The member function bound, for operations without an argument: C++ code names the
+  // operation by member pointer (delayed calls), see TypeInfo::opBoundTo.
+  std::any member;
   // Calls the operation; returns its result, or null for void operations. Throws FieldError
   // when the argument does not fit `arg`.
   std::function<nlohmann::json(Component&, const nlohmann::json& arg)> invoke;
@@ -82,8 +87,42 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   const OpInfo* op(std::string_view opName) const;
+  // The operation bound to `member` (a pointer to a member function without arguments, as
+  // given to TypeBuilder::op), or nullptr when none of this type's operations is.
+  template <class M>
+  const OpInfo* opBoundTo(M member) const;
   bool isA(const TypeInfo& other) const;
 };
+
+// Member functions without arguments, the kind that can be named as a delayed call. `Plain` is
+// the pointer type without noexcept, the form operations are bound and looked up in.
+template <class M>
+struct NoArgMember : std::false_type {};
+template <class R, class C>
+struct NoArgMember<R (C::*)()> : std::true_type {
+  using Class = C;
+  using Plain = R (C::*)();
+};
+template <class R, class C>
+struct NoArgMember<R (C::*)() noexcept> : NoArgMember<R (C::*)()> {};
+template <class R, class C>
+struct NoArgMember<R (C::*)() const> : std::true_type {
+  using Class = C;
+  using Plain = R (C::*)() const;
+};
+template <class R, class C>
+struct NoArgMember<R (C::*)() const noexcept> : NoArgMember<R (C::*)() const> {};
+
+template <class M>
+const OpInfo* TypeInfo::opBoundTo(M member) const {
+  using Plain = typename NoArgMember<M>::Plain;
+  const Plain wanted = member;
+  for (const OpInfo& o : ops) {
+    const auto* bound = std::any_cast<Plain>(&o.member);
+    if (bound && *bound == wanted) return &o;
+  }
+  return nullptr;
+}
 
 class TypeRegistry {
  public:

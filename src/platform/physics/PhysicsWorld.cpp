@@ -11,9 +11,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cassert>
 
 #include "core/Behaviour.h"
+#include "core/Check.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "physics/Collider.h"
@@ -151,12 +151,21 @@ struct PhysicsColliderState {
   bool standalone() const { return !owner || collider->isTrigger(); }
 };
 
+// One contact notification of a step. Defined ahead of the code that keeps them in a vector:
+// clang rejects a vector of a type that is still incomplete there.
+struct PhysicsWorld::Event {
+  enum Kind { Enter, Stay, Exit } kind;
+  Pair pair;
+};
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] life of the world
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), native_(std::make_unique<PhysicsNative>()) {
-  assert(!engine.physics() && "The engine already has a physics system; destroy it first.");
+  HH_CHECK(!engine.physics(),
+           "the engine already has a physics system. Destroy the old PhysicsWorld before "
+           "creating another for the same engine");
   native_->world.setGravity(toBt(gravity_));
   engine_.setPhysics(this);
   // Components that came alive before the world existed join at the first step.
@@ -513,11 +522,6 @@ Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
   return fromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
 }
 }  // namespace
-
-struct PhysicsWorld::Event {
-  enum Kind { Enter, Stay, Exit } kind;
-  Pair pair;
-};
 
 std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs() const {
   std::map<PairKey, Pair> out;

@@ -233,11 +233,12 @@ class AssetParser {
     const json* given = j.contains("params") ? &j["params"] : nullptr;
     if (given && !given->is_object()) doc_->fail(j, "'params' maps parameters to values");
     if (given) {
-      for (const auto& [k, v] : given->items()) {
+      for (const auto& item : given->items()) {
+        const std::string& k = item.key();  // a plain name: clang 14 cannot capture a binding
         bool known = std::any_of(prefab.params.begin(), prefab.params.end(),
                                  [&](const ParamDecl& p) { return p.name == k; });
         if (!known) doc_->fail(*given, "prefab '" + prefab.name + "' has no parameter '" + k + "'");
-        checkParams(v, *given);
+        checkParams(item.value(), *given);
       }
     }
     std::vector<ParamValue> values;
