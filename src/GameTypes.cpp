@@ -39,7 +39,9 @@
 #include "flow/MoodManager.h"
 #include "flow/Scene_On.h"
 #include "flow/SetLoadingOn.h"
+#include "flow/SettingsScreen.h"
 #include "flow/StartImagecontroller.h"
+#include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
 #include "flow/filler.h"
 #include "flow/levelselectiondog.h"
@@ -143,6 +145,9 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
   // How the walkthrough bot wins a level (data for the bot; the game never reads it).
   r.add<WalkthroughRoute>("WalkthroughRoute", "Component");
+  // The player's side of the menus: what unlocks a lock, the settings screen.
+  r.add<UnlockHint>("UnlockHint", "Behaviour");
+  r.add<SettingsScreen>("SettingsScreen", "Behaviour");
   // The analytics gate's side of the ad layer.
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
 }

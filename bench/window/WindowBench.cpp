@@ -184,7 +184,7 @@ double framesPerSecond(hh::WindowedGame& game, int frames) {
 }
 
 void firstFrame(const BenchData& data) {
-  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("first"));
+  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("first"));
   hh::GameApp app(options, options.dataDir);
   hh::WindowedGame game(app, options);
   game.driver().execute({{"cmd", "boot"}});
@@ -216,7 +216,7 @@ void busyFps(const BenchData& data) {
 }
 
 void levelSelectionFps(const BenchData& data) {
-  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("menus"));
+  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("menus"));
   hh::GameApp app(options, options.dataDir);
   hh::WindowedGame game(app, options);
   game.driver().execute({{"cmd", "boot"}});
@@ -231,7 +231,7 @@ void levelSelectionFps(const BenchData& data) {
 
 // The game's own level: the shared world, the truck on the road, the HUD, driving forward.
 void gameplayFps(const BenchData& data) {
-  hh::Options options = benchOptions(hh::GameApp::defaultGameData(), data.saves("gameplay"));
+  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("gameplay"));
   hh::GameApp app(options, options.dataDir);
   hh::WindowedGame game(app, options);
   hh::HeadlessDriver& driver = game.driver();

@@ -38,12 +38,31 @@ std::optional<std::string> positiveSeconds(const std::string& v, double& out, co
   return std::nullopt;
 }
 
+std::optional<std::string> secondsFromZero(const std::string& v, double& out, const char* flag) {
+  if (!toDouble(v, out) || !(out >= 0) || out > 3600) {
+    return std::string(flag) + " wants a number of seconds from 0 to 3600, not '" + v + "'";
+  }
+  return std::nullopt;
+}
+
 const std::map<std::string, Flag>& flags() {
   static const std::map<std::string, Flag> table = {
       {"--help",
        {false,
         [](Options& o, auto&) {
           o.help = true;
+          return std::nullopt;
+        }}},
+      {"--version",
+       {false,
+        [](Options& o, auto&) {
+          o.version = true;
+          return std::nullopt;
+        }}},
+      {"--verbose",
+       {false,
+        [](Options& o, auto&) {
+          o.verbose = true;
           return std::nullopt;
         }}},
       {"--headless",
@@ -112,7 +131,7 @@ const std::map<std::string, Flag>& flags() {
       {"--after",
        {true,
         [](Options& o, const std::string& v) {
-          return positiveSeconds(v, o.screenshotAfter, "--after");
+          return secondsFromZero(v, o.screenshotAfter, "--after");
         }}},
       {"--seed",
        {true,
@@ -135,6 +154,7 @@ const std::map<std::string, Flag>& flags() {
           }
           o.width = static_cast<int>(w);
           o.height = static_cast<int>(h);
+          o.sizeSet = true;
           return std::nullopt;
         }}},
   };
@@ -186,6 +206,9 @@ std::string usage() {
 Herd & Haul: lead, load and deliver animals. Without flags the game opens a window.
 
   --help                 show this help and exit
+  --version              show the version and where the game data is, and exit
+  --verbose              windowed: echo the game's debug log on standard error (it always
+                         goes to herdhaul.log in the saves folder)
   --headless             run without a window, reading JSON Lines commands (see docs/driver.md)
   --script FILE          headless: read commands from FILE instead of standard input
   --frame-dt SECONDS     headless: unscaled length of one frame (default 1/60)
@@ -199,18 +222,23 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
                          in the window at normal speed
   --data-dir DIR         where saves live (default: a fresh temporary folder in headless
                          runs, $XDG_DATA_HOME/herdhaul otherwise)
-  --game-data DIR        where scenes, prefabs and settings live (default: the built-in data)
+  --game-data DIR        where scenes, prefabs and settings live (default: $HERDHAUL_DATA, else
+                         the data installed with the binary, else the source tree's data)
   --screenshot FILE      windowed: write a PNG of the window after --after seconds and exit
-  --after SECONDS        windowed: when to take the screenshot (default 3)
+  --after SECONDS        windowed: when to take the screenshot (default 3; 0: the first frame)
   --autoplay CMD         windowed: a headless command (JSON) to run before the screenshot;
                          may be repeated
   --fullscreen           windowed: start in fullscreen
-  --size WxH             windowed: window size (default 1280x720)
+  --size WxH             windowed: window size (default: the one chosen in the settings, else
+                         1280x720)
+
+Without a display (no DISPLAY or WAYLAND_DISPLAY) the game plays the headless demo instead.
 
 Exit status: 0 on success, 1 when the walkthrough did not win every level it played, 64 for a
-wrong argument, 65 for malformed game data, 69 when a window was asked for (--screenshot) but
-no display is there, 70 when an engine invariant broke, 73 when the screenshot file cannot be
-written.
+wrong argument, 65 for malformed or missing game data, 69 when the window cannot open (a display
+that cannot be reached, a graphics driver without OpenGL 3.3) or a window was asked for
+(--screenshot) but no display is there, 70 when an engine invariant broke, 73 when the
+screenshot file cannot be written.
 )";
 }
 

@@ -10,6 +10,8 @@ namespace hh {
 
 struct Options {
   bool help = false;
+  bool version = false;
+  bool verbose = false;  // the debug log on standard error too, in the window
   bool headless = false;
   bool demo = false;
   bool walkthrough = false;
@@ -21,11 +23,12 @@ struct Options {
   unsigned seed = 1;
   // Windowed build only.
   std::string screenshot;
-  double screenshotAfter = 3.0;
+  double screenshotAfter = 3.0;  // 0: the first frame
   std::vector<std::string> autoplay;
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  bool sizeSet = false;  // --size given: it wins over the stored window size
 };
 
 struct ParseResult {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/GameDataSearch.h"
+#include "scene/JsonText.h"
 #include "scene/SceneManager.h"
 #include "scene/Settings.h"
 #include "services/PreferencesFile.h"
@@ -10,21 +12,24 @@ namespace hh {
 
 void registerGameTypes();
 
-std::string GameApp::defaultGameData() {
-  return HH_DEFAULT_DATA_DIR;
+std::string GameApp::gameData(const Options& options) {
+  if (!options.gameData.empty()) return options.gameData;
+  GameDataSearch search = GameDataSearch::forThisProcess();
+  if (search.found.empty()) throw DataError(search.failure());
+  return search.found;
 }
 
-GameApp::GameApp(const Options& options, const std::string& saveDir) : saveDir_(saveDir) {
+GameApp::GameApp(const Options& options, const std::string& saveDir)
+    : saveDir_(saveDir), gameData_(gameData(options)) {
   registerGameTypes();
   std::filesystem::create_directories(saveDir_);
   engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
-  std::string data = options.gameData.empty() ? defaultGameData() : options.gameData;
-  Settings::global().load(data + "/settings.json");
+  Settings::global().load(gameData_ + "/settings.json");
   consent_ = std::make_unique<ConsentService>(*engine_, Settings::global());
   adNetwork_ = std::make_unique<AdNetwork>(*engine_, Settings::global());
-  engine_->scenes().setDataDir(data);
+  engine_->scenes().setDataDir(gameData_);
   engine_->scenes().validateAll();
 }
 

@@ -16,8 +16,9 @@ namespace hh {
 
 class GameApp {
  public:
-  // Opens the saves in `saveDir` and reads the game data. Throws DataError when the game data
-  // (build list, a scene or a prefab) is malformed.
+  // Opens the saves in `saveDir` and reads the game data (--game-data, else the one found by
+  // GameDataSearch). Throws DataError when the game data (build list, a scene or a prefab) is
+  // malformed or cannot be found.
   GameApp(const Options& options, const std::string& saveDir);
   ~GameApp();
 
@@ -32,11 +33,14 @@ class GameApp {
   void boot();
   bool booted() const { return booted_; }
 
-  // Where the built-in game data lives.
-  static std::string defaultGameData();
+  // The game data folder `options` name, or the one found by GameDataSearch. Throws DataError
+  // when none is found.
+  static std::string gameData(const Options& options);
+  const std::string& gameDataDir() const { return gameData_; }
 
  private:
   std::string saveDir_;
+  std::string gameData_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnalyticsService> analytics_;

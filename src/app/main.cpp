@@ -1,5 +1,7 @@
 // herdhaul: the game's executable. Without flags it opens the window when the windowed build
-// and a display are there; otherwise it plays the headless demo.
+// and a display are there; without a display it plays the headless demo. A display that is
+// named but cannot be opened, or a window that cannot get its OpenGL context, is an error
+// (exit 69), never a game running where nobody sees it.
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/GameApp.h"
+#include "app/GameDataSearch.h"
 #include "app/HeadlessDriver.h"
 #include "app/Walkthrough.h"
 #include "core/Log.h"
@@ -61,8 +64,7 @@ int runHeadless(const hh::Options& options) {
   hh::HeadlessDriver driver(app, options.frameDt);
   if (options.demo) {
     hh::Log::setEcho(false);  // the demo prints its own readable lines; the log would drown them
-    std::string data = options.gameData.empty() ? hh::GameApp::defaultGameData() : options.gameData;
-    return hh::runDemo(driver, data + "/demo.jsonl", std::cout);
+    return hh::runDemo(driver, app.gameDataDir() + "/demo.jsonl", std::cout);
   }
   if (options.script.empty()) return driver.run(std::cin, std::cout);
   std::ifstream script(options.script);
@@ -85,16 +87,11 @@ std::string defaultSaveDir() {
   return ".herdhaul";
 }
 
-// True when the window should open: no headless flag, and a display that SDL can use.
-bool wantWindow(const hh::Options& options) {
-  if (options.headless || options.demo) return false;
-  return hh::Window::displayAvailable();
-}
-
 // The windowed game. Saves live in the player's data folder; a screenshot run and a walkthrough
 // start as a fresh install (like a headless run) unless --data-dir says otherwise, so their
-// picture and their play are reproducible.
-int runWindowed(const hh::Options& options, bool& noWindow) {
+// picture and their play are reproducible. The debug log goes to the saves folder's
+// herdhaul.log, and to the terminal with --verbose.
+int runWindowed(const hh::Options& options) {
   TempDir temp;
   std::string saves = options.dataDir;
   bool fresh = !options.screenshot.empty() || options.walkthrough;
@@ -103,18 +100,35 @@ int runWindowed(const hh::Options& options, bool& noWindow) {
     std::cerr << "herdhaul: cannot make a temporary folder for the saves\n";
     return 70;
   }
+  hh::Log::setEcho(options.verbose);
   hh::GameApp app(options, saves);
   std::unique_ptr<hh::WindowedGame> game;
   try {
     game = std::make_unique<hh::WindowedGame>(app, options);
   } catch (const std::runtime_error& e) {
-    std::cerr << "herdhaul: the window cannot open (" << e.what() << ")\n";
-    noWindow = true;
+    std::cerr << "herdhaul: the window cannot open: " << e.what() << '\n';
     return 69;
   }
   return game->run();
 }
 #endif
+
+#ifdef HH_HAS_WINDOW
+const char* const kNoWindow = "no display here (DISPLAY and WAYLAND_DISPLAY are unset)";
+#else
+const char* const kNoWindow = "this build has no window";
+#endif
+
+int printVersion() {
+  std::cout << "herdhaul " << HH_VERSION << '\n';
+  hh::GameDataSearch search = hh::GameDataSearch::forThisProcess();
+  if (search.found.empty()) {
+    std::cout << "game data: none found (" << search.failure() << ")\n";
+  } else {
+    std::cout << "game data: " << search.found << '\n';
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -132,20 +146,26 @@ int main(int argc, char** argv) {
   }
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
+  if (options.version) return printVersion();
   try {
+    bool windowed = !options.headless && !options.demo;
 #ifdef HH_HAS_WINDOW
-    if (wantWindow(options)) {
-      bool noWindow = false;
-      int status = runWindowed(options, noWindow);
-      if (!noWindow || !options.screenshot.empty()) return status;
-    }
-#endif
-    if (!options.headless && !options.demo && !options.walkthrough) {
-      if (!options.screenshot.empty()) {
-        std::cerr << "herdhaul: --screenshot needs the window, and there is no display\n";
+    if (windowed) {
+      hh::Window::Display display = hh::Window::openDisplay();
+      if (display.opened) return runWindowed(options);
+      if (display.named) {
+        std::cerr << "herdhaul: " << display.problem
+                  << "; check DISPLAY (or WAYLAND_DISPLAY), or play with --headless\n";
         return 69;
       }
-      std::cerr << "herdhaul: no window here (no display); playing the headless demo\n";
+    }
+#endif
+    if (windowed && !options.walkthrough) {  // a walkthrough plays on without a window
+      if (!options.screenshot.empty()) {
+        std::cerr << "herdhaul: --screenshot needs the window: " << kNoWindow << '\n';
+        return 69;
+      }
+      std::cerr << "herdhaul: " << kNoWindow << "; playing the headless demo\n";
       options.demo = true;
     }
     return runHeadless(options);

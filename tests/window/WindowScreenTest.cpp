@@ -16,14 +16,19 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
-#include "app/window/SettingsPanel.h"
 #include "app/window/WindowFocus.h"
 #include "app/window/WindowedGame.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "flow/PlayerSettings.h"
+#include "render/AdOverlay.h"
 #include "render/AudioMixer.h"
+#include "render/WidgetRenderer.h"
 #include "render/Window.h"
+#include "render/WindowInput.h"
 #include "scene/SceneManager.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 #include "ui/Widget.h"
 
 namespace hh {
@@ -296,30 +301,6 @@ TEST_F(WindowScreen, KeysReachTheGameAsKeysAndAxes) {
   EXPECT_FLOAT_EQ(input.axis("Vertical"), 0);
 }
 
-TEST_F(WindowScreen, SettingsSwitchesPersistAndMute) {
-  open();
-  run({{"cmd", "boot"}});
-  frames(2);
-  SettingsPanel& settings = game->settings();
-  UiRect button = settings.buttonRect();
-  ASSERT_GT(button.w, 0) << "the main menu shows the settings button";
-  run({{"cmd", "tap"}, {"x", button.centerX()}, {"y", button.centerY()}});
-  frames(1);
-  ASSERT_TRUE(settings.isOpen());
-  UiRect sound = settings.switchRect(0), music = settings.switchRect(1);
-  run({{"cmd", "tap"}, {"x", sound.x + 10}, {"y", sound.centerY()}});
-  run({{"cmd", "tap"}, {"x", music.x + 10}, {"y", music.centerY()}});
-  Preferences& prefs = app->engine().prefs();
-  EXPECT_EQ(prefs.getInt(SettingsPanel::kSoundKey), 1);
-  EXPECT_EQ(prefs.getInt(SettingsPanel::kMusicKey), 1);
-  EXPECT_TRUE(game->mixer().muted());
-  // The open panel takes the pointer: the play button under it does not run.
-  EXPECT_EQ(sounds().oneShotCount(), 0);
-  run({{"cmd", "tap"}, {"x", sound.x + 10}, {"y", sound.centerY()}});
-  EXPECT_EQ(prefs.getInt(SettingsPanel::kSoundKey), 0);
-  EXPECT_FALSE(game->mixer().muted());
-}
-
 // [SECTION] The game's own screens
 
 class WindowScreenGame : public WindowScreen {
@@ -442,6 +423,254 @@ TEST_F(WindowScreenGame, MinimisingAndRestoringTheWindowBringsTheAppOpenAd) {
   EXPECT_TRUE(app->engine().app().foreground());
   ASSERT_TRUE(app->adNetwork().screen().fullScreen) << "the app-open ad on the return";
   EXPECT_EQ(app->adNetwork().screen().fullScreen->format, AdFormat::AppOpen);
+}
+
+// [SECTION] Keys and pad alone, the banner's band, panels, locks, settings
+
+class WindowScreenPlay : public WindowScreenGame {
+ protected:
+  void key(const char* name, bool shift = false) {
+    run({{"cmd", "press"}, {"key", name}, {"shift", shift}});
+  }
+  void pad(const char* button) { run({{"cmd", "pad"}, {"button", button}}); }
+  std::string focused() {
+    Button* b = game->input().focus().focused();
+    return b ? b->gameObject().path() : "-";
+  }
+  // A fresh start played to the mode screen with `confirm` alone (Enter, or the pad's A):
+  // accept the privacy policy, play, close the mode screen's interstitial.
+  void playToTheModeScreen(const std::function<void()>& confirm) {
+    open(HH_GAME_DATA_DIR);
+    run({{"cmd", "boot"}});
+    until("Canvas/PrivacyPanel");
+    EXPECT_EQ(focused(), "Canvas/PrivacyPanel/Agree");
+    confirm();
+    EXPECT_EQ(app->engine().prefs().getInt("PP"), 1) << "the policy is accepted";
+    until("Canvas/Play");
+    EXPECT_EQ(focused(), "Canvas/Play");
+    confirm();
+    until("Canvas/ModeScreen/M1");
+    run({{"cmd", "wait"}, {"seconds", 1}});
+    ASSERT_TRUE(app->adNetwork().screen().fullScreen) << "the mode screen's interstitial";
+    confirm();
+    frames(2);
+    EXPECT_FALSE(app->adNetwork().screen().fullScreen) << "the keys close a full-screen ad";
+    EXPECT_EQ(app->engine().scenes().activeSceneName(), "LevelSelection");
+    EXPECT_EQ(focused(), "Canvas/ModeScreen/M1");
+  }
+  // The focus ring's yellow just outside the focused button.
+  double ringShare(const PixelImage& shot) {
+    UiRect r = game->input().focus().focusRect();
+    Box above{static_cast<int>(r.x + r.w * 0.3f), static_cast<int>(r.y) - 8,
+              static_cast<int>(r.x + r.w * 0.7f), static_cast<int>(r.y) - 1};
+    return share(shot, above, [](Rgba p) { return p.r > 200 && p.g > 180 && p.b < 120; });
+  }
+  std::string hint() {
+    GameObject* popup = app->engine().findPath("Canvas/LockHint/CloseHint");
+    if (!popup->activeInHierarchy()) return "";
+    return popup->child(0)->getComponent<Text>()->text;
+  }
+};
+
+TEST_F(WindowScreenPlay, AFreshStartPlaysToTheModeScreenWithTheKeyboardAlone) {
+  playToTheModeScreen([this] { key("Return"); });
+  EXPECT_GT(ringShare(game->capture()), 0.4) << "the focus is shown";
+  key("Right");
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M2/Lock");
+  key("Return");
+  EXPECT_EQ(hint(), "Finish all six horse levels to open the camels.") << "a lock says why";
+  key("Escape");
+  EXPECT_EQ(hint(), "") << "Escape closes the message first";
+  key("Tab", true);
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M1");
+  key("Return");
+  until("Canvas/HorsePanel");
+  EXPECT_EQ(focused(), "Canvas/HorsePanel/Levels/Level1") << "the panel in front has the focus";
+  key("Escape");
+  frames(2);
+  EXPECT_FALSE(app->engine().findPath("Canvas/HorsePanel")->activeInHierarchy());
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M1") << "back where the panel was opened";
+  key("Escape");
+  until("Canvas/Play");
+  key("Escape");
+  EXPECT_TRUE(app->engine().findPath("Canvas/ExitPanel")->activeInHierarchy())
+      << "Escape on the main menu asks to leave";
+  EXPECT_EQ(focused(), "Canvas/ExitPanel/No");
+  key("Escape");
+  EXPECT_FALSE(app->engine().findPath("Canvas/ExitPanel")->activeInHierarchy());
+  EXPECT_FALSE(app->engine().app().quitRequested());
+}
+
+TEST_F(WindowScreenPlay, AFreshStartPlaysToTheModeScreenWithAGamepadAlone) {
+  playToTheModeScreen([this] { pad("a"); });
+  pad("dpright");
+  pad("dpright");
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M3/Lock");
+  pad("a");
+  EXPECT_EQ(hint(), "Finish the five camel levels to open the tigers.");
+  pad("b");
+  EXPECT_EQ(hint(), "");
+  pad("dpdown");
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M6/Lock");
+  pad("dpleft");
+  EXPECT_EQ(focused(), "Canvas/ModeScreen/M5");
+  pad("a");
+  until("Canvas/DogPanel");
+  pad("dpright");
+  pad("a");
+  EXPECT_EQ(hint(), "Finish level 1 to open level 2.") << "a locked level says why";
+  pad("b");
+  pad("b");
+  frames(2);
+  EXPECT_FALSE(app->engine().findPath("Canvas/DogPanel")->activeInHierarchy());
+  pad("b");
+  until("Canvas/Play");
+  EXPECT_EQ(app->engine().scenes().activeSceneName(), "MainMenu");
+}
+
+TEST_F(WindowScreenPlay, TheBannerIsClearOfEveryTitleAndControlAtEverySize) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});
+  run({{"cmd", "boot"}});
+  run({{"cmd", "wait"}, {"seconds", 2}});  // the ads start up
+  auto check = [this](const std::string& where) {
+    ASSERT_TRUE(game->refreshLayout().nodes().size() > 2) << where;
+    const float sizes[][2] = {{1280, 720}, {1024, 768}, {2560, 1080}, {800, 600}, {1080, 1350}};
+    for (const auto& s : sizes) {
+      UiLayout layout = game->layoutAt(s[0], s[1]);
+      UiRect banner = WidgetRenderer::adRect(AdOverlay::Kind::Banner, s[0], s[1], layout.scale());
+      for (const UiNode& n : layout.nodes()) {
+        if (n.screen) continue;  // backgrounds and screen-sized panels reach every edge
+        EXPECT_GE(n.rect.y, banner.y + banner.h - 0.5f)
+            << where << " at " << s[0] << "x" << s[1] << ": " << n.object->path();
+      }
+    }
+    // As the window draws it: the banner on top, the title's letters below it.
+    ASSERT_TRUE(app->adNetwork().screen().banners.size() == 1) << where << ": a banner shows";
+    PixelImage shot = game->capture();
+    UiRect band =
+        WidgetRenderer::adRect(AdOverlay::Kind::Banner, 1280, 720, game->layout().scale());
+    EXPECT_GT(share(shot, {static_cast<int>(band.x) + 4, 4, static_cast<int>(band.x) + 40, 12},
+                    near(245, 245, 235, 20)),
+              0.9)
+        << where << ": the banner is drawn";
+  };
+  run({{"cmd", "load"}, {"scene", "MainMenu"}});
+  run({{"cmd", "wait"}, {"seconds", 1.5}});
+  check("main menu");
+  run({{"cmd", "click"}, {"path", "Canvas/Settings"}});
+  check("settings");
+  run({{"cmd", "load"}, {"scene", "LevelSelection"}});
+  run({{"cmd", "wait"}, {"seconds", 1.5}});
+  run({{"cmd", "ads"}, {"act", "close"}});
+  check("mode screen");
+  run({{"cmd", "click"}, {"path", "Canvas/ModeScreen/M1"}});
+  check("horse panel");
+  run({{"cmd", "load"}, {"scene", "SpinWheel"}});
+  run({{"cmd", "wait"}, {"seconds", 1.5}});
+  run({{"cmd", "click"}, {"path", "Canvas/InfoPanel/Close"}});
+  run({{"cmd", "wait"}, {"seconds", 1}});
+  check("spin screen");
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  run({{"cmd", "wait"}, {"seconds", 5}});
+  check("level in play");
+}
+
+TEST_F(WindowScreenPlay, ALevelPanelHidesTheModeScreenBehindIt) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}}}});
+  run({{"cmd", "boot"}});
+  run({{"cmd", "load"}, {"scene", "LevelSelection"}});
+  frames(2);
+  // Where the mode screen draws its tiles, title and buttons.
+  std::vector<UiRect> behind;
+  for (const char* path :
+       {"Canvas/ModeScreen/M1", "Canvas/ModeScreen/M5", "Canvas/ModeScreen/Title",
+        "Canvas/ModeScreen/Spin", "Canvas/ModeScreen/Back"}) {
+    behind.push_back(game->refreshLayout().find(*app->engine().findPath(path))->rect);
+  }
+  run({{"cmd", "click"}, {"path", "Canvas/ModeScreen/M1"}});
+  frames(1);
+  PixelImage shot = game->capture();
+  // Every pixel there that no element of the panel covers shows the panel's own colour.
+  GameObject* horse = app->engine().findPath("Canvas/HorsePanel");
+  Color c = horse->getComponent<Widget>()->background;
+  auto panel = near(static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                    static_cast<int>(c.b * 255 + 0.5f), 2);
+  long checked = 0, leaks = 0;
+  for (const UiRect& r : behind) {
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2) {
+        bool covered = false;
+        for (const UiNode& n : game->layout().nodes()) {
+          const Widget* w = n.object->getComponent<Widget>();
+          bool draws = (w && w->background.a > 0) || n.object->getComponent<Text>() ||
+                       n.object->getComponent<Button>();
+          bool inPanel = n.object->path().rfind(horse->path() + "/", 0) == 0;
+          draws = draws && inPanel;
+          covered =
+              covered || (draws && !n.screen && n.rect.x - 8 <= x && x <= n.rect.x + n.rect.w + 8 &&
+                          n.rect.y - 8 <= y && y <= n.rect.y + n.rect.h + 8);
+        }
+        if (covered) continue;
+        ++checked;
+        leaks += panel(shot.at(x, y)) ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(checked, 2000);
+  EXPECT_EQ(leaks, 0) << "nothing of the mode screen shows through the panel";
+}
+
+TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}}}});
+  run({{"cmd", "boot"}});
+  run({{"cmd", "load"}, {"scene", "MainMenu"}});
+  frames(2);
+  run({{"cmd", "tap"}, {"path", "Canvas/Settings"}});
+  ASSERT_TRUE(app->engine().findPath("Canvas/SettingsScreen")->activeInHierarchy());
+  auto tap = [this](const char* control) {
+    run({{"cmd", "tap"}, {"path", std::string("Canvas/SettingsScreen/") + control}});
+  };
+  auto label = [this](const char* path) {
+    return app->engine()
+        .findPath(std::string("Canvas/SettingsScreen/") + path)
+        ->getComponent<Text>()
+        ->text;
+  };
+  Preferences& prefs = app->engine().prefs();
+  tap("SoundSwitch");
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kSoundKey), 1);
+  EXPECT_EQ(label("SoundSwitch"), "Off");
+  EXPECT_TRUE(game->mixer().muted());
+  tap("SoundSwitch");
+  EXPECT_FALSE(game->mixer().muted());
+  tap("SoundDown");
+  tap("SoundDown");
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kSoundVolumeKey), 8);
+  EXPECT_FLOAT_EQ(game->mixer().soundVolume(), 0.8f);
+  tap("MusicDown");
+  EXPECT_FLOAT_EQ(game->mixer().musicVolume(), 0.9f);
+  tap("MusicSwitch");
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kMusicKey), 1) << "the engine sound's switch, as before";
+  EXPECT_FLOAT_EQ(game->mixer().musicVolume(), 0.0f);
+  tap("Smaller");
+  EXPECT_EQ(label("Size"), "1024 x 576");
+  frames(2);
+  EXPECT_EQ(game->window().width(), 1024);
+  EXPECT_EQ(game->window().height(), 576);
+  tap("FullscreenSwitch");
+  frames(2);
+  EXPECT_TRUE(game->window().fullscreen());
+  tap("FullscreenSwitch");
+  frames(2);
+  EXPECT_FALSE(game->window().fullscreen());
+  key("Escape");
+  EXPECT_FALSE(app->engine().findPath("Canvas/SettingsScreen")->activeInHierarchy())
+      << "Escape goes back to the menu";
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kWidthKey), 1024);
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kFullscreenKey), 0);
 }
 
 // [SECTION] The command line

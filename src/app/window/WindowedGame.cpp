@@ -5,36 +5,55 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "app/GameApp.h"
 #include "app/Walkthrough.h"
 #include "app/window/AdOverlaySource.h"
-#include "app/window/SettingsPanel.h"
+#include "app/window/GameIcon.h"
+#include "app/window/SettingsSync.h"
 #include "app/window/WindowFocus.h"
 #include "core/Engine.h"
+#include "core/Log.h"
+#include "flow/PlayerSettings.h"
 #include "render/AudioMixer.h"
 #include "render/ClipLibrary.h"
 #include "render/SceneRenderer.h"
 #include "render/WidgetRenderer.h"
 #include "render/WindowInput.h"
 #include "scene/SceneManager.h"
+#include "scene/Settings.h"
 
 namespace hh {
 namespace {
 
 using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// Close to the process's start: static objects are made before main().
+const Clock::time_point kStarted = Clock::now();
 
 Window::Config windowConfig(const Options& options, Preferences& prefs) {
   Window::Config config;
+  config.appId = HH_APP_ID;
   config.width = options.width;
   config.height = options.height;
   bool screenshot = !options.screenshot.empty();
-  // A screenshot run keeps the size it was asked for, whatever the player chose.
-  config.fullscreen =
-      options.fullscreen || (!screenshot && prefs.getInt(SettingsPanel::kFullscreenKey) == 1);
+  // A screenshot run keeps the size it was asked for, whatever the player chose; so does a
+  // run given --size or --fullscreen.
+  PlayerSettings stored = PlayerSettings::read(prefs);
+  if (!screenshot && !options.sizeSet && stored.width > 0) {
+    config.width = stored.width;
+    config.height = stored.height;
+  }
+  config.fullscreen = options.fullscreen || (!screenshot && stored.fullscreen);
   config.vsync = !screenshot;
   return config;
+}
+
+bool keyDown(const SDL_Event& e, SDL_Keycode key) {
+  return e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == key;
 }
 
 float number(const json& c, const char* key) {
@@ -57,6 +76,7 @@ std::pair<float, float> point(const json& c, const char* key) {
 WindowedGame::WindowedGame(GameApp& app, const Options& options)
     : app_(app), options_(options), driver_(app, options.frameDt) {
   window_ = std::make_unique<Window>(windowConfig(options, app.engine().prefs()));
+  window_->setIcon(GameIcon::draw(64));
   scene_ = std::make_unique<SceneRenderer>();
   widgets_ = std::make_unique<WidgetRenderer>(window_->labelFont());
   clips_ = std::make_unique<ClipLibrary>();
@@ -64,8 +84,11 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   mixer_ = std::make_unique<AudioMixer>(*clips_);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) mixer_->openDevice();
   input_ = std::make_unique<WindowInput>(app.engine().input());
-  settings_ = std::make_unique<SettingsPanel>(app.engine().prefs(), *window_, *mixer_);
-  settings_->applySound();
+  settings_ = std::make_unique<SettingsSync>(app.engine().prefs(), *window_, *mixer_,
+                                             options.screenshot.empty());
+  settings_->apply();
+  safeTop_ =
+      Settings::global().at("screen.keepBannerClear") == true ? AdOverlay::kBannerHeight : 0.0f;
   app.engine().setRenderHook([this] { draw(); });
   setAdSource(makeAdOverlaySource(app.adNetwork(), app.consent()));
   // Interactive play measures ages on the system clock, so time spent minimised or suspended
@@ -75,6 +98,8 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
 }
 
 WindowedGame::~WindowedGame() {
+  flushLog();
+  if (log_) std::fclose(log_);
   app_.engine().setRenderHook(nullptr);
   mixer_.reset();  // closes the device before the clips go
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -92,30 +117,61 @@ void WindowedGame::addCommands() {
   });
   driver_.addCommand("tap", [this](const json& c) { return tap(c); });
   driver_.addCommand("drag", [this](const json& c) { return drag(c); });
+  driver_.addCommand("press", [this](const json& c) { return press(c); });
+  driver_.addCommand("pad", [this](const json& c) { return pad(c); });
 }
 
 const UiLayout& WindowedGame::refreshLayout() {
   layout_.build(app_.engine(), static_cast<float>(window_->width()),
-                static_cast<float>(window_->height()));
+                static_cast<float>(window_->height()), safeTop_);
   return layout_;
+}
+
+UiLayout WindowedGame::layoutAt(float width, float height) const {
+  UiLayout layout;
+  layout.build(app_.engine(), width, height, safeTop_);
+  return layout;
 }
 
 void WindowedGame::draw() {
   Engine& engine = app_.engine();
   refreshLayout();
+  FocusNavigator& focus = input_->focus();
+  focus.refresh(layout_);
   shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
+  const AdOverlay* ad = fullScreenAd();
+  if (!ad || adChoice_ >= ad->choices.size()) adChoice_ = 0;
   scene_->draw(engine, window_->drawableWidth(), window_->drawableHeight());
   window_->beginFrame();
-  widgets_->draw(layout_, *ImGui::GetBackgroundDrawList(), input_->pointer().held());
-  settings_->draw(engine.scenes().activeSceneName(), layout_.scale());
+  UiRect focused = focus.focusRect();
+  widgets_->draw(layout_, *ImGui::GetBackgroundDrawList(), input_->pointer().held(),
+                 focus.visible() ? &focused : nullptr);
   widgets_->drawAds(shownAds_, *ImGui::GetForegroundDrawList(),
                     static_cast<float>(window_->width()), static_cast<float>(window_->height()),
-                    layout_.scale());
+                    layout_.scale(), ad && !ad->choices.empty() ? static_cast<int>(adChoice_) : -1);
   window_->endFrame();
   if (capturing_) captured_ = window_->readPixels();
   window_->present();
+  if (framesDrawn_++ == 0) noteFirstFrame();
   mixer_->sync(engine);
-  ++framesDrawn_;
+  settings_->apply();
+}
+
+void WindowedGame::noteFirstFrame() {
+  Clock::time_point now = Clock::now();
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "start-up: first frame drawn %.3f s after start (steady clock %.6f s)",
+                std::chrono::duration<double>(now - kStarted).count(),
+                std::chrono::duration<double>(now.time_since_epoch()).count());
+  Log::debug(line);
+}
+
+void WindowedGame::flushLog() {
+  if (!log_) return;
+  for (const LogLine& l : Log::drain())
+    std::fprintf(log_, "%s%s\n", l.error ? "error: " : "", l.text.c_str());
+  std::fflush(log_);
 }
 
 PixelImage WindowedGame::capture() {
@@ -125,28 +181,68 @@ PixelImage WindowedGame::capture() {
   return std::move(captured_);
 }
 
+const AdOverlay* WindowedGame::fullScreenAd() const {
+  for (const AdOverlay& ad : shownAds_) {
+    if (ad.kind == AdOverlay::Kind::FullScreen) return &ad;
+  }
+  return nullptr;
+}
+
 bool WindowedGame::adTakesTap(const SDL_Event& e) {
   if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return false;
-  for (const AdOverlay& ad : shownAds_) {
-    if (ad.kind != AdOverlay::Kind::FullScreen) continue;
-    if (e.type != SDL_MOUSEBUTTONDOWN) return true;
-    auto x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-    for (std::size_t i = 0; i < ad.choices.size(); ++i) {
-      UiRect r =
-          WidgetRenderer::choiceRect(i, ad.choices.size(), static_cast<float>(window_->width()),
-                                     static_cast<float>(window_->height()), layout_.scale());
-      if (x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h) {
-        if (ad.choices[i].action) ad.choices[i].action();
-        return true;
-      }
+  const AdOverlay* ad = fullScreenAd();
+  if (!ad) return false;
+  if (e.type != SDL_MOUSEBUTTONDOWN) return true;
+  auto x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+  for (std::size_t i = 0; i < ad->choices.size(); ++i) {
+    UiRect r =
+        WidgetRenderer::choiceRect(i, ad->choices.size(), static_cast<float>(window_->width()),
+                                   static_cast<float>(window_->height()), layout_.scale());
+    if (x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h) {
+      if (ad->choices[i].action) ad->choices[i].action();
+      return true;
     }
-    if (ad.onTap) ad.onTap();
-    return true;
   }
-  return false;
+  if (ad->onTap) ad->onTap();
+  return true;
+}
+
+void WindowedGame::chooseOnAd(const AdOverlay& ad) {
+  if (adChoice_ < ad.choices.size()) {
+    if (ad.choices[adChoice_].action) ad.choices[adChoice_].action();
+  } else if (ad.onTap) {
+    ad.onTap();
+  }
+}
+
+bool WindowedGame::adTakesKey(const SDL_Event& e) {
+  const AdOverlay* ad = fullScreenAd();
+  bool key = e.type == SDL_KEYDOWN;
+  bool pad = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (!ad || (!key && !pad)) return false;
+  SDL_Keycode sym = key ? e.key.keysym.sym : SDLK_UNKNOWN;
+  int button =
+      pad ? static_cast<int>(e.cbutton.button) : static_cast<int>(SDL_CONTROLLER_BUTTON_INVALID);
+  std::size_t count = ad->choices.size();
+  if (sym == SDLK_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
+    if (count) adChoice_ = (adChoice_ + count - 1) % count;
+  } else if (sym == SDLK_RIGHT || sym == SDLK_TAB || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+    if (count) adChoice_ = (adChoice_ + 1) % count;
+  } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE ||
+             button == SDL_CONTROLLER_BUTTON_A) {
+    if (!key || e.key.repeat == 0) chooseOnAd(*ad);
+  } else if (sym == SDLK_ESCAPE || button == SDL_CONTROLLER_BUTTON_B) {
+    if (ad->onTap) ad->onTap();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void WindowedGame::pumpEvents() {
+  // Events meet the screen as it is now, which may have changed since the last frame was drawn.
+  refreshLayout();
+  input_->focus().refresh(layout_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -154,12 +250,9 @@ void WindowedGame::pumpEvents() {
     if (std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()))) {
       app_.engine().setForeground(*foreground);
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && settings_->isOpen()) {
-      settings_->setOpen(false);
-      continue;
-    }
-    if (adTakesTap(e)) continue;
-    input_->handle(e, layout_, ImGui::GetIO().WantCaptureMouse || settings_->isOpen());
+    if (keyDown(e, SDLK_F11)) settings_->toggleFullscreen();
+    if (adTakesTap(e) || adTakesKey(e)) continue;
+    input_->handle(e, layout_);
   }
 }
 
@@ -235,7 +328,57 @@ json WindowedGame::drag(const json& c) {
   return json::object();
 }
 
+void WindowedGame::pushTwoFrames(SDL_Event down, SDL_Event up) {
+  SDL_PushEvent(&down);
+  pumpEvents();
+  driver_.runFrames(1);
+  SDL_PushEvent(&up);
+  pumpEvents();
+  driver_.runFrames(1);
+}
+
+json WindowedGame::press(const json& c) {
+  if (!c.contains("key") || !c["key"].is_string()) throw CommandError("\"press\" needs a \"key\"");
+  std::string name = c["key"].get<std::string>();
+  SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) throw CommandError("no key named '" + name + "'");
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(window_->sdl());
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = c.value("shift", false) ? KMOD_LSHIFT : KMOD_NONE;
+  SDL_Event up = e;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  pushTwoFrames(e, up);
+  return {{"key", name}};
+}
+
+json WindowedGame::pad(const json& c) {
+  if (!c.contains("button") || !c["button"].is_string()) {
+    throw CommandError("\"pad\" needs a \"button\"");
+  }
+  std::string name = c["button"].get<std::string>();
+  SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (button == SDL_CONTROLLER_BUTTON_INVALID)
+    throw CommandError("no pad button named '" + name + "'");
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(button);
+  e.cbutton.state = SDL_PRESSED;
+  SDL_Event up = e;
+  up.type = SDL_CONTROLLERBUTTONUP;
+  up.cbutton.state = SDL_RELEASED;
+  pushTwoFrames(e, up);
+  return {{"button", name}};
+}
+
 int WindowedGame::run() {
+  std::string logFile = app_.saveDir() + "/herdhaul.log";
+  log_ = std::fopen(logFile.c_str(), "w");
+  if (!log_) std::cerr << "herdhaul: cannot write the log " << logFile << '\n';
   app_.boot();
   if (options_.walkthrough) {
     bot_ = std::make_unique<Walkthrough>(
@@ -269,13 +412,15 @@ int WindowedGame::runAutoplay() {
 int WindowedGame::runScreenshot() {
   Engine& engine = app_.engine();
   if (int status = runAutoplay()) return status;
-  while (engine.time().unscaledTime + 1e-9 < options_.screenshotAfter && !closed_ &&
-         !engine.app().quitRequested()) {
+  // At least one frame: --after 0 shows the first frame a player sees.
+  do {
     pumpEvents();
     if (bot_) bot_->tick();
     frame(options_.frameDt);
+    flushLog();
     if (int status = fatalStatus()) return status;
-  }
+  } while (engine.time().unscaledTime + 1e-9 < options_.screenshotAfter && !closed_ &&
+           !engine.app().quitRequested());
   PixelImage image = capture();
   if (!image.writePng(options_.screenshot)) {
     std::cerr << "herdhaul: cannot write the screenshot " << options_.screenshot << '\n';
@@ -298,6 +443,7 @@ int WindowedGame::runWalkthrough() {
   while (!closed_ && !engine.app().quitRequested() && bot_->tick()) {
     pumpEvents();
     frame(realFrameSeconds());
+    flushLog();
     if (int status = fatalStatus()) return status;
   }
   return bot_->exitStatus();
@@ -311,6 +457,7 @@ int WindowedGame::runInteractive() {
   while (!closed_ && !engine.app().quitRequested()) {
     pumpEvents();
     frame(realFrameSeconds());
+    flushLog();
     if (int status = fatalStatus()) return status;
     const auto& urls = engine.app().openedUrls();
     for (; urlsOpened < urls.size(); ++urlsOpened)

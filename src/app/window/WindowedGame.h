@@ -1,13 +1,24 @@
 #pragma once
 // The windowed front-end: the same engine, scenes and behaviours as the headless driver, played
 // in a window with sound. Every engine frame draws through the engine's render hook (frame
-// step 7): the 3D scene, the screen widgets, the settings panel, then the ads on top.
+// step 7): the 3D scene, the screen widgets with the keyboard focus, then the ads on top; then
+// the stored settings are applied (SettingsSync).
 //
 // The loop: handle the window's events (pointer, keys, controllers, and minimising, restoring
 // and focus changes, which send the app to the background and back), run one engine frame
 // (which draws), present. Interactive play uses the real frame time (at most 0.1 s a frame) and
 // the system clock as the device's wall clock; screenshot runs use the fixed --frame-dt clock,
-// so a screenshot after N seconds shows the same game state on every machine.
+// so a screenshot after N seconds shows the same game state on every machine (with --after 0,
+// the first frame).
+//
+// Screens keep the banner's band clear when the game's settings say so ("screen.
+// keepBannerClear"). A full-screen ad takes the keys and the pad too: left and right (or Tab)
+// pick a choice, Enter, Space or A takes it (or closes the ad), Escape or B closes the ad. F11
+// flips fullscreen.
+//
+// run() keeps the debug log in herdhaul.log in the saves folder (echoed on standard error only
+// with --verbose), and logs when the first frame was drawn:
+//   "start-up: first frame drawn 0.101 s after start (steady clock 1234.567890 s)".
 //
 // With --walkthrough the bot plays (app/Walkthrough.h) at normal speed, on the real clock; with
 // --screenshot as well, it plays on the fixed clock up to the picture.
@@ -18,7 +29,12 @@
 //                                         event queue, one frame apart (at the element's centre
 //                                         for a selector)
 //   drag {"from":[x,y],"to":[x,y],"frames":N}  pointer down, moved, held N frames, up
+//   press {"key", "shift"}                 a key down and up (SDL's key names: "Return",
+//                                         "Tab", "Escape", "Up", "Space", "W"), one frame apart
+//   pad {"button"}                         a game controller button down and up (SDL's names:
+//                                         "a", "b", "start", "dpup", "dpdown", "dpleft", ...)
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +55,7 @@ class AudioMixer;
 class ClipLibrary;
 class GameApp;
 class SceneRenderer;
-class SettingsPanel;
+class SettingsSync;
 class Walkthrough;
 class WidgetRenderer;
 class WindowInput;
@@ -68,10 +84,12 @@ class WindowedGame {
   // Lays the screen out for the current state (what the next drawn frame shows).
   const UiLayout& refreshLayout();
   const UiLayout& layout() const { return layout_; }
+  // The current state laid out as this game would for a window of `width` x `height`.
+  UiLayout layoutAt(float width, float height) const;
   HeadlessDriver& driver() { return driver_; }
   Window& window() { return *window_; }
   AudioMixer& mixer() { return *mixer_; }
-  SettingsPanel& settings() { return *settings_; }
+  WindowInput& input() { return *input_; }
   SceneRenderer& sceneRenderer() { return *scene_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
@@ -81,7 +99,13 @@ class WindowedGame {
 
  private:
   void draw();
+  const AdOverlay* fullScreenAd() const;
   bool adTakesTap(const SDL_Event& event);
+  bool adTakesKey(const SDL_Event& event);
+  void chooseOnAd(const AdOverlay& ad);
+  // Writes the log lines gathered since the last call to herdhaul.log.
+  void flushLog();
+  void noteFirstFrame();
   int runScreenshot();
   // Runs the --autoplay commands, printing each response; an exit status when one fails hard.
   int runAutoplay();
@@ -94,6 +118,10 @@ class WindowedGame {
   void addCommands();
   nlohmann::json tap(const nlohmann::json& c);
   nlohmann::json drag(const nlohmann::json& c);
+  nlohmann::json press(const nlohmann::json& c);
+  nlohmann::json pad(const nlohmann::json& c);
+  // Pushes `down` and `up` through the window's event queue, a frame after each.
+  void pushTwoFrames(SDL_Event down, SDL_Event up);
   void pushPointer(float x, float y, bool down);
 
   GameApp& app_;
@@ -105,12 +133,15 @@ class WindowedGame {
   std::unique_ptr<ClipLibrary> clips_;
   std::unique_ptr<AudioMixer> mixer_;
   std::unique_ptr<WindowInput> input_;
-  std::unique_ptr<SettingsPanel> settings_;
+  std::unique_ptr<SettingsSync> settings_;
   std::unique_ptr<Walkthrough> bot_;
   unsigned long long lastCounter_ = 0;
   std::function<std::vector<AdOverlay>()> ads_;
   std::vector<AdOverlay> shownAds_;
+  std::size_t adChoice_ = 0;  // the full-screen ad's choice the keys would take
+  float safeTop_ = 0;
   UiLayout layout_;
+  std::FILE* log_ = nullptr;
   bool capturing_ = false;
   PixelImage captured_;
   bool closed_ = false;

@@ -18,6 +18,8 @@ namespace hh {
 
 struct AdOverlay {
   enum class Kind { Banner, MediumRectangle, FullScreen };
+  // The banner's height in reference pixels: the band at the top that screens keep clear.
+  static constexpr float kBannerHeight = 60;
   Kind kind = Kind::Banner;
   std::string title;   // e.g. "Test ad"
   std::string detail;  // e.g. "Interstitial - tap to close"

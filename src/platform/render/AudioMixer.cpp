@@ -1,14 +1,19 @@
 #include "render/AudioMixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
 
 namespace hh {
 namespace {
@@ -27,6 +32,32 @@ std::pair<std::uint32_t, std::uint32_t> key(HandleId id) {
   return {id.index, id.generation};
 }
 
+void alsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                 const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  Log::debug(std::string("sound: ") + text);
+}
+
+// Hands ALSA's messages to the debug log, when SDL plays through ALSA (which SDL has loaded).
+void quietAlsa() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || std::string(driver) != "alsa") return;
+  void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* symbol = dlsym(library, "snd_lib_error_set_handler");
+  SetHandler set = nullptr;
+  static_assert(sizeof set == sizeof symbol);
+  std::memcpy(&set, &symbol, sizeof set);
+  if (set) set(&alsaMessage);
+  dlclose(library);
+}
+
 }  // namespace
 
 AudioMixer::~AudioMixer() {
@@ -42,8 +73,12 @@ bool AudioMixer::openDevice() {
   want.callback = &AudioMixer::callback;
   want.userdata = this;
   SDL_AudioSpec have{};
+  quietAlsa();
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    Log::debug(std::string("sound: no output device (") + SDL_GetError() + ")");
+    return false;
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -51,6 +86,22 @@ bool AudioMixer::openDevice() {
 void AudioMixer::setMuted(bool muted) {
   std::lock_guard lock(mutex_);
   muted_ = muted;
+}
+
+void AudioMixer::setVolumes(float sound, float music) {
+  std::lock_guard lock(mutex_);
+  sound_ = std::clamp(sound, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+}
+
+float AudioMixer::soundVolume() const {
+  std::lock_guard lock(mutex_);
+  return sound_;
+}
+
+float AudioMixer::musicVolume() const {
+  std::lock_guard lock(mutex_);
+  return music_;
 }
 
 void AudioMixer::callback(void* self, std::uint8_t* stream, int bytes) {
@@ -62,10 +113,11 @@ void AudioMixer::callback(void* self, std::uint8_t* stream, int bytes) {
 
 void AudioMixer::mix(float* out, int frames) {
   std::lock_guard lock(mutex_);
-  float gain = muted_ ? 0.0f : gain_;
+  float gain = muted_ ? 0.0f : gain_ * sound_;
   for (Voice& v : voices_) {
     const std::vector<float>& s = *v.samples;
     if (v.finished || s.empty()) continue;
+    float volume = v.volume * gain * (v.loop ? music_ : 1.0f);
     for (int i = 0; i < frames; ++i) {
       if (v.position >= static_cast<double>(s.size())) {
         if (!v.loop) {
@@ -77,7 +129,7 @@ void AudioMixer::mix(float* out, int frames) {
       auto at = static_cast<std::size_t>(v.position);
       float frac = static_cast<float>(v.position - static_cast<double>(at));
       float next = s[(at + 1) % s.size()];
-      float sample = (s[at] * (1 - frac) + next * frac) * v.volume * gain;
+      float sample = (s[at] * (1 - frac) + next * frac) * volume;
       out[2 * i] = std::clamp(out[2 * i] + sample, -1.0f, 1.0f);
       out[2 * i + 1] = std::clamp(out[2 * i + 1] + sample, -1.0f, 1.0f);
       v.position += v.rate;
@@ -168,7 +220,7 @@ int AudioMixer::voiceCount() const {
 
 float AudioMixer::gain() const {
   std::lock_guard lock(mutex_);
-  return muted_ ? 0.0f : gain_;
+  return muted_ ? 0.0f : gain_ * sound_;
 }
 
 }  // namespace hh

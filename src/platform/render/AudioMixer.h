@@ -7,8 +7,9 @@
 // changes clip, and stops when the source stops. Each one-shot a source played since the last
 // sync starts a voice of its own that runs to its end. Sound is heard only while an enabled
 // AudioListener is active in the hierarchy, and not while the mixer is muted (the settings'
-// sound switch). The device's callback thread reads the voices under a lock; clips are shared
-// and immutable.
+// sound switch). The sound volume scales every voice, the music volume also the looping ones
+// (music, ambience, engine hum). The device's callback thread reads the voices under a lock;
+// clips are shared and immutable.
 
 #include <cstdint>
 #include <map>
@@ -32,17 +33,23 @@ class AudioMixer {
   AudioMixer& operator=(const AudioMixer&) = delete;
 
   // Opens the default output device (SDL's audio subsystem must be initialised). False, with
-  // the mixer silently keeping its state, when there is no device.
+  // the mixer silently keeping its state, when there is no device. The sound system's own
+  // complaints (ALSA's, when there is no sound card) go to the debug log, not the terminal.
   bool openDevice();
   void setMuted(bool muted);
   bool muted() const { return muted_; }
+  // Both in 0..1 (clamped).
+  void setVolumes(float sound, float music);
+  float soundVolume() const;
+  float musicVolume() const;
 
   void sync(Engine& engine);
   // Adds `frames` stereo frames of the current voices into `out` and advances them; the device
   // callback uses it, and tests call it directly.
   void mix(float* out, int frames);
 
-  // For tests: voices sounding now, and the gain the listener rule and the mute switch give.
+  // For tests: voices sounding now, and the gain the listener rule, the mute switch and the
+  // sound volume give.
   int voiceCount() const;
   float gain() const;
 
@@ -76,6 +83,7 @@ class AudioMixer {
   std::set<std::string> registered_;
   float gain_ = 0;
   bool muted_ = false;
+  float sound_ = 1, music_ = 1;
   std::uint32_t device_ = 0;
 };
 

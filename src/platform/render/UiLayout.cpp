@@ -52,23 +52,31 @@ std::vector<GameObject*> drawingOrder(const std::vector<GameObject*>& children) 
 
 }  // namespace
 
-void UiLayout::build(const Engine& engine, float width, float height) {
+void UiLayout::build(const Engine& engine, float width, float height, float safeTop) {
   nodes_.clear();
-  scale_ = std::max(0.01f, std::min(width / kReferenceWidth, height / kReferenceHeight));
+  safeTop = std::max(0.0f, safeTop);
+  scale_ =
+      std::max(0.01f, std::min(width / kReferenceWidth, height / (kReferenceHeight + safeTop)));
   UiRect screen{0, 0, width / scale_, height / scale_};
+  UiRect safe{0, safeTop, screen.w, screen.h - safeTop};
+  safe_ = {0, safeTop * scale_, width, height - safeTop * scale_};
   Frame frame{0, 0, scale_, scale_};
   for (GameObject* root : drawingOrder(engine.roots()))
-    visit(*root, screen, frame, 0);
+    visit(*root, {screen, safe}, frame, 0);
 }
 
-void UiLayout::visit(GameObject& object, UiRect parentRef, Frame frame, int depth) {
+void UiLayout::visit(GameObject& object, Area parent, Frame frame, int depth) {
   if (!object.activeInHierarchy()) return;
-  UiRect ref = parentRef;
-  if (const Widget* w = object.getComponent<Widget>()) {
-    float cx = parentRef.x + w->anchor.x * parentRef.w + w->offset.x;
-    float cy = parentRef.y + w->anchor.y * parentRef.h + w->offset.y;
-    ref = {cx - w->size.x / 2, cy - w->size.y / 2, w->size.x, w->size.y};
+  Area area = parent;
+  const Widget* w = object.getComponent<Widget>();
+  bool screen = w && w->size.x >= kReferenceWidth && w->size.y >= kReferenceHeight;
+  if (w && !screen) {
+    const UiRect& in = parent.content;
+    float cx = in.x + w->anchor.x * in.w + w->offset.x;
+    float cy = in.y + w->anchor.y * in.h + w->offset.y;
+    area.fill = area.content = {cx - w->size.x / 2, cy - w->size.y / 2, w->size.x, w->size.y};
   }
+  const UiRect& ref = area.fill;
   Vec3 local = object.transform().localScale();
   float kx = local.x, ky = local.y;
   if (kx != 1 || ky != 1) {
@@ -86,10 +94,11 @@ void UiLayout::visit(GameObject& object, UiRect parentRef, Frame frame, int dept
     node.rect = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     node.scale = std::min(std::abs(frame.sx), std::abs(frame.sy));
     node.depth = depth;
+    node.screen = screen;
     nodes_.push_back(node);
   }
   for (GameObject* child : drawingOrder(object.children()))
-    visit(*child, ref, frame, depth + 1);
+    visit(*child, area, frame, depth + 1);
 }
 
 const UiNode* UiLayout::find(const GameObject& object) const {

@@ -3,9 +3,14 @@
 //
 // Placement rules: a Widget's rectangle is anchored to a point of its parent rectangle (the
 // nearest ancestor with a Widget, or the screen) and measured in reference pixels of a 1280x720
-// screen; one uniform factor, min(width / 1280, height / 720), maps reference pixels to window
-// pixels, and the screen's reference rectangle grows along the longer side, so elements anchored
-// to an edge stay on it. An object without a Widget fills its parent's rectangle. An object's
+// screen; one uniform factor, min(width / 1280, height / (720 + safeTop)), maps reference pixels
+// to window pixels, and the screen's reference rectangle grows along the longer side, so elements
+// anchored to an edge stay on it. The top `safeTop` reference pixels of the screen are kept clear
+// (the banner ad's place): top-level elements are anchored in the safe area below it. A Widget at
+// least as large as the reference screen is a screen of its own: it fills its parent's whole
+// rectangle (under the banner too, so backgrounds and panels reach every edge) and anchors its
+// children in the parent's safe area. Any other Widget's rectangle is also the area its children
+// are anchored in. An object without a Widget fills its parent's rectangle. An object's
 // local scale (x, y) scales its rectangle and its subtree about the rectangle's centre (so a
 // button's ScaleTween highlight pulses on screen). Siblings draw in ascending
 // `order`, then in scene order; parents before children. Only objects active in the hierarchy
@@ -30,9 +35,10 @@ struct UiRect {
 
 struct UiNode {
   GameObject* object = nullptr;
-  UiRect rect;      // window pixels
-  float scale = 1;  // window pixels per reference pixel at this node (fonts, corners)
-  int depth = 0;    // 0 for scene roots
+  UiRect rect;          // window pixels
+  float scale = 1;      // window pixels per reference pixel at this node (fonts, corners)
+  int depth = 0;        // 0 for scene roots
+  bool screen = false;  // a screen-sized Widget, filling its parent edge to edge
 };
 
 class UiLayout {
@@ -40,12 +46,15 @@ class UiLayout {
   static constexpr float kReferenceWidth = 1280;
   static constexpr float kReferenceHeight = 720;
 
-  // Lays out the scene for a window of `width` x `height` pixels.
-  void build(const Engine& engine, float width, float height);
+  // Lays out the scene for a window of `width` x `height` pixels, keeping the top `safeTop`
+  // reference pixels clear.
+  void build(const Engine& engine, float width, float height, float safeTop = 0);
 
   // Screen elements (objects with a Widget, Text, Image, Slider, Button or Joystick) in order.
   const std::vector<UiNode>& nodes() const { return nodes_; }
   float scale() const { return scale_; }
+  // The safe area in window pixels: the screen below the kept-clear band.
+  UiRect safeArea() const { return safe_; }
   // The node of `object`, or nullptr when it was not laid out.
   const UiNode* find(const GameObject& object) const;
 
@@ -61,10 +70,16 @@ class UiLayout {
   struct Frame {
     float ox = 0, oy = 0, sx = 1, sy = 1;  // window = o + s * reference
   };
-  void visit(GameObject& object, UiRect parentRef, Frame frame, int depth);
+  // A parent's rectangles in reference pixels: the one it fills, and the one its children are
+  // anchored in.
+  struct Area {
+    UiRect fill, content;
+  };
+  void visit(GameObject& object, Area parent, Frame frame, int depth);
 
   std::vector<UiNode> nodes_;
   float scale_ = 1;
+  UiRect safe_;
 };
 
 }  // namespace hh

@@ -209,9 +209,20 @@ std::vector<Line> layoutText(ImFont& font, const std::vector<RichText::Run>& run
 
 }  // namespace
 
-void WidgetRenderer::draw(const UiLayout& layout, ImDrawList& list, const Button* held) const {
+void WidgetRenderer::draw(const UiLayout& layout, ImDrawList& list, const Button* held,
+                          const UiRect* focus) const {
   for (const UiNode& node : layout.nodes())
     drawNode(node, list, held);
+  if (focus) drawFocus(list, *focus, layout.scale());
+}
+
+void WidgetRenderer::drawFocus(ImDrawList& list, const UiRect& r, float scale) {
+  float gap = 5 * scale, width = std::max(2.0f, 5 * scale);
+  ImVec2 a(r.x - gap, r.y - gap), b(r.x + r.w + gap, r.y + r.h + gap);
+  float round = rounding(r, scale) + gap;
+  list.AddRect({a.x - width * 0.6f, a.y - width * 0.6f}, {b.x + width * 0.6f, b.y + width * 0.6f},
+               IM_COL32(20, 20, 20, 200), round + width * 0.6f, 0, width * 0.5f);
+  list.AddRect(a, b, IM_COL32(255, 226, 77, 255), round, 0, width);
 }
 
 void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button* held) const {
@@ -221,7 +232,7 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
   const Widget* widget = o.getComponent<Widget>();
   bool hasLook = false;
   if (widget && widget->enabled() && widget->background.a > 0) {
-    list.AddRectFilled(a, b, col(widget->background), rounding(r, node.scale));
+    list.AddRectFilled(a, b, col(widget->background), node.screen ? 0 : rounding(r, node.scale));
     hasLook = true;
   }
   if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
@@ -355,7 +366,7 @@ void WidgetRenderer::drawText(const GameObject& o, const UiRect& r, float scale,
 UiRect WidgetRenderer::adRect(AdOverlay::Kind kind, float width, float height, float scale) {
   switch (kind) {
     case AdOverlay::Kind::Banner:
-      return {width / 2 - 234 * scale, 0, 468 * scale, 60 * scale};
+      return {width / 2 - 234 * scale, 0, 468 * scale, AdOverlay::kBannerHeight * scale};
     case AdOverlay::Kind::MediumRectangle:
       return {0, height - 250 * scale, 300 * scale, 250 * scale};
     case AdOverlay::Kind::FullScreen:
@@ -373,7 +384,7 @@ UiRect WidgetRenderer::choiceRect(std::size_t index, std::size_t count, float wi
 }
 
 void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width,
-                             float height, float scale) const {
+                             float height, float scale, int focusedChoice) const {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   for (const AdOverlay& ad : ads) {
     UiRect r = adRect(ad.kind, width, height, scale);
@@ -396,6 +407,7 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
       float lw = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str()).x;
       list.AddText(font, size, {c.centerX() - lw / 2, c.centerY() - size / 2},
                    IM_COL32(255, 255, 255, 255), label.c_str());
+      if (static_cast<int>(i) == focusedChoice) drawFocus(list, c, scale);
     }
   }
 }

@@ -5,7 +5,8 @@
 // by the object's Z rotation), Slider (track, filled part, knob), Button state (dimmed when not
 // interactable, darker while held; a button with no look of its own gets a default one),
 // Joystick (base and knob at its axes) and Text (rich text, wrapped to the rectangle and
-// centred in it). Ads are drawn on top by drawAds().
+// centred in it). The keyboard and gamepad focus is a bright ring around its button, drawn over
+// everything else of the screen. Ads are drawn on top by drawAds().
 
 #include <vector>
 
@@ -27,10 +28,16 @@ class WidgetRenderer {
   // `font` is the font labels are drawn with; null uses ImGui's default font.
   explicit WidgetRenderer(ImFont* font) : font_(font) {}
 
-  // `held` is the button the pointer holds down now, or nullptr.
-  void draw(const UiLayout& layout, ImDrawList& list, const Button* held) const;
+  // `held` is the button the pointer holds down now, or nullptr; `focus` the focused button's
+  // rectangle, or nullptr when no focus is shown.
+  void draw(const UiLayout& layout, ImDrawList& list, const Button* held,
+            const UiRect* focus = nullptr) const;
+  // `focusedChoice` is the choice of a full-screen overlay that the keys or the pad would take,
+  // or -1.
   void drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width, float height,
-               float scale) const;
+               float scale, int focusedChoice = -1) const;
+  // The focus ring around `r`.
+  static void drawFocus(ImDrawList& list, const UiRect& r, float scale);
   // Where an ad of `kind` sits in a `width` x `height` window at `scale`.
   static UiRect adRect(AdOverlay::Kind kind, float width, float height, float scale);
   // Where choice `index` of `count` sits on a full-screen overlay.

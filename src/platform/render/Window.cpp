@@ -6,9 +6,13 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
+
+#include "render/XErrorTrap.h"
 
 namespace hh {
 namespace {
@@ -33,35 +37,86 @@ const char* findFont() {
   return nullptr;
 }
 
-}  // namespace
-
-bool Window::displayAvailable() {
-  if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) return false;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+// The display the environment names, for messages: DISPLAY=":1".
+std::string namedDisplay(const char* driver) {
+  const char* variable = std::string(driver) == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY";
+  return std::string(variable) + "=\"" + std::getenv(variable) + "\"";
 }
 
-Window::Window(const Config& config) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-    throw std::runtime_error(std::string("no video: ") + SDL_GetError());
-  }
+void setCoreProfile() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// What the driver offers when it has no 3.3 core context: the version of a plain context, or
+// "" when there is none at all.
+std::string offeredVersion(SDL_Window* window) {
+  SDL_GL_ResetAttributes();
+  SDL_GLContext plain = SDL_GL_CreateContext(window);
+  std::string version;
+  if (plain) {
+    if (const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION))) version = v;
+    SDL_GL_DeleteContext(plain);
+  }
+  setCoreProfile();
+  return version;
+}
+
+}  // namespace
+
+Window::Display Window::openDisplay() {
+  Display display;
+  std::vector<const char*> drivers;
+  if (envSet("SDL_VIDEODRIVER")) {
+    drivers.push_back(nullptr);  // SDL's own choice from the variable
+  } else {
+    if (envSet("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+    if (envSet("DISPLAY")) drivers.push_back("x11");
+  }
+  display.named = !drivers.empty();
+  for (const char* driver : drivers) {
+    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      display.opened = true;
+      display.problem.clear();
+      return display;
+    }
+    std::string where = driver ? namedDisplay(driver)
+                               : std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER");
+    if (!display.problem.empty()) display.problem += "; ";
+    display.problem += "the display " + where + " cannot be opened (" + SDL_GetError() + ")";
+  }
+  return display;
+}
+
+bool Window::displayAvailable() {
+  return openDisplay().opened;
+}
+
+Window::Window(const Config& config) : xErrors_(std::make_unique<XErrorTrap>()) {
+  if (!config.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", config.appId.c_str());
+  }
+  SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+  }
+  setCoreProfile();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config.width, config.height, flags);
-  if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
+  if (!window_) {
     std::string why = SDL_GetError();
-    SDL_DestroyWindow(window_);
-    throw std::runtime_error("no OpenGL 3.3 context: " + why);
+    if (std::string x = xErrors_->firstError(); !x.empty()) why += "; the X server said: " + x;
+    throw std::runtime_error("the display offers no OpenGL window (" + why + ")");
   }
-  SDL_GL_MakeCurrent(window_, context_);
+  createContext();
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -70,6 +125,20 @@ Window::Window(const Config& config) {
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   loadFonts();
+}
+
+void Window::createContext() {
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_) return;
+  std::string why = SDL_GetError();
+  if (std::string x = xErrors_->firstError(); !x.empty()) why += "; the X server said: " + x;
+  std::string offered = offeredVersion(window_);
+  SDL_DestroyWindow(window_);
+  if (!offered.empty()) {
+    throw std::runtime_error("the graphics driver offers OpenGL " + offered +
+                             ", and Herd & Haul needs OpenGL 3.3 (" + why + ")");
+  }
+  throw std::runtime_error("the graphics driver cannot make an OpenGL context (" + why + ")");
 }
 
 Window::~Window() {
@@ -126,6 +195,27 @@ bool Window::fullscreen() const {
 
 void Window::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::setSize(int width, int height) {
+  SDL_Rect usable{};
+  int index = SDL_GetWindowDisplayIndex(window_);
+  if (index >= 0 && SDL_GetDisplayUsableBounds(index, &usable) == 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::setIcon(const PixelImage& icon) {
+  if (icon.empty()) return;
+  auto* pixels = const_cast<PixelImage&>(icon).data();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, icon.width(), icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void Window::beginFrame() {

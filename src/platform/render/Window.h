@@ -3,6 +3,7 @@
 // bound to both. One exists at a time. Coordinates are window coordinates (mouse events, the
 // layout, ImGui); the drawable may be larger on high-density screens.
 
+#include <memory>
 #include <string>
 
 #include "render/PixelImage.h"
@@ -12,21 +13,34 @@ struct ImFont;
 
 namespace hh {
 
+class XErrorTrap;
+
 class Window {
  public:
   struct Config {
     std::string title = "Herd & Haul";
+    std::string appId;  // the window's class (X11) / app id, matching the .desktop file
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // for tests and benchmarks that only read pixels back
   };
 
-  // True when a display is there: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER names a
-  // driver) and SDL's video subsystem starts.
+  // Opens SDL's video on the display the environment names: SDL_VIDEODRIVER when it is set,
+  // else Wayland for WAYLAND_DISPLAY, then X11 for DISPLAY. Never falls back to an invisible
+  // (offscreen or dummy) driver: a display that is named but cannot be reached is a problem.
+  struct Display {
+    bool named = false;   // the environment names a display
+    bool opened = false;  // SDL's video runs on it
+    std::string problem;  // why a named display did not open, for the player
+  };
+  static Display openDisplay();
+  // openDisplay().opened.
   static bool displayAvailable();
 
-  // Throws std::runtime_error (with SDL's reason) when the window or its context cannot be made.
+  // Throws std::runtime_error with a message for the player when the window or its OpenGL 3.3
+  // context cannot be made: the driver's error, the OpenGL version it offers instead, or the X
+  // error it raised (which never aborts the process). openDisplay() must have opened.
   explicit Window(const Config& config);
   ~Window();
   Window(const Window&) = delete;
@@ -39,6 +53,11 @@ class Window {
   int drawableHeight() const;
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Resizes the window (not a fullscreen one's screen), kept inside the display's usable area,
+  // and centres it.
+  void setSize(int width, int height);
+  // The window's icon; an empty picture leaves it as it is.
+  void setIcon(const PixelImage& icon);
 
   // Starts an ImGui frame; endFrame() draws ImGui's lists over the scene.
   void beginFrame();
@@ -54,7 +73,9 @@ class Window {
 
  private:
   void loadFonts();
+  void createContext();
 
+  std::unique_ptr<XErrorTrap> xErrors_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   ImFont* labelFont_ = nullptr;

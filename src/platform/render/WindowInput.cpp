@@ -96,15 +96,15 @@ std::string WindowInput::keyName(SDL_Keycode key) {
   }
 }
 
-void WindowInput::handle(const SDL_Event& e, const UiLayout& layout, bool pointerTaken) {
+void WindowInput::handle(const SDL_Event& e, const UiLayout& layout) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && !pointerTaken) {
+      focus_.setVisible(false);
+      if (e.button.button == SDL_BUTTON_LEFT) {
         pointer_.down(layout, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       }
       break;
     case SDL_MOUSEBUTTONUP:
-      // Ends a press even when the panel took the pointer meanwhile, so nothing sticks.
       if (e.button.button == SDL_BUTTON_LEFT) {
         pointer_.up(layout, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       }
@@ -114,7 +114,7 @@ void WindowInput::handle(const SDL_Event& e, const UiLayout& layout, bool pointe
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.key.repeat == 0) key(e.key.keysym.sym, e.type == SDL_KEYDOWN, layout);
+      key(e.key, layout);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -142,17 +142,57 @@ void WindowInput::handle(const SDL_Event& e, const UiLayout& layout, bool pointe
   writeAxes();
 }
 
-void WindowInput::key(SDL_Keycode sym, bool down, const UiLayout& layout) {
+void WindowInput::key(const SDL_KeyboardEvent& e, const UiLayout& layout) {
+  SDL_Keycode sym = e.keysym.sym;
+  bool down = e.type == SDL_KEYDOWN;
   std::string name = keyName(sym);
-  if (name.empty()) return;
-  if (down) {
-    input_.pressKey(name, true);
-  } else {
-    input_.releaseKey(name);
+  if (!name.empty() && e.repeat == 0) {
+    if (down) {
+      input_.pressKey(name, true);
+    } else {
+      input_.releaseKey(name);
+    }
+    keysDown_[name] = down;
   }
-  keysDown_[name] = down;
   if (name == "RightControl") name = "LeftControl";
+  // A control held from the driving screen is let go whatever is on screen now.
+  if (!down && actionHeld_.count(name)) {
+    action(name, false, layout);
+    return;
+  }
+  if (navigate(sym, down, (e.keysym.mod & KMOD_SHIFT) != 0) || e.repeat != 0 || name.empty()) {
+    return;
+  }
   action(name, down, layout);
+}
+
+bool WindowInput::navigate(SDL_Keycode sym, bool down, bool shift) {
+  bool pressKey = sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE;
+  if (pressKey && !down && focus_.release()) return true;  // a press begun in a menu
+  if (!focus_.menuScope()) return false;
+  using D = FocusNavigator::Direction;
+  static const std::map<SDL_Keycode, D> kArrows = {
+      {SDLK_UP, D::Up}, {SDLK_DOWN, D::Down}, {SDLK_LEFT, D::Left}, {SDLK_RIGHT, D::Right}};
+  if (auto arrow = kArrows.find(sym); arrow != kArrows.end()) {
+    if (down && !focus_.reveal()) focus_.move(arrow->second);
+    return true;
+  }
+  if (sym == SDLK_TAB) {
+    if (down && !focus_.reveal()) focus_.step(shift ? -1 : 1);
+    return true;
+  }
+  if (pressKey) {
+    if (down) {
+      focus_.reveal();
+      focus_.press();
+    }
+    return true;
+  }
+  if (sym == SDLK_ESCAPE) {
+    if (down) focus_.back();
+    return true;
+  }
+  return false;
 }
 
 void WindowInput::action(const std::string& key, bool down, const UiLayout& layout) {
@@ -172,30 +212,65 @@ void WindowInput::action(const std::string& key, bool down, const UiLayout& layo
   actionHeld_.erase(it);
 }
 
-void WindowInput::controllerButton(std::uint8_t button, bool down, const UiLayout& layout) {
+bool WindowInput::navigatePad(std::uint8_t button, bool down) {
+  if (button == SDL_CONTROLLER_BUTTON_A && !down && focus_.release()) return true;
+  if (!focus_.menuScope()) return false;
+  using D = FocusNavigator::Direction;
+  static const std::map<std::uint8_t, D> kDpad = {{SDL_CONTROLLER_BUTTON_DPAD_UP, D::Up},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, D::Down},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, D::Left},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, D::Right}};
+  if (auto d = kDpad.find(button); d != kDpad.end()) {
+    if (down && !focus_.reveal()) focus_.move(d->second);
+    return false;  // the d-pad's axes are written all the same
+  }
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      action("Space", down, layout);
-      break;
+      if (down) {
+        focus_.reveal();
+        focus_.press();
+      }
+      return true;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X:
-      action("LeftControl", down, layout);
-      break;
     case SDL_CONTROLLER_BUTTON_START:
     case SDL_CONTROLLER_BUTTON_BACK:
-      action("Escape", down, layout);
-      break;
+      if (down) focus_.back();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WindowInput::controllerButton(std::uint8_t button, bool down, const UiLayout& layout) {
+  static const std::map<std::uint8_t, std::string> kActions = {
+      {SDL_CONTROLLER_BUTTON_A, "Space"},
+      {SDL_CONTROLLER_BUTTON_B, "LeftControl"},
+      {SDL_CONTROLLER_BUTTON_X, "LeftControl"},
+      {SDL_CONTROLLER_BUTTON_START, "Escape"},
+      {SDL_CONTROLLER_BUTTON_BACK, "Escape"}};
+  auto act = kActions.find(button);
+  if (act != kActions.end() && !down && actionHeld_.count(act->second)) {
+    action(act->second, false, layout);
+    return;
+  }
+  if (navigatePad(button, down)) return;
+  if (act != kActions.end()) {
+    action(act->second, down, layout);
+    return;
+  }
+  float on = down ? 1.f : 0.f;
+  switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      dpad_.y = down ? 1.f : 0.f;
+      dpad_.y = on;
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      dpad_.y = down ? -1.f : 0.f;
+      dpad_.y = -on;
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      dpad_.x = down ? -1.f : 0.f;
+      dpad_.x = -on;
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      dpad_.x = down ? 1.f : 0.f;
+      dpad_.x = on;
       break;
     default:
       break;
@@ -216,6 +291,22 @@ void WindowInput::controllerAxis(std::uint8_t axis, std::int16_t value) {
     default:
       break;
   }
+  stickToFocus();
+}
+
+// In menus the stick moves the focus one button each time it is pushed past half way.
+void WindowInput::stickToFocus() {
+  using D = FocusNavigator::Direction;
+  int direction = -1;
+  if (std::max(std::abs(pad_.x), std::abs(pad_.y)) >= 0.5f) {
+    bool sideways = std::abs(pad_.x) > std::abs(pad_.y);
+    D d = sideways ? (pad_.x > 0 ? D::Right : D::Left) : (pad_.y > 0 ? D::Up : D::Down);
+    direction = static_cast<int>(d);
+  }
+  if (direction == stickDirection_) return;
+  stickDirection_ = direction;
+  if (direction < 0 || !focus_.menuScope()) return;
+  if (!focus_.reveal()) focus_.move(static_cast<D>(direction));
 }
 
 void WindowInput::writeAxes() {

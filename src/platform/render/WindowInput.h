@@ -5,13 +5,18 @@
 // - Keyboard: every key is held in Input under its engine name ("A", "D", "Space",
 //   "LeftControl", "Escape", "Up", "Left", ...), which the truck and the on-screen stick read.
 //   Arrows and WASD also drive the "Horizontal" and "Vertical" axes, Shift the "run" axis, for
-//   the walkers that read only the axes. Space, Ctrl and Escape also work the on-screen controls
-//   a player would reach for: Space and Ctrl hold the first and second action button on
-//   screen, Escape taps resume, close, pause or back, whichever is on screen first (see
-//   kKeyButtons in the .cpp).
+//   the walkers that read only the axes.
+// - Menus (the focus has a menu scope, see FocusNavigator): arrows and Tab / Shift+Tab move the
+//   focus, Enter and Space press the focused button, Escape taps the screen's back button.
+// - Driving (held controls on screen): Space, Ctrl and Escape work the on-screen controls a
+//   player would reach for: Space and Ctrl hold the first and second action button on screen,
+//   Escape taps resume, close, pause or back, whichever is on screen first (see kKeyButtons in
+//   the .cpp).
 // - Game controllers (SDL's game controller API): the left stick and the d-pad drive the axes
 //   (and "GamepadHorizontal" / "GamepadVertical" / "GamepadRun", which the on-screen stick
-//   reads), A and B act as Space and Ctrl, Start as Escape, the right trigger as "run".
+//   reads), the right trigger "run". In menus the d-pad and the stick move the focus, A presses
+//   and B goes back; while driving A and B (or X) act as Space and Ctrl. Start and Back act as
+//   Escape.
 // Keyboard and controller axes add up, clamped to -1..1; an axis is written only when that sum
 // changes, so a value set by other means (the driver's `axis` command, the on-screen stick)
 // holds until the player touches that control.
@@ -22,6 +27,7 @@
 #include <string>
 
 #include "core/Math.h"
+#include "render/FocusNavigator.h"
 #include "render/PointerControls.h"
 
 namespace hh {
@@ -37,22 +43,28 @@ class WindowInput {
   WindowInput(const WindowInput&) = delete;
   WindowInput& operator=(const WindowInput&) = delete;
 
-  // Handles one event against the layout now on screen. With `pointerTaken` (the settings
-  // panel or an ad has the mouse) mouse buttons go nowhere.
-  void handle(const SDL_Event& event, const UiLayout& layout, bool pointerTaken);
+  // Handles one event against the layout now on screen (and the focus as last refreshed).
+  void handle(const SDL_Event& event, const UiLayout& layout);
   PointerControls& pointer() { return pointer_; }
+  FocusNavigator& focus() { return focus_; }
   // The engine name of an SDL key, or "" for keys the game does not know.
   static std::string keyName(SDL_Keycode key);
 
  private:
-  void key(SDL_Keycode key, bool down, const UiLayout& layout);
+  void key(const SDL_KeyboardEvent& event, const UiLayout& layout);
+  // The menu's share of a key or pad button; true when the focus took it.
+  bool navigate(SDL_Keycode key, bool down, bool shift);
+  bool navigatePad(std::uint8_t button, bool down);
   void action(const std::string& key, bool down, const UiLayout& layout);
   void controllerButton(std::uint8_t button, bool down, const UiLayout& layout);
   void controllerAxis(std::uint8_t axis, std::int16_t value);
+  void stickToFocus();
   void writeAxes();
 
   Input& input_;
   PointerControls pointer_;
+  FocusNavigator focus_;
+  int stickDirection_ = -1;               // the FocusNavigator::Direction the stick points, or -1
   std::map<std::string, bool> keysDown_;  // movement keys held
   Vec3 pad_;                              // left stick (x, y)
   Vec3 dpad_;

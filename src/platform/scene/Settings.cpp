@@ -12,6 +12,7 @@ Settings& Settings::global() {
 }
 
 void Settings::load(const std::string& path) {
+  values_ = nlohmann::json::object();  // nothing of an earlier load stays
   if (!std::filesystem::exists(path)) return;
   JsonDocument doc = readJsonFile(path);
   if (!doc.root.is_object()) doc.fail(doc.root, "the settings file is one { ... } object");

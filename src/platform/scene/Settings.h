@@ -12,8 +12,8 @@ class Settings {
   // The process-wide settings (empty until load()).
   static Settings& global();
 
-  // Reads a JSON object from `path`; a missing file leaves the settings empty. Throws DataError
-  // when the file is malformed.
+  // Reads a JSON object from `path` in place of what was loaded before; a missing file leaves
+  // the settings empty. Throws DataError when the file is malformed.
   void load(const std::string& path);
   void setForTests(nlohmann::json values) { values_ = std::move(values); }
 

@@ -1,0 +1,30 @@
+#include "flow/PlayerSettings.h"
+
+#include <algorithm>
+
+#include "core/Preferences.h"
+
+namespace hh {
+namespace {
+
+int volume(const Preferences& prefs, const char* key) {
+  if (!prefs.hasKey(key)) return PlayerSettings::kMaxVolume;
+  return std::clamp(prefs.getInt(key), 0, PlayerSettings::kMaxVolume);
+}
+
+}  // namespace
+
+PlayerSettings PlayerSettings::read(const Preferences& prefs) {
+  PlayerSettings s;
+  s.soundOn = prefs.getInt(kSoundKey) != 1;
+  s.musicOn = prefs.getInt(kMusicKey) != 1;
+  s.soundVolume = volume(prefs, kSoundVolumeKey);
+  s.musicVolume = volume(prefs, kMusicVolumeKey);
+  s.fullscreen = prefs.getInt(kFullscreenKey) == 1;
+  s.width = prefs.getInt(kWidthKey);
+  s.height = prefs.getInt(kHeightKey);
+  if (s.width < 1 || s.height < 1) s.width = s.height = 0;
+  return s;
+}
+
+}  // namespace hh

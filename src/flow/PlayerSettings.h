@@ -1,0 +1,40 @@
+#pragma once
+// The player's settings, kept in the preferences store. The settings screen writes a key the
+// moment its choice changes; the window applies what is stored (every frame, so a change shows
+// at once, whoever wrote it). Absent keys read as the defaults, so a fresh install plays with
+// sound and music at full volume, in a window of the default size.
+//   "Sound"        1 = every sound off
+//   "Music"        1 = music off: the truck's engine sound (the game reads the key itself) and,
+//                  in the window, every looping sound
+//   "SoundVolume"  0..10, the volume of every sound (absent: 10)
+//   "MusicVolume"  0..10, the volume of the looping sounds (absent: 10)
+//   "Fullscreen"   1 = the window fills the screen
+//   "WindowWidth", "WindowHeight"  the window's size in pixels (absent: the default size)
+
+namespace hh {
+
+class Preferences;
+
+struct PlayerSettings {
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr const char* kMusicKey = "Music";
+  static constexpr const char* kSoundVolumeKey = "SoundVolume";
+  static constexpr const char* kMusicVolumeKey = "MusicVolume";
+  static constexpr const char* kFullscreenKey = "Fullscreen";
+  static constexpr const char* kWidthKey = "WindowWidth";
+  static constexpr const char* kHeightKey = "WindowHeight";
+  static constexpr int kMaxVolume = 10;
+
+  bool soundOn = true;
+  bool musicOn = true;
+  int soundVolume = kMaxVolume;  // 0..kMaxVolume
+  int musicVolume = kMaxVolume;
+  bool fullscreen = false;
+  int width = 0, height = 0;  // 0 x 0: the default size
+
+  // Stored volumes outside 0..kMaxVolume read clamped; a size with a side below 1 reads 0 x 0.
+  static PlayerSettings read(const Preferences& prefs);
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+}  // namespace hh

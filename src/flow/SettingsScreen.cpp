@@ -1,0 +1,126 @@
+#include "flow/SettingsScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
+#include "core/TypeBuilder.h"
+#include "flow/PlayerSettings.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+namespace hh {
+namespace {
+
+const char* onOff(bool on) {
+  return on ? "On" : "Off";
+}
+
+}  // namespace
+
+void SettingsScreen::onEnable() {
+  refresh();
+}
+
+void SettingsScreen::refresh() {
+  PlayerSettings s = PlayerSettings::read(engine().prefs());
+  soundState.with("SettingsScreen: soundState", [&](Text& t) { t.text = onOff(s.soundOn); });
+  musicState.with("SettingsScreen: musicState", [&](Text& t) { t.text = onOff(s.musicOn); });
+  fullscreenState.with("SettingsScreen: fullscreenState",
+                       [&](Text& t) { t.text = onOff(s.fullscreen); });
+  auto bar = [](int volume) { return static_cast<float>(volume) / PlayerSettings::kMaxVolume; };
+  soundVolume.with("SettingsScreen: soundVolume",
+                   [&](Slider& b) { b.setValue(bar(s.soundVolume)); });
+  musicVolume.with("SettingsScreen: musicVolume",
+                   [&](Slider& b) { b.setValue(bar(s.musicVolume)); });
+  int w = s.width ? s.width : static_cast<int>(defaultSize.x);
+  int h = s.width ? s.height : static_cast<int>(defaultSize.y);
+  windowSize.with("SettingsScreen: windowSize",
+                  [&](Text& t) { t.text = std::to_string(w) + " x " + std::to_string(h); });
+}
+
+void SettingsScreen::toggle(const char* key) {
+  Preferences& prefs = engine().prefs();
+  prefs.setInt(key, prefs.getInt(key) == 1 ? 0 : 1);
+  refresh();
+}
+
+void SettingsScreen::stepVolume(const char* key, int step) {
+  PlayerSettings s = PlayerSettings::read(engine().prefs());
+  int now = key == std::string(PlayerSettings::kSoundVolumeKey) ? s.soundVolume : s.musicVolume;
+  engine().prefs().setInt(key, std::clamp(now + step, 0, PlayerSettings::kMaxVolume));
+  refresh();
+}
+
+void SettingsScreen::stepSize(int step) {
+  if (sizes.empty()) return;
+  PlayerSettings s = PlayerSettings::read(engine().prefs());
+  float width = s.width ? static_cast<float>(s.width) : defaultSize.x;
+  const Vec3* next = nullptr;
+  if (step > 0) {
+    auto it = std::find_if(sizes.begin(), sizes.end(), [&](Vec3 v) { return v.x > width; });
+    next = it == sizes.end() ? &sizes.back() : &*it;
+  } else {
+    auto it = std::find_if(sizes.rbegin(), sizes.rend(), [&](Vec3 v) { return v.x < width; });
+    next = it == sizes.rend() ? &sizes.front() : &*it;
+  }
+  engine().prefs().setInt(PlayerSettings::kWidthKey, static_cast<int>(next->x));
+  engine().prefs().setInt(PlayerSettings::kHeightKey, static_cast<int>(next->y));
+  refresh();
+}
+
+void SettingsScreen::ToggleSound() {
+  toggle(PlayerSettings::kSoundKey);
+}
+void SettingsScreen::ToggleMusic() {
+  toggle(PlayerSettings::kMusicKey);
+}
+void SettingsScreen::ToggleFullscreen() {
+  toggle(PlayerSettings::kFullscreenKey);
+}
+void SettingsScreen::SoundVolumeDown() {
+  stepVolume(PlayerSettings::kSoundVolumeKey, -1);
+}
+void SettingsScreen::SoundVolumeUp() {
+  stepVolume(PlayerSettings::kSoundVolumeKey, 1);
+}
+void SettingsScreen::MusicVolumeDown() {
+  stepVolume(PlayerSettings::kMusicVolumeKey, -1);
+}
+void SettingsScreen::MusicVolumeUp() {
+  stepVolume(PlayerSettings::kMusicVolumeKey, 1);
+}
+void SettingsScreen::SmallerWindow() {
+  stepSize(-1);
+}
+void SettingsScreen::LargerWindow() {
+  stepSize(1);
+}
+void SettingsScreen::Close() {
+  gameObject().setActive(false);
+}
+
+void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
+  t.field("soundState", &SettingsScreen::soundState);
+  t.field("musicState", &SettingsScreen::musicState);
+  t.field("fullscreenState", &SettingsScreen::fullscreenState);
+  t.field("soundVolume", &SettingsScreen::soundVolume);
+  t.field("musicVolume", &SettingsScreen::musicVolume);
+  t.field("windowSize", &SettingsScreen::windowSize);
+  t.field("sizes", &SettingsScreen::sizes);
+  t.field("defaultSize", &SettingsScreen::defaultSize);
+  t.op("ToggleSound", &SettingsScreen::ToggleSound);
+  t.op("ToggleMusic", &SettingsScreen::ToggleMusic);
+  t.op("ToggleFullscreen", &SettingsScreen::ToggleFullscreen);
+  t.op("SoundVolumeDown", &SettingsScreen::SoundVolumeDown);
+  t.op("SoundVolumeUp", &SettingsScreen::SoundVolumeUp);
+  t.op("MusicVolumeDown", &SettingsScreen::MusicVolumeDown);
+  t.op("MusicVolumeUp", &SettingsScreen::MusicVolumeUp);
+  t.op("SmallerWindow", &SettingsScreen::SmallerWindow);
+  t.op("LargerWindow", &SettingsScreen::LargerWindow);
+  t.op("Close", &SettingsScreen::Close);
+}
+
+}  // namespace hh

@@ -1,0 +1,53 @@
+#pragma once
+// The settings screen of the main menu, drawn and played like every other screen: switches for
+// sound, music and fullscreen, volume steps for sound and music, the window size, and the keys
+// and pad buttons listed in its text. Each control writes its key of PlayerSettings the moment
+// it is used (the window applies it); the labels and bars show what is stored, refreshed each
+// time the screen opens and after every change.
+//
+// Window sizes step through `sizes` (width, height; in increasing order); a stored size that is
+// not in the list steps to its neighbours, and no size stored counts as `defaultSize`.
+
+#include <vector>
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+#include "core/Math.h"
+
+namespace hh {
+
+class Slider;
+class Text;
+
+class SettingsScreen : public Behaviour {
+ public:
+  Ref<Text> soundState, musicState, fullscreenState;  // "On" / "Off"
+  Ref<Slider> soundVolume, musicVolume;               // 0..1
+  Ref<Text> windowSize;                               // "1280 x 720"
+  std::vector<Vec3> sizes{{1024, 576, 0}, {1280, 720, 0}, {1600, 900, 0}, {1920, 1080, 0}};
+  Vec3 defaultSize{1280, 720, 0};
+
+  void onEnable() override;
+
+  void ToggleSound();
+  void ToggleMusic();
+  void ToggleFullscreen();
+  void SoundVolumeDown();
+  void SoundVolumeUp();
+  void MusicVolumeDown();
+  void MusicVolumeUp();
+  void SmallerWindow();
+  void LargerWindow();
+  // Hides the screen.
+  void Close();
+
+  static void bind(TypeBuilder<SettingsScreen>& t);
+
+ private:
+  void refresh();
+  void toggle(const char* key);
+  void stepVolume(const char* key, int step);
+  void stepSize(int step);
+};
+
+}  // namespace hh
