@@ -1,6 +1,7 @@
 // The windowed game's figures, reported and not asserted:
 //   - time from the start of the process to the first drawn frame (window, GL, fonts, clips,
-//     game data, boot), measured in-process and for the whole `herdhaul --screenshot` run;
+//     game data, boot), measured in-process, and for `herdhaul --screenshot --after 0` from the
+//     spawn to the first frame (as the game logs it) and to its exit;
 //   - frames per second at 1280x720 of a busy generated level (about 550 primitive meshes:
 //     trees, buildings, trucks with trailers, animals, with a full in-level screen on top) and
 //     of the game's own busiest screen (the level selection scene).
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -194,13 +196,35 @@ void firstFrame(const BenchData& data) {
               secondsSince(kProcessStart));
 }
 
-void wholeRun() {
-  std::string command =
-      std::string(HH_HERDHAUL_BINARY) + " --screenshot /dev/null --after 0.016 > /dev/null 2>&1";
-  auto start = Clock::now();
-  int status = std::system(command.c_str());
-  std::printf("herdhaul --screenshot --after 0.016, whole process: %.3f s (exit %d)\n",
-              secondsSince(start), WEXITSTATUS(status));
+// The game as a player starts it: from the process being spawned to its first frame drawn (the
+// game logs the moment on the steady clock, which this process shares), and to its exit (the
+// picture written, everything closed). Best of `runs`.
+void startUp(int runs) {
+  double first = 1e9, whole = 1e9, own = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    std::string command = std::string(HH_HERDHAUL_BINARY) +
+                          " --verbose --screenshot /dev/null --after 0 2>&1 >/dev/null";
+    Clock::time_point start = Clock::now();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+      double after = 0, steady = 0;
+      if (std::sscanf(line, "start-up: first frame drawn %lf s after start (steady clock %lf s)",
+                      &after, &steady) == 2) {
+        double spawned = std::chrono::duration<double>(start.time_since_epoch()).count();
+        first = std::min(first, steady - spawned);
+        own = std::min(own, after);
+      }
+    }
+    int status = pclose(pipe);
+    whole = std::min(whole, secondsSince(start));
+    if (WEXITSTATUS(status) != 0) std::printf("herdhaul exited with %d\n", WEXITSTATUS(status));
+  }
+  std::printf(
+      "herdhaul --screenshot --after 0, spawn to first drawn frame: %.3f s "
+      "(%.3f s after its own start), to exit: %.3f s (best of %d)\n",
+      first, own, whole, runs);
 }
 
 void busyFps(const BenchData& data) {
@@ -255,7 +279,7 @@ int main() {
   }
   BenchData data;
   firstFrame(data);
-  wholeRun();
+  startUp(5);
   busyFps(data);
   gameplayFps(data);
   levelSelectionFps(data);

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -675,22 +677,40 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
 
 // [SECTION] The command line
 
-TEST_F(WindowScreen, ScreenshotFlagRunsAutoplayAndWritesThePicture) {
-  std::string png = saves.path() + "/shot.png";
-  std::string command =
-      std::string(HH_HERDHAUL_BINARY) + " --game-data " HH_TEST_DATA_DIR "/window --screenshot " +
-      png + " --after 0.5" + " --autoplay '{\"cmd\":\"tap\",\"path\":\"Canvas/Panel/Play\"}'" +
-      " --autoplay '{\"cmd\":\"get\",\"path\":\"Sounds\",\"component\":"
-      "\"AudioSource\",\"field\":\"oneShotCount\"}' 2>&1";
+struct ProcessRun {
+  int status;
+  std::string out;  // standard output, then standard error
+  std::string err;
+};
+
+// Runs the game's binary with `environment` (e.g. "DISPLAY=:77") and `arguments`.
+ProcessRun herdhaul(const std::string& environment, const std::string& arguments) {
+  std::string errFile =
+      (fs::temp_directory_path() / ("hh_err_" + std::to_string(getpid()))).string();
+  std::string command = "env " + environment + " " + HH_HERDHAUL_BINARY + " " + arguments + " 2>" +
+                        errFile + " </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
+  ProcessRun r{-1, "", ""};
+  if (!pipe) return r;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  int status = pclose(pipe);
-  ASSERT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_NE(out.find("\"value\":1"), std::string::npos) << out;
+    r.out += buffer;
+  r.status = WEXITSTATUS(pclose(pipe));
+  std::ifstream err(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(err), {});
+  fs::remove(errFile);
+  return r;
+}
+
+TEST_F(WindowScreen, ScreenshotFlagRunsAutoplayAndWritesThePicture) {
+  std::string png = saves.path() + "/shot.png";
+  ProcessRun r =
+      herdhaul("", "--game-data " HH_TEST_DATA_DIR "/window --screenshot " + png +
+                       " --after 0.5 --autoplay '{\"cmd\":\"tap\",\"path\":\"Canvas/Panel/Play\"}'"
+                       " --autoplay '{\"cmd\":\"get\",\"path\":\"Sounds\",\"component\":"
+                       "\"AudioSource\",\"field\":\"oneShotCount\"}'");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\"value\":1"), std::string::npos) << r.out;
   PixelImage shot = PixelImage::readPng(png);
   ASSERT_EQ(shot.width(), 1280);
   ASSERT_EQ(shot.height(), 720);
@@ -716,6 +736,60 @@ TEST_F(WindowScreen, WalkthroughPlaysInTheWindowAtNormalSpeed) {
   EXPECT_EQ(out.rfind("horse 1  won ", 0), 0u) << out;
   // The level alone takes 11.9 s of game time; on the real clock the whole run cannot be shorter.
   EXPECT_GT(seconds, 11.9) << "played on the real clock, for a person to watch";
+}
+
+TEST_F(WindowScreen, ADisplayOrDriverThatFailsIsAClearErrorNeverAnInvisibleGame) {
+  std::string shot = " --screenshot " + saves.path() + "/x.png --after 0";
+  struct Case {
+    const char* environment;
+    std::string arguments;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"-u WAYLAND_DISPLAY DISPLAY=:77", "", 69, "the display DISPLAY=\":77\" cannot be opened"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:77", shot, 69, "cannot be opened"},
+      {"-u WAYLAND_DISPLAY -u DISPLAY", shot, 69, "--screenshot needs the window"},
+      // Mesa's switches for a driver that cannot give a context, and for an old OpenGL.
+      {"LIBGL_ALWAYS_INDIRECT=1", shot, 69, "the graphics driver cannot make an OpenGL context"},
+      {"MESA_GL_VERSION_OVERRIDE=2.1", shot, 69,
+       "offers OpenGL 2.1 Mesa 22.3.6, and Herd & Haul needs OpenGL 3.3"},
+  };
+  for (const Case& c : cases) {
+    ProcessRun r = herdhaul(c.environment, c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.environment << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.environment << ": " << r.err;
+    EXPECT_EQ(r.err.find("X Error of failed request"), std::string::npos) << r.err;
+    if (std::string(c.environment).find("DISPLAY") == std::string::npos) {
+      EXPECT_EQ(r.err.find("no display"), std::string::npos) << "the display is there: " << r.err;
+    }
+    EXPECT_EQ(r.out.find("demo"), std::string::npos) << "no game where nobody sees it";
+  }
+}
+
+TEST_F(WindowScreen, TheGameKeepsTheTerminalQuietAndItsLogInTheSavesFolder) {
+  // Without a forced audio driver, so a machine without a sound card says so too (to the log).
+  ProcessRun quiet =
+      herdhaul("-u SDL_AUDIODRIVER", "--data-dir " + saves.path() + " --screenshot " +
+                                         saves.path() + "/first.png --after 0");
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "") << "the SDK stand-ins' lines go to the log";
+  std::ifstream file(saves.path() + "/herdhaul.log");
+  std::string log((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(log.find("start-up: first frame drawn"), std::string::npos) << log;
+  EXPECT_NE(log.find("GG >> "), std::string::npos) << "the ad manager's lines: " << log;
+  PixelImage first = PixelImage::readPng(saves.path() + "/first.png");
+  EXPECT_EQ(first.width(), 1280) << "--after 0 writes the first frame";
+
+  ProcessRun verbose = herdhaul("", "--verbose --data-dir " + saves.path() + " --screenshot " +
+                                        saves.path() + "/first.png --after 0");
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.err.find("start-up: first frame drawn"), std::string::npos) << verbose.err;
+  ProcessRun version = herdhaul("", "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("herdhaul " HH_VERSION "\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("game data: "), std::string::npos) << version.out;
 }
 
 }  // namespace

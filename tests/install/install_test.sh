@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix, then the installed game run from another folder:
+# it finds the data installed beside it (not the source tree's), plays its headless demo, and,
+# in the windowed build, its .desktop file passes desktop-file-validate and names the installed
+# binary and icons.   install_test.sh BUILD_DIR WINDOWED(ON|OFF)
+set -uo pipefail
+build=$1
+windowed=$2
+prefix=$(mktemp -d)
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$prefix" "$elsewhere"' EXIT
+fail() {
+  echo "FAIL install: $*"
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" > "$elsewhere/install.log" 2>&1 ||
+  { cat "$elsewhere/install.log"; fail "cmake --install"; }
+bin=$prefix/bin/herdhaul
+[[ -x $bin ]] || fail "no $bin"
+cd "$elsewhere" || fail "cd"
+
+version=$("$bin" --version) || fail "--version: $version"
+grep -qx "game data: $prefix/share/herdhaul" <<< "$version" ||
+  fail "the installed game does not use its own data: $version"
+demo=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --demo 2>&1) || fail "the demo failed: $demo"
+grep -q "headless demo" <<< "$demo" || fail "no demo: $demo"
+grep -q "failed" <<< "$demo" && fail "a demo step failed: $demo"
+
+if [[ $windowed == ON ]]; then
+  command -v desktop-file-validate > /dev/null ||
+    fail "desktop-file-validate is missing (scripts/setup installs desktop-file-utils)"
+  desktop=$prefix/share/applications/com.herdandhaul.HerdHaul.desktop
+  [[ -f $desktop ]] || fail "no $desktop"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+  exec=$(sed -n 's/^Exec=//p' "$desktop")
+  [[ -x $prefix/bin/${exec%% *} ]] || fail "Exec=$exec names no installed binary"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  for size in 48x48 128x128 256x256; do
+    [[ -s $prefix/share/icons/hicolor/$size/apps/$icon.png ]] || fail "no $size icon $icon.png"
+  done
+  [[ -s $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon"
+fi
+echo "install: all as expected"
