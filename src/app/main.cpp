@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     bool windowed = !options.headless && !options.demo;
 #ifdef HH_HAS_WINDOW
     if (windowed) {
-      hh::Window::Display display = hh::Window::openDisplay();
+      hh::Window::Display display = hh::Window::openDisplay(HH_APP_ID);
       if (display.opened) return runWindowed(options);
       if (display.named) {
         std::cerr << "herdhaul: " << display.problem

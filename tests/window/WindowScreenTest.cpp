@@ -530,6 +530,31 @@ TEST_F(WindowScreenPlay, AFreshStartPlaysToTheModeScreenWithAGamepadAlone) {
   EXPECT_EQ(app->engine().scenes().activeSceneName(), "MainMenu");
 }
 
+TEST_F(WindowScreenPlay, TheConsentFormTakesTheKeysWithItsFocusShown) {
+  open(HH_GAME_DATA_DIR);
+  app->consent().configure({{"result", "required"}, {"form", true}, {"answer", "wait"}});
+  run({{"cmd", "boot"}});
+  for (int i = 0; i < 600 && !app->consent().formOnScreen(); ++i)
+    frames(1);
+  ASSERT_TRUE(app->consent().formOnScreen()) << "over the privacy panel";
+  auto ringAround = [this](std::size_t choice) {
+    UiRect c = WidgetRenderer::choiceRect(choice, 2, 1280, 720, game->layout().scale());
+    PixelImage shot = game->capture();
+    return share(shot,
+                 {static_cast<int>(c.x + c.w * 0.3f), static_cast<int>(c.y) - 8,
+                  static_cast<int>(c.x + c.w * 0.7f), static_cast<int>(c.y) - 1},
+                 [](Rgba p) { return p.r > 200 && p.g > 180 && p.b < 120; });
+  };
+  EXPECT_GT(ringAround(0), 0.4) << "Agree is where the keys start";
+  EXPECT_LT(ringAround(1), 0.05);
+  key("Right");
+  EXPECT_GT(ringAround(1), 0.4);
+  key("Return");
+  EXPECT_FALSE(app->consent().formOnScreen()) << "Enter takes the focused answer";
+  EXPECT_FALSE(app->consent().personalizedAdsAllowed()) << "the answer was Decline";
+  EXPECT_EQ(app->engine().prefs().getInt("PP"), 0) << "the key went to the form alone";
+}
+
 TEST_F(WindowScreenPlay, TheBannerIsClearOfEveryTitleAndControlAtEverySize) {
   open(HH_GAME_DATA_DIR);
   run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});

@@ -36,7 +36,6 @@ const Clock::time_point kStarted = Clock::now();
 
 Window::Config windowConfig(const Options& options, Preferences& prefs) {
   Window::Config config;
-  config.appId = HH_APP_ID;
   config.width = options.width;
   config.height = options.height;
   bool screenshot = !options.screenshot.empty();

@@ -67,7 +67,11 @@ std::string offeredVersion(SDL_Window* window) {
 
 }  // namespace
 
-Window::Display Window::openDisplay() {
+Window::Display Window::openDisplay(const std::string& appId) {
+  if (!appId.empty()) {  // unless the player set them
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
   Display display;
   std::vector<const char*> drivers;
   if (envSet("SDL_VIDEODRIVER")) {
@@ -97,10 +101,6 @@ bool Window::displayAvailable() {
 }
 
 Window::Window(const Config& config) : xErrors_(std::make_unique<XErrorTrap>()) {
-  if (!config.appId.empty()) {
-    setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", config.appId.c_str());
-  }
   SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     throw std::runtime_error(std::string("no video: ") + SDL_GetError());

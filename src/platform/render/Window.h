@@ -19,7 +19,6 @@ class Window {
  public:
   struct Config {
     std::string title = "Herd & Haul";
-    std::string appId;  // the window's class (X11) / app id, matching the .desktop file
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -29,12 +28,14 @@ class Window {
   // Opens SDL's video on the display the environment names: SDL_VIDEODRIVER when it is set,
   // else Wayland for WAYLAND_DISPLAY, then X11 for DISPLAY. Never falls back to an invisible
   // (offscreen or dummy) driver: a display that is named but cannot be reached is a problem.
+  // `appId` becomes the windows' class (X11) and app id (Wayland), matching the .desktop file;
+  // SDL reads it when its video starts, so it is given here.
   struct Display {
     bool named = false;   // the environment names a display
     bool opened = false;  // SDL's video runs on it
     std::string problem;  // why a named display did not open, for the player
   };
-  static Display openDisplay();
+  static Display openDisplay(const std::string& appId = "");
   // openDisplay().opened.
   static bool displayAvailable();
 
