@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix, then the installed game run from another folder:
-# it finds the data installed beside it (not the source tree's), plays its headless demo, and,
-# in the windowed build, its .desktop file passes desktop-file-validate and names the installed
-# binary and icons.   install_test.sh BUILD_DIR WINDOWED(ON|OFF)
+# it finds the data installed beside it (not the source tree's), plays its headless demo as the
+# built game does (the same lines, the same exit status), and, in the windowed build, its
+# .desktop file passes desktop-file-validate and names the installed binary and icons.
+#   install_test.sh BUILD_DIR WINDOWED(ON|OFF)
 set -uo pipefail
 build=$1
 windowed=$2
@@ -23,9 +24,13 @@ cd "$elsewhere" || fail "cd"
 version=$("$bin" --version) || fail "--version: $version"
 grep -qx "game data: $prefix/share/herdhaul" <<< "$version" ||
   fail "the installed game does not use its own data: $version"
-demo=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --demo 2>&1) || fail "the demo failed: $demo"
-grep -q "headless demo" <<< "$demo" || fail "no demo: $demo"
-grep -q "failed" <<< "$demo" && fail "a demo step failed: $demo"
+expected=$(env -u DISPLAY -u WAYLAND_DISPLAY "$build/bin/herdhaul" --demo 2>&1)
+expectedStatus=$?
+demo=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --demo 2>&1)
+status=$?
+[[ $status -eq $expectedStatus && $demo == "$expected" ]] ||
+  fail "the installed demo (exit $status) differs from the built one (exit $expectedStatus): $demo"
+grep -q "scene Gameplay" <<< "$demo" || fail "the demo did not reach a level: $demo"
 
 if [[ $windowed == ON ]]; then
   command -v desktop-file-validate > /dev/null ||
