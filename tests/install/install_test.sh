@@ -31,6 +31,7 @@ status=$?
 [[ $status -eq $expectedStatus && $demo == "$expected" ]] ||
   fail "the installed demo (exit $status) differs from the built one (exit $expectedStatus): $demo"
 grep -q "scene Gameplay" <<< "$demo" || fail "the demo did not reach a level: $demo"
+[[ $status -eq 0 ]] || fail "the demo hit failed steps (exit $status): $demo"
 
 if [[ $windowed == ON ]]; then
   command -v desktop-file-validate > /dev/null ||
