@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
@@ -40,6 +42,22 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Makes `dir` an absolute path to an existing folder, creating it when missing: a name such as
+// "file:x" then stays a folder name wherever it is used. The error, when `dir` cannot be a
+// folder, is a usage error.
+std::optional<std::string> prepareSaveDir(std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path = fs::absolute(dir, ec);
+  if (!ec) fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path)) {
+    return "--data-dir " + dir + " cannot be used as the saves folder (" +
+           (ec ? ec.message() : "it is not a folder") + ")";
+  }
+  dir = path.lexically_normal().string();
+  return std::nullopt;
+}
 
 int runHeadless(const hh::Options& options) {
   TempDir temp;
@@ -132,6 +150,10 @@ int main(int argc, char** argv) {
   }
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
+  if (auto error = options.dataDir.empty() ? std::nullopt : prepareSaveDir(options.dataDir)) {
+    std::cerr << "herdhaul: " << *error << "\n\n" << hh::usage();
+    return 64;
+  }
   try {
 #ifdef HH_HAS_WINDOW
     if (wantWindow(options)) {
