@@ -275,15 +275,6 @@ void SqlitePreferences::FinalizeStmt::operator()(sqlite3_stmt* stmt) const {
 
 std::variant<SqlitePreferences::Connection, Failure> SqlitePreferences::connect(
     const std::string& path) {
-  auto shared = connect(path, false);
-  auto* failure = std::get_if<Failure>(&shared);
-  if (!failure || failure->damaged || failure->locked) return shared;
-  // Without room for the -shm file (a full disk) the WAL index can still live in memory.
-  return connect(path, true);
-}
-
-std::variant<SqlitePreferences::Connection, Failure> SqlitePreferences::connect(
-    const std::string& path, bool exclusive) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -300,9 +291,6 @@ std::variant<SqlitePreferences::Connection, Failure> SqlitePreferences::connect(
   // Closing after a rejected file must not fold its WAL into it either.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  // Before the first read, so the WAL index is kept in memory and never needs a -shm file.
-  if (exclusive)
-    sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
 
   bool fresh = false;
   if (auto failure = check(db.get())) return *failure;

@@ -2,9 +2,7 @@
 // Preferences in an SQLite file, mirrored in memory so reads never touch the disk. The file is in
 // WAL mode with synchronous=NORMAL and every setter is its own committed transaction, so a value
 // is in the WAL before the setter returns and survives the game process dying at any later point
-// (though not necessarily a power cut before the next checkpoint). When the WAL index cannot be
-// shared (a full disk has no room for the -shm file) the connection holds the file in exclusive
-// locking mode instead, with the index in memory, so the store still reads.
+// (though not necessarily a power cut before the next checkpoint).
 //
 // A write the disk refuses stays in the mirror and on a list of unsaved keys; the next write or
 // retrySaving() saves the whole list in one transaction. A store whose file could not be opened
@@ -86,9 +84,8 @@ class SqlitePreferences final : public Preferences {
   using Write = std::pair<const std::string*, const PrefValue*>;
 
   SqlitePreferences(std::string path, MemoryPreferences mirror);
-  // Opens and checks the file, sharing it with other connections where the disk allows.
+  // Opens and checks the file for writing.
   static std::variant<Connection, OpenFailure> connect(const std::string& path);
-  static std::variant<Connection, OpenFailure> connect(const std::string& path, bool exclusive);
 
   // Opens the file again after it could not be written; true when it now can be.
   bool attach();
