@@ -15,6 +15,7 @@
 #include "app/Demo.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/Monkey.h"
 #include "app/Walkthrough.h"
 #include "core/Log.h"
 #include "scene/JsonText.h"
@@ -81,6 +82,10 @@ int runHeadless(const hh::Options& options) {
     hh::Log::setEcho(false);  // the demo prints its own readable lines; the log would drown them
     std::string data = options.gameData.empty() ? hh::GameApp::defaultGameData() : options.gameData;
     return hh::runDemo(driver, data + "/demo.jsonl", std::cout);
+  }
+  if (options.monkey) {
+    hh::Log::setEcho(false);  // its report says what went wrong; the log would drown it
+    return hh::runMonkey(app, driver, *options.monkey, options.monkeyActions, std::cout);
   }
   if (options.script.empty()) return driver.run(std::cin, std::cout);
   std::ifstream script(options.script);
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
   }
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
+  if (options.monkey) options.headless = true;
   if (auto error = options.dataDir.empty() ? std::nullopt : prepareSaveDir(options.dataDir)) {
     std::cerr << "herdhaul: " << *error << "\n\n" << hh::usage();
     return 64;
