@@ -112,8 +112,9 @@ class Invariants {
 
 // [SECTION] Actions
 
-constexpr std::array kKeys{"A", "D", "W", "S", "Space", "LeftControl", "Escape",
-                           "UpArrow", "DownArrow", "LeftArrow", "RightArrow"};
+constexpr std::array kKeys{"A",         "D",           "W",         "S",
+                           "Space",     "LeftControl", "Escape",    "UpArrow",
+                           "DownArrow", "LeftArrow",   "RightArrow"};
 constexpr std::array kAxes{"Horizontal", "Vertical", "run"};
 
 class Player {
@@ -237,8 +238,8 @@ int runMonkey(GameApp& app, HeadlessDriver& driver, std::uint32_t seed, long act
     std::optional<std::string> broken = invariants.check();
     if (!broken && app.engine().scenes().fatalError()) broken = *app.engine().scenes().fatalError();
     if (!broken) continue;
-    out << "monkey: seed " << seed << ", action " << n << " (" << recent.back()
-        << "): " << *broken << "\nlast actions:\n";
+    out << "monkey: seed " << seed << ", action " << n << " (" << recent.back() << "): " << *broken
+        << "\nlast actions:\n";
     for (const std::string& a : recent)
       out << "  " << a << '\n';
     return 70;

@@ -603,7 +603,8 @@ TEST_P(DiskTrouble, RefusedWritesWaitInMemoryAndAreSavedOnceTheDiskAllows) {
     prefs->retrySaving();
   EXPECT_FALSE(prefs->unsaved().has_value());
   prefs.reset();
-  const std::map<std::string, PrefValue> expected{{"coins", 900}, {"level", 2}, {"name", "Bessie"s}};
+  const std::map<std::string, PrefValue> expected{
+      {"coins", 900}, {"level", 2}, {"name", "Bessie"s}};
   EXPECT_EQ(expected, openQuietly(file_)->dump());
 }
 
