@@ -246,7 +246,8 @@ class Soak {
     const bool asAcked = soakPart(found) == soakPart(acknowledged_);
     const bool asFlown = inFlight_ && soakPart(found) == soakPart(withFlight);
     if (!asAcked && !asFlown) {
-      return fail("driver writes lost or torn: acknowledged " + json(soakPart(acknowledged_)).dump() +
+      return fail("driver writes lost or torn: acknowledged " +
+                  json(soakPart(acknowledged_)).dump() +
                   (inFlight_ ? ", in flight " + json(*inFlight_).dump() : "") + ", found " +
                   json(soakPart(found)).dump());
     }
@@ -258,7 +259,8 @@ class Soak {
       if (gameKeysUnknown_) {
         ++counts_.checkedLoosely;
       } else if (it->second != v) {
-        return fail("the game's key \"" + k + "\" reads " + it->second.dump() + ", not " + v.dump());
+        return fail("the game's key \"" + k + "\" reads " + it->second.dump() + ", not " +
+                    v.dump());
       } else {
         ++counts_.checkedExactly;
       }

@@ -42,7 +42,8 @@ constexpr const char* kNet = "an argument has the wrong type";
 bool quick(const std::string& line) {
   const nlohmann::json c = nlohmann::json::parse(line, nullptr, false);
   if (!c.is_object()) return true;
-  const std::string cmd = c.value("cmd", nlohmann::json()).is_string() ? c["cmd"].get<std::string>() : "";
+  const std::string cmd =
+      c.value("cmd", nlohmann::json()).is_string() ? c["cmd"].get<std::string>() : "";
   if (cmd == "until") return false;
   if (cmd == "quit") return false;
   for (const char* key : {"frames", "seconds"}) {
