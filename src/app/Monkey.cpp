@@ -13,10 +13,10 @@
 #include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "core/Log.h"
 #include "flow/ProgressKeys.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "scene/SceneManager.h"
+#include "ui/Button.h"
 
 namespace hh {
 namespace {

@@ -16,7 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
-#include "platform/Preferences.h"
+#include "services/PreferencesFile.h"
 
 namespace hh {
 namespace {

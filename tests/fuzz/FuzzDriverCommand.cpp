@@ -15,7 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "core/Log.h"
+#include "services/PreferencesFile.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/JsonText.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "scene/JsonText.h"
+#include "scene/SceneManager.h"
 
 namespace hh {
 void registerGameTypes();

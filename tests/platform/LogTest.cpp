@@ -1,6 +1,6 @@
 // The log keeps a bounded recent window, however long the game runs without a drain.
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace hh {
 namespace {

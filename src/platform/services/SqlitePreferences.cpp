@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace hh {
 
