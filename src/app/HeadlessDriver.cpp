@@ -479,6 +479,7 @@ json HeadlessDriver::mouse(const json& c) {
   return json::object();
 }
 
+namespace {
 // A `prefs` "set" value as the store takes it, or nullopt when it is neither a 32-bit integer nor
 // a string (an unsigned 2^64-1 is no -1).
 std::optional<PrefValue> prefValueOf(const json& v) {
@@ -488,6 +489,7 @@ std::optional<PrefValue> prefValueOf(const json& v) {
   if (!n) return std::nullopt;
   return static_cast<std::int32_t>(*n);
 }
+}  // namespace
 
 json HeadlessDriver::prefs(const json& c) {
   Preferences& p = app_.engine().prefs();
