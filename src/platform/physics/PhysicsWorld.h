@@ -94,16 +94,12 @@ class PhysicsWorld : public PhysicsSystem {
   static Rigidbody* ownerOf(const Collider& collider);
 
  private:
+  struct Event;
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   struct Pair {
     HandleId a, b;  // collider handles, a with the lower serial
     bool trigger = false;
     Vec3 point, normal, relativeVelocity;  // b towards a; a's velocity minus b's
-  };
-  // Complete here: a std::vector of it is named below.
-  struct Event {
-    enum Kind { Enter, Stay, Exit } kind;
-    Pair pair;
   };
 
   void admitPending();
