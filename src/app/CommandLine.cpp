@@ -143,6 +143,26 @@ const std::map<std::string, Flag>& flags() {
           o.seed = static_cast<unsigned>(n);
           return std::nullopt;
         }}},
+      {"--monkey",
+       {true,
+        [](Options& o, const std::string& v) -> std::optional<std::string> {
+          long long n = 0;
+          if (!toInt(v, n) || n < 0 || n > 0xffffffffLL) {
+            return "--monkey wants a seed from 0 to 4294967295, not '" + v + "'";
+          }
+          o.monkey = static_cast<std::uint32_t>(n);
+          return std::nullopt;
+        }}},
+      {"--actions",
+       {true,
+        [](Options& o, const std::string& v) -> std::optional<std::string> {
+          long long n = 0;
+          if (!toInt(v, n) || n < 1 || n > 100'000'000) {
+            return "--actions wants a count from 1 to 100000000, not '" + v + "'";
+          }
+          o.monkeyActions = static_cast<long>(n);
+          return std::nullopt;
+        }}},
       {"--size",
        {true,
         [](Options& o, const std::string& v) -> std::optional<std::string> {
@@ -213,6 +233,9 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
   --script FILE          headless: read commands from FILE instead of standard input
   --frame-dt SECONDS     headless: unscaled length of one frame (default 1/60)
   --seed N               headless: seed of the simulated services (default 1)
+  --monkey SEED          headless: play random actions from SEED, checking the game's
+                         invariants after each; exit 70 when one breaks
+  --actions N            headless: how many actions the monkey takes (default 1000)
   --demo                 play a short headless demo, printing what happens, and exit
   --walkthrough [PLAN]   the walkthrough bot: play from a fresh install through the screens,
                          with a player's inputs only, every level (PLAN: MODE or MODE:LEVEL,

@@ -2,6 +2,7 @@
 // The command line of `herdhaul`. Parsing never exits: a wrong flag comes back as an error
 // message, and main() prints it with the usage and exits 64.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct Options {
   std::string script;           // headless commands; empty: standard input
   double frameDt = 1.0 / 60.0;
   unsigned seed = 1;
+  // The seeded monkey (headless): its seed, and how many actions it takes.
+  std::optional<std::uint32_t> monkey;
+  long monkeyActions = 1000;
   // Windowed build only.
   std::string screenshot;
   double screenshotAfter = 3.0;  // 0: the first frame

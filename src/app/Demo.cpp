@@ -11,14 +11,18 @@ namespace hh {
 using json = nlohmann::json;
 
 namespace {
+std::string text(const nlohmann::ordered_json& v) {
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // One short line of what a response says, for people.
 std::string summary(const nlohmann::ordered_json& r) {
   if (!r.value("ok", false)) return "failed: " + r.value("error", std::string("?"));
   if (r.contains("activeInHierarchy")) {  // an object's state: is it on screen, and its value
     std::string out = r["activeInHierarchy"].get<bool>() ? "shown" : "hidden";
-    if (r.contains("value")) out += ", " + r["value"].dump();
+    if (r.contains("value")) out += ", " + text(r["value"]);
     if (!r.contains("type") && r["position"] != nlohmann::ordered_json::array({0.0, 0.0, 0.0})) {
-      out += ", at " + r["position"].dump();
+      out += ", at " + text(r["position"]);
     }
     return out;
   }
@@ -30,7 +34,7 @@ std::string summary(const nlohmann::ordered_json& r) {
   for (const auto& [k, v] : r.items()) {
     if (k == "ok" || k == "lines" || k == "errors" || k == "time") continue;
     if (!out.empty()) out += ", ";
-    out += k + " " + (v.is_string() ? v.get<std::string>() : v.dump());
+    out += k + " " + (v.is_string() ? v.get<std::string>() : text(v));
   }
   return out.empty() ? "done" : out;
 }

@@ -1,7 +1,10 @@
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 
 #include "app/AdsCommand.h"
 #include "app/GameApp.h"
@@ -16,6 +19,12 @@ namespace hh {
 using json = nlohmann::json;
 
 namespace {
+
+// Deeper than any command needs; refused before parsing, since every later step over a JSON value
+// (copies, dumps, messages) recurses once per level.
+constexpr int kMaxNesting = 64;
+// Positions and rotations far beyond any scene, but still finite as floats.
+constexpr double kMaxCoordinate = 1e9;
 
 // [SECTION] Argument helpers
 
@@ -44,23 +53,57 @@ double needNumber(const json& c, const char* key) {
   return v.get<double>();
 }
 
+bool optionalBool(const json& c, const char* key, bool fallback) {
+  return c.contains(key) ? needBool(c, key) : fallback;
+}
+
 long optionalCount(const json& c, const char* key, long fallback, long max) {
   if (!c.contains(key)) return fallback;
   const json& v = c[key];
-  if (!v.is_number_integer() || v.get<long>() < 0 || v.get<long>() > max) {
+  std::optional<std::int64_t> n =
+      v.is_number_integer() ? codec::wholeNumber(v, 0, max) : std::nullopt;
+  if (!n) {
     throw CommandError(std::string("\"") + key + "\" must be a whole number from 0 to " +
                        std::to_string(max));
   }
-  return v.get<long>();
+  return static_cast<long>(*n);
 }
 
 Vec3 needVec3(const json& c, const char* key) {
   const json& v = need(c, key);
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-      !v[2].is_number()) {
-    throw CommandError(std::string("\"") + key + "\" must be [x, y, z]");
+  bool ok = v.is_array() && v.size() == 3;
+  for (std::size_t i = 0; ok && i < 3; ++i)
+    ok = v[i].is_number() && std::abs(v[i].get<double>()) <= kMaxCoordinate;
+  if (!ok) {
+    throw CommandError(std::string("\"") + key + "\" must be [x, y, z], each within " +
+                       std::to_string(static_cast<long>(kMaxCoordinate)));
   }
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+// How deep `line` nests arrays and objects, counting outside strings only; stops counting past
+// `limit`, so a hostile line costs one pass and no stack.
+int nestingDepth(std::string_view line, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size() && deepest <= limit; ++i) {
+    const char ch = line[i];
+    if (inString) {
+      if (ch == '\\') {
+        ++i;
+      } else if (ch == '"') {
+        inString = false;
+      }
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 // Rounded so that responses read well; the same on every run.
@@ -155,6 +198,10 @@ nlohmann::ordered_json HeadlessDriver::execute(const json& command) {
     response = {{"ok", false}, {"error", e.what()}};
   } catch (const DataError& e) {
     response = {{"ok", false}, {"error", e.what()}};
+  } catch (const json::exception& e) {
+    // Every argument is checked before use; this is the net for one that slipped through.
+    response = {{"ok", false},
+                {"error", std::string("an argument has the wrong type: ") + e.what()}};
   }
   return response;
 }
@@ -164,20 +211,28 @@ int HeadlessDriver::run(std::istream& in, std::ostream& out) {
   while (!quit_ && std::getline(in, line)) {
     std::size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') continue;
-    nlohmann::ordered_json response;
-    json command = json::parse(line, nullptr, false);
-    if (command.is_discarded()) {
-      response = {{"ok", false}, {"error", "malformed JSON"}};
-    } else {
-      response = execute(command);
-    }
-    out << response.dump() << '\n' << std::flush;
+    out << answer(line) << '\n' << std::flush;
     if (const auto& fatal = app_.engine().scenes().fatalError()) {
       std::cerr << "herdhaul: malformed game data: " << *fatal << '\n';
       return 65;
     }
   }
   return 0;
+}
+
+std::string HeadlessDriver::answer(std::string_view line) {
+  nlohmann::ordered_json response;
+  if (nestingDepth(line, kMaxNesting) > kMaxNesting) {
+    response = {
+        {"ok", false},
+        {"error", "the command nests deeper than " + std::to_string(kMaxNesting) + " levels"}};
+  } else if (json command = json::parse(line, nullptr, false); command.is_discarded()) {
+    response = {{"ok", false}, {"error", "malformed JSON"}};
+  } else {
+    response = execute(command);
+  }
+  // Stored strings and scene texts may hold any bytes; the answer is valid UTF-8 all the same.
+  return response.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // [SECTION] Selecting objects
@@ -408,7 +463,7 @@ json HeadlessDriver::key(const json& c) {
   if (c.contains("hold") && !needBool(c, "hold")) {
     input.releaseKey(k);
   } else {
-    input.pressKey(k, c.value("hold", false));
+    input.pressKey(k, optionalBool(c, "hold", false));
   }
   return json::object();
 }
@@ -424,43 +479,56 @@ json HeadlessDriver::mouse(const json& c) {
   return json::object();
 }
 
+namespace {
+// A `prefs` "set" value as the store takes it, or nullopt when it is neither a 32-bit integer nor
+// a string (an unsigned 2^64-1 is no -1).
+std::optional<PrefValue> prefValueOf(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (!v.is_number_integer()) return std::nullopt;
+  auto n = codec::wholeNumber(v, INT32_MIN, INT32_MAX);
+  if (!n) return std::nullopt;
+  return static_cast<std::int32_t>(*n);
+}
+}  // namespace
+
 json HeadlessDriver::prefs(const json& c) {
   Preferences& p = app_.engine().prefs();
-  json values = json::object();
+  const bool dump = optionalBool(c, "dump", false);
+  if (!c.contains("set") && !c.contains("get") && !dump) {
+    throw CommandError("\"prefs\" needs \"set\", \"get\" or \"dump\"");
+  }
+  std::map<std::string, PrefValue> writes;
   if (c.contains("set")) {
     const json& s = c["set"];
     if (!s.is_object()) throw CommandError("\"set\" maps keys to integers or strings");
     for (const auto& [k, v] : s.items()) {
-      bool isInt = v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
-                   v.get<long long>() <= INT32_MAX;
-      if (!isInt && !v.is_string()) {
-        throw CommandError("preference '" + k + "' must be a 32-bit integer or a string");
+      std::optional<PrefValue> value = prefValueOf(v);
+      if (!value) {
+        throw CommandError("\"set\": preference '" + k +
+                           "' must be a 32-bit integer or a string, not " + codec::excerpt(v));
       }
-    }
-    for (const auto& [k, v] : s.items()) {
-      if (v.is_string()) {
-        p.setString(k, v.get<std::string>());
-      } else {
-        p.setInt(k, v.get<std::int32_t>());
-      }
+      writes.emplace(k, std::move(*value));
     }
   }
   if (c.contains("get")) {
     const json& g = c["get"];
-    if (!g.is_array()) throw CommandError("\"get\" is an array of keys");
-    auto stored = p.dump();
-    for (const json& k : g) {
-      if (!k.is_string()) throw CommandError("\"get\" is an array of keys");
-      auto it = stored.find(k.get<std::string>());
-      values[k.get<std::string>()] = it == stored.end() ? json(0) : prefJson(it->second);
+    if (!g.is_array() ||
+        !std::all_of(g.begin(), g.end(), [](const json& k) { return k.is_string(); })) {
+      throw CommandError("\"get\" is an array of keys");
     }
   }
-  if (c.value("dump", false)) {
-    for (const auto& [k, v] : p.dump())
-      values[k] = prefJson(v);
+  if (!writes.empty()) {
+    if (auto error = p.setAll(writes)) throw CommandError("\"set\": " + *error);
   }
-  if (!c.contains("set") && !c.contains("get") && !c.value("dump", false)) {
-    throw CommandError("\"prefs\" needs \"set\", \"get\" or \"dump\"");
+  json values = json::object();
+  auto stored = p.dump();
+  for (const json& k : c.value("get", json::array())) {
+    auto it = stored.find(k.get<std::string>());
+    values[k.get<std::string>()] = it == stored.end() ? json(0) : prefJson(it->second);
+  }
+  if (dump) {
+    for (const auto& [k, v] : stored)
+      values[k] = prefJson(v);
   }
   return {{"values", values}};
 }

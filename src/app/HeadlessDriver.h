@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace hh {
 
@@ -29,8 +30,13 @@ class HeadlessDriver {
 
   HeadlessDriver(GameApp& app, double frameDt);
 
-  // Runs one command (already parsed) and returns its response, "ok" first.
+  // Runs one command (already parsed) and returns its response, "ok" first. No input makes it
+  // throw: a wrong argument is an {"ok":false} naming it.
   nlohmann::ordered_json execute(const json& command);
+  // Parses and runs one command line and returns its response line, always valid JSON in valid
+  // UTF-8 (bytes that are not are replaced). Lines nesting deeper than a command ever needs are
+  // refused unparsed.
+  std::string answer(std::string_view line);
   // Reads commands until `quit` or end of input; returns the process exit status.
   int run(std::istream& in, std::ostream& out);
   // Adds or replaces a command (later layers add `ads` and `screenshot`).

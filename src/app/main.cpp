@@ -10,12 +10,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/GameApp.h"
 #include "app/GameDataSearch.h"
 #include "app/HeadlessDriver.h"
+#include "app/Monkey.h"
 #include "app/Walkthrough.h"
 #include "core/Log.h"
 #include "scene/JsonText.h"
@@ -44,6 +47,22 @@ class TempDir {
   std::string path_;
 };
 
+// Makes `dir` an absolute path to an existing folder, creating it when missing: a name such as
+// "file:x" then stays a folder name wherever it is used. The error, when `dir` cannot be a
+// folder, is a usage error.
+std::optional<std::string> prepareSaveDir(std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path = fs::absolute(dir, ec);
+  if (!ec) fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path)) {
+    return "--data-dir " + dir + " cannot be used as the saves folder (" +
+           (ec ? ec.message() : "it is not a folder") + ")";
+  }
+  dir = path.lexically_normal().string();
+  return std::nullopt;
+}
+
 int runHeadless(const hh::Options& options) {
   TempDir temp;
   std::string saves = options.dataDir;
@@ -65,6 +84,10 @@ int runHeadless(const hh::Options& options) {
   if (options.demo) {
     hh::Log::setEcho(false);  // the demo prints its own readable lines; the log would drown them
     return hh::runDemo(driver, app.gameDataDir() + "/demo.jsonl", std::cout);
+  }
+  if (options.monkey) {
+    hh::Log::setEcho(false);  // its report says what went wrong; the log would drown it
+    return hh::runMonkey(app, driver, *options.monkey, options.monkeyActions, std::cout);
   }
   if (options.script.empty()) return driver.run(std::cin, std::cout);
   std::ifstream script(options.script);
@@ -147,6 +170,11 @@ int main(int argc, char** argv) {
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
   if (options.version) return printVersion();
+  if (options.monkey) options.headless = true;
+  if (auto error = options.dataDir.empty() ? std::nullopt : prepareSaveDir(options.dataDir)) {
+    std::cerr << "herdhaul: " << *error << "\n\n" << hh::usage();
+    return 64;
+  }
   try {
     bool windowed = !options.headless && !options.demo;
 #ifdef HH_HAS_WINDOW

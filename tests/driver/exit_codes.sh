@@ -26,6 +26,8 @@ expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-d
 expect bad_walkthrough 64 "--walkthrough wants MODE or MODE:LEVEL" -- --walkthrough llama --headless
 expect bad_walkthrough_level 64 "horse has levels 1 to 6, not '7'" -- --walkthrough horse:7
 expect missing_script 64 "cannot be read" -- --headless --script /nonexistent.jsonl
+expect data_dir_is_a_file 64 "--data-dir $root/README.md cannot be used" -- \
+  --headless --data-dir "$root/README.md"
 
 if ! "$bin" --help | grep -q -- "--headless"; then
   echo "FAIL help: --help does not list --headless"
@@ -42,5 +44,19 @@ if [[ $out != '{"ok":true,"values":{}}' ]] || [[ ! -f $saves/prefs.sqlite.damage
   failures=$((failures + 1))
 fi
 rm -rf "$saves"
+
+# A --data-dir that reads like an SQLite URI is a folder name like any other: both stores land in
+# that folder, none beside it.
+work=$(mktemp -d)
+mkdir "$work/elsewhere"
+abs=$(realpath "$bin")
+(cd "$work" && "$abs" --headless --data-dir "file:$work/elsewhere" </dev/null 2>/dev/null)
+if [[ -e $work/elsewhere/analytics.sqlite ]] || [[ -e $work/elsewhere/prefs.sqlite ]] ||
+   [[ ! -f "$work/file:$work/elsewhere/analytics.sqlite" ]] ||
+   [[ ! -f "$work/file:$work/elsewhere/prefs.sqlite" ]]; then
+  echo "FAIL uri_data_dir: $(cd "$work" && find . -name '*.sqlite')"
+  failures=$((failures + 1))
+fi
+rm -rf "$work"
 [[ $failures -eq 0 ]] && echo "exit codes: all as expected"
 exit $((failures > 0))

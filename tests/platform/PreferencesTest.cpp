@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "core/Log.h"
 
 namespace hh {
 namespace {
@@ -483,6 +486,164 @@ TEST(SqlitePreferences, UnusablePathStillGivesAWorkingStore) {
   // The file in the way is not the store, so it is no one's to move.
   EXPECT_EQ("not a directory", readFile(blocker));
   EXPECT_FALSE(fs::exists(dir.path() / "blocker.damaged"));
+}
+
+// --- A full or read-only disk ---------------------------------------------------------------
+
+// A tmpfs of a few hundred kilobytes, mounted for one test. Mounting needs root (as in CI); tests
+// that need it skip without.
+class SmallDisk {
+ public:
+  SmallDisk() { mounted_ = mount("hh-small-disk", dir_.path().c_str(), "tmpfs", 0, kOptions) == 0; }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const fs::path& path() const { return dir_.path(); }
+  // Takes every free byte, so the next write that needs a new block fails.
+  void fill() {
+    std::ofstream out(filler(), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+  }
+  void setReadOnly(bool readOnly) {
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    ASSERT_EQ(0, mount("hh-small-disk", path().c_str(), "tmpfs", flags, kOptions));
+  }
+  // Ends whichever trouble the test caused.
+  void heal() {
+    setReadOnly(false);
+    fs::remove(filler());
+  }
+
+ private:
+  static constexpr const char* kOptions = "size=256k";
+  fs::path filler() const { return path() / "filler"; }
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+struct DiskTroubleCase {
+  const char* name;
+  std::function<void(SmallDisk&)> cause;
+};
+
+const DiskTroubleCase kDiskTrouble[] = {
+    {"Full", [](SmallDisk& disk) { disk.fill(); }},
+    {"ReadOnly", [](SmallDisk& disk) { disk.setReadOnly(true); }},
+    {"FullThenReadOnly",
+     [](SmallDisk& disk) {
+       disk.fill();
+       disk.setReadOnly(true);
+     }},
+};
+
+void PrintTo(const DiskTroubleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DiskTrouble : public testing::TestWithParam<DiskTroubleCase> {
+ protected:
+  void SetUp() override {
+    if (!disk_.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    file_ = disk_.path() / "prefs.sqlite";
+    auto prefs = openQuietly(file_);
+    prefs->setInt("coins", 500);
+    prefs->setString("name", "Bessie");
+  }
+
+  SmallDisk disk_;
+  fs::path file_;
+  const std::map<std::string, PrefValue> saved_{{"coins", 500}, {"name", "Bessie"s}};
+};
+
+TEST_P(DiskTrouble, LeavesAHealthyStoreInPlaceWithItsValues) {
+  const std::string before = readFile(file_);
+  GetParam().cause(disk_);
+
+  std::string err;
+  auto prefs = openCapturing(file_, err);
+  EXPECT_EQ(saved_, prefs->dump()) << err;
+  EXPECT_FALSE(fs::exists(disk_.path() / "prefs.sqlite.damaged")) << err;
+  EXPECT_EQ(std::string::npos, err.find("damaged")) << err;
+  prefs.reset();
+  EXPECT_TRUE(before == readFile(file_)) << "the file changed";
+}
+
+TEST_P(DiskTrouble, RefusedWritesWaitInMemoryAndAreSavedOnceTheDiskAllows) {
+  GetParam().cause(disk_);
+  std::string err;
+  auto prefs = openCapturing(file_, err);
+  Log::drain();
+
+  prefs->setInt("coins", 900);
+  prefs->setInt("level", 2);
+  EXPECT_EQ(900, prefs->getInt("coins"));
+  ASSERT_TRUE(prefs->unsaved().has_value());
+  // One report for the run of failures, not one per write.
+  const auto lines = Log::drain();
+  EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.error; }));
+
+  // The driver's all-or-nothing write fails and changes nothing, in memory either.
+  EXPECT_TRUE(prefs->setAll({{"coins", 901}, {"extra", 1}}).has_value());
+  EXPECT_EQ(900, prefs->getInt("coins"));
+  EXPECT_FALSE(prefs->hasKey("extra"));
+
+  // Still refused: retrying changes nothing on disk.
+  for (int frame = 0; frame < 10; ++frame)
+    prefs->retrySaving();
+  EXPECT_TRUE(prefs->unsaved().has_value());
+
+  disk_.heal();
+  for (int frame = 0; frame < 200 && prefs->unsaved(); ++frame)
+    prefs->retrySaving();
+  EXPECT_FALSE(prefs->unsaved().has_value());
+  prefs.reset();
+  const std::map<std::string, PrefValue> expected{
+      {"coins", 900}, {"level", 2}, {"name", "Bessie"s}};
+  EXPECT_EQ(expected, openQuietly(file_)->dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DiskTrouble, testing::ValuesIn(kDiskTrouble),
+                         [](const testing::TestParamInfo<DiskTroubleCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+TEST(SqlitePreferences, AFullDiskStillReadsWhatAKilledSessionLeftInTheLog) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const fs::path file = disk.path() / "prefs.sqlite";
+  openQuietly(file)->setInt("coins", 500);
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    auto prefs = openSqlitePreferences(file.string());
+    prefs->setInt("coins", 700);
+    std::raise(SIGKILL);  // the write is in the WAL only
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(fs::exists(disk.path() / "prefs.sqlite-wal"));
+  disk.fill();
+  std::string err;
+  EXPECT_EQ(700, openCapturing(file, err)->getInt("coins")) << err;
+}
+
+TEST(SqlitePreferences, AStoreThatCannotBeUsedReportsEveryWriteAsUnsaved) {
+  TempDir dir;
+  const fs::path blocker = dir.path() / "blocker";
+  writeFile(blocker, "not a directory");
+  std::string err;
+  auto prefs = openCapturing(blocker / "prefs.sqlite", err);
+  prefs->setInt("coins", 3);
+  EXPECT_EQ(3, prefs->getInt("coins"));
+  EXPECT_TRUE(prefs->unsaved().has_value());
+  EXPECT_TRUE(prefs->setAll({{"coins", 4}}).has_value());
+  EXPECT_EQ(3, prefs->getInt("coins"));
 }
 
 }  // namespace

@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Slider\", "
                  "\"value\": \"full\"}]}]}",
                  "field 'value' of 'Slider': expected a number"},
+        // 4294967298 once wrapped to 2, a valid axis; 1e18 to whatever the conversion gave.
+        BadScene{"int_beyond_32_bits",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": "
+                 "\"CapsuleCollider\", \"direction\": 4294967298}]}]}",
+                 "expected an integer from -2147483648 to 2147483647, got 4294967298"},
+        BadScene{"int_as_huge_float",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": "
+                 "\"CapsuleCollider\", \"direction\": 1e18}]}]}",
+                 "expected an integer from -2147483648 to 2147483647"},
+        BadScene{"float_beyond_float",
+                 "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Slider\", "
+                 "\"maxValue\": 1e39}]}]}",
+                 "expected a number within a float's range, got 1e+39"},
         BadScene{"dangling_path",
                  "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", "
                  "\"partner\": \"A/Missing\"}]}]}",
@@ -92,6 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"objects\": [{\"prefab\": \"Crate\", \"overrides\": [{\"path\": \"Nope\"}]}]}",
                  "the prefab has no object at 'Nope'"}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(EngineTest, EscapedTextBecomesValidUtf8) {
+  auto roots = loadText(R"({"objects": [
+      {"name": "Pair \ud83d\udc04"}, {"name": "Lone \ud83d!"}, {"name": "Low \udc04"},
+      {"name": "Two highs \ud83d\ud83d\udc04"}]})");
+  ASSERT_EQ(roots.size(), 4u);
+  EXPECT_EQ(roots[0]->name(), "Pair \xf0\x9f\x90\x84");
+  EXPECT_EQ(roots[1]->name(), "Lone \xef\xbf\xbd!");
+  EXPECT_EQ(roots[2]->name(), "Low \xef\xbf\xbd");
+  EXPECT_EQ(roots[3]->name(), "Two highs \xef\xbf\xbd\xf0\x9f\x90\x84");
+}
 
 TEST_F(EngineTest, CommentsAreAllowedInDataFiles) {
   auto roots = loadText(R"(// a scene

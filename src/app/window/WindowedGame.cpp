@@ -402,7 +402,7 @@ int WindowedGame::runAutoplay() {
       std::cerr << "herdhaul: --autoplay wants a JSON command, not '" << text << "'\n";
       return 64;
     }
-    std::cout << driver_.execute(command).dump() << '\n' << std::flush;
+    std::cout << driver_.answer(text) << '\n' << std::flush;
     if (int status = fatalStatus()) return status;
   }
   return 0;

@@ -277,6 +277,8 @@ void Engine::runFrame(double unscaledDt) {
   time_.time += unscaledDt * static_cast<double>(time_.timeScale);
   time_.unscaledTime += unscaledDt;
 
+  // What the disk refused in an earlier frame gets another chance before this one writes more.
+  prefs_->retrySaving();
   input_.sample();
   for (bool fg : std::exchange(pendingForeground_, {})) {
     if (fg == app_.foreground()) continue;

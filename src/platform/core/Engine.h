@@ -2,7 +2,8 @@
 // The engine: owns the scene objects, runs the frame, and holds the services behaviours use.
 //
 // One frame (runFrame), in order:
-//   1. input is sampled; frame services (the SDK stand-ins) run their due work
+//   1. preferences the disk refused earlier are saved again; input is sampled; frame services
+//      (the SDK stand-ins) run their due work
 //   2. the main-thread dispatcher runs actions handed over by other threads
 //   3. first-frame steps (start) of behaviours created since the last frame
 //   4. physics: as many fixed steps as the accumulated scaled time allows; each runs every

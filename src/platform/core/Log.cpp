@@ -1,7 +1,10 @@
 #include "core/Log.h"
 
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace hh {
@@ -9,7 +12,8 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<LogLine> lines;
+  std::deque<LogLine> lines;
+  std::size_t dropped = 0;
   bool echo = true;
 };
 
@@ -21,7 +25,11 @@ LogState& state() {
 void write(bool error, std::string_view text) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  s.lines.push_back({error, std::string(text)});
+  s.lines.push_back({error, std::string(text.substr(0, Log::kLineBytes))});
+  if (s.lines.size() > Log::kKeptLines) {
+    s.lines.pop_front();
+    ++s.dropped;
+  }
   if (s.echo) {
     std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()),
                  text.data());
@@ -40,7 +48,16 @@ void Log::error(std::string_view text) {
 std::vector<LogLine> Log::drain() {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  return std::exchange(s.lines, {});
+  std::vector<LogLine> out;
+  out.reserve(s.lines.size() + 1);
+  if (s.dropped > 0) {
+    out.push_back({false, "(" + std::to_string(s.dropped) + " earlier log lines dropped)"});
+  }
+  out.insert(out.end(), std::make_move_iterator(s.lines.begin()),
+             std::make_move_iterator(s.lines.end()));
+  s.lines.clear();
+  s.dropped = 0;
+  return out;
 }
 
 void Log::setEcho(bool on) {

@@ -24,6 +24,13 @@ void MemoryPreferences::setString(const std::string& key, const std::string& val
   values_.insert_or_assign(key, value);
 }
 
+std::optional<std::string> MemoryPreferences::setAll(
+    const std::map<std::string, PrefValue>& values) {
+  for (const auto& [key, value] : values)
+    values_.insert_or_assign(key, value);
+  return std::nullopt;
+}
+
 bool MemoryPreferences::hasKey(const std::string& key) const {
   return values_.contains(key);
 }

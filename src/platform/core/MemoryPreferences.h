@@ -16,8 +16,13 @@ class MemoryPreferences final : public Preferences {
   std::string getString(const std::string& key) const override;
   void setInt(const std::string& key, std::int32_t value) override;
   void setString(const std::string& key, const std::string& value) override;
+  // Always saved: memory is all this store has.
+  std::optional<std::string> setAll(const std::map<std::string, PrefValue>& values) override;
+  std::optional<std::string> unsaved() const override { return std::nullopt; }
+  void retrySaving() override {}
   bool hasKey(const std::string& key) const override;
   std::map<std::string, PrefValue> dump() const override;
+  const std::map<std::string, PrefValue>& values() const { return values_; }
 
  private:
   std::map<std::string, PrefValue> values_;

@@ -10,6 +10,8 @@
 // Field values travel as JSON: numbers, bools, strings, [x,y,z] vectors, [r,g,b,a] colours,
 // object paths for references, and arrays of these.
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -40,11 +42,8 @@ struct FieldCodec<int> {
   static std::string name() { return "int"; }
   static json toJson(int v) { return v; }
   static int fromJson(const json& v, const FieldContext&) {
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-      return static_cast<int>(v.get<double>());
-    }
-    codec::fail("an integer", v);
+    if (auto n = codec::wholeNumber(v, INT_MIN, INT_MAX)) return static_cast<int>(*n);
+    codec::fail(v.is_number() ? "an integer from -2147483648 to 2147483647" : "an integer", v);
   }
   static int clone(int v, const CloneMap&) { return v; }
 };
@@ -56,6 +55,7 @@ struct FieldCodec<float> {
   static json toJson(float v) { return v; }
   static float fromJson(const json& v, const FieldContext&) {
     if (!v.is_number()) codec::fail("a number", v);
+    if (!(std::abs(v.get<double>()) <= FLT_MAX)) codec::fail("a number within a float's range", v);
     return v.get<float>();
   }
   static float clone(float v, const CloneMap&) { return v; }
@@ -102,12 +102,11 @@ struct FieldCodec<Vec3> {
   static constexpr bool isReference = false;
   static std::string name() { return "vector"; }
   static json toJson(Vec3 v) { return json::array({v.x, v.y, v.z}); }
-  static Vec3 fromJson(const json& v, const FieldContext&) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number()) {
-      codec::fail("[x, y, z]", v);
-    }
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  static Vec3 fromJson(const json& v, const FieldContext& ctx) {
+    if (!v.is_array() || v.size() != 3) codec::fail("[x, y, z]", v);
+    using Element = FieldCodec<float>;
+    return {Element::fromJson(v[0], ctx), Element::fromJson(v[1], ctx),
+            Element::fromJson(v[2], ctx)};
   }
   static Vec3 clone(Vec3 v, const CloneMap&) { return v; }
 };
@@ -117,13 +116,13 @@ struct FieldCodec<Color> {
   static constexpr bool isReference = false;
   static std::string name() { return "colour"; }
   static json toJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
-  static Color fromJson(const json& v, const FieldContext&) {
-    bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
-    for (std::size_t i = 0; ok && i < v.size(); ++i)
-      ok = v[i].is_number();
-    if (!ok) codec::fail("[r, g, b] or [r, g, b, a]", v);
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-            v.size() == 4 ? v[3].get<float>() : 1.0f};
+  static Color fromJson(const json& v, const FieldContext& ctx) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+      codec::fail("[r, g, b] or [r, g, b, a]", v);
+    }
+    using Element = FieldCodec<float>;
+    return {Element::fromJson(v[0], ctx), Element::fromJson(v[1], ctx),
+            Element::fromJson(v[2], ctx), v.size() == 4 ? Element::fromJson(v[3], ctx) : 1.0f};
   }
   static Color clone(Color c, const CloneMap&) { return c; }
 };

@@ -1,5 +1,8 @@
 #include "core/TypeRegistry.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "core/Check.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
@@ -104,7 +107,41 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 namespace codec {
 
 void fail(const std::string& expected, const json& got) {
-  throw FieldError("expected " + expected + ", got " + got.dump());
+  throw FieldError("expected " + expected + ", got " + excerpt(got));
+}
+
+std::optional<std::int64_t> wholeNumber(const json& v, std::int64_t min, std::int64_t max) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (max < 0 || u > static_cast<std::uint64_t>(max)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (v.is_number_integer()) {
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i < min || i > max) return std::nullopt;
+    return i;
+  }
+  if (!v.is_number_float()) return std::nullopt;
+  const double d = v.get<double>();
+  // Compared as doubles first, so the conversion below is always in range.
+  if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max)) || std::floor(d) != d ||
+      std::abs(d) >= 9e18) {
+    return std::nullopt;
+  }
+  const auto i = static_cast<std::int64_t>(d);
+  if (i < min || i > max) return std::nullopt;
+  return i;
+}
+
+std::string excerpt(const json& v) {
+  constexpr std::size_t kLength = 48;
+  std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() <= kLength) return text;
+  std::size_t cut = kLength;
+  // Not inside a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return text.substr(0, cut) + "...";
 }
 
 GameObject* resolvePath(const json& v, const FieldContext& ctx) {

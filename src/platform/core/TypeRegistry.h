@@ -6,9 +6,11 @@
 // layer by layer and then the game's.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +31,16 @@ class FieldError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+namespace codec {
+// The value of a JSON number that is whole (3 or 3.0) and within [min, max], else nullopt; never
+// wraps (an unsigned 18446744073709551615 is out of every range).
+std::optional<std::int64_t> wholeNumber(const nlohmann::json& v, std::int64_t min,
+                                        std::int64_t max);
+// A short quote of `v` for messages: its JSON text cut to a few dozen bytes, any bytes that are
+// not valid UTF-8 replaced.
+std::string excerpt(const nlohmann::json& v);
+}  // namespace codec
 
 // What field writes from data need: object paths resolve in the file or scene being read.
 // `resolve` gets the path's string node inside the value being written (not a copy), so a

@@ -203,20 +203,43 @@ class Parser {
     }
   }
 
-  std::string unicode() {
+  unsigned hex4() {
     if (pos_ + 4 > s_.size()) error("short \\u escape");
     unsigned code = 0;
     auto r = std::from_chars(s_.data() + pos_, s_.data() + pos_ + 4, code, 16);
     if (r.ptr != s_.data() + pos_ + 4) error("bad \\u escape");
     pos_ += 4;
+    return code;
+  }
+
+  // A \u escape as UTF-8: a surrogate pair becomes one code point, and a lone surrogate, which
+  // UTF-8 cannot carry, U+FFFD.
+  std::string unicode() {
+    unsigned code = hex4();
+    if (code >= 0xD800 && code <= 0xDBFF && s_.substr(pos_, 2) == "\\u") {
+      const std::size_t before = pos_;
+      pos_ += 2;
+      const unsigned low = hex4();
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      } else {
+        pos_ = before;  // not a pair: the second escape stands on its own
+      }
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
     std::string out;
     if (code < 0x80) {
       out += static_cast<char>(code);
     } else if (code < 0x800) {
       out += static_cast<char>(0xC0 | (code >> 6));
       out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
       out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
       out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
       out += static_cast<char>(0x80 | (code & 0x3F));
     }

@@ -22,7 +22,9 @@ AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath)
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time REAL NOT NULL,"
       " scene TEXT NOT NULL, name TEXT NOT NULL);";
-  if (sqlite3_open(storePath.c_str(), &db_) != SQLITE_OK ||
+  // SQLite here is built to read names starting with "file:" as URIs; keep such a name a name.
+  const std::string name = storePath.starts_with("file:") ? "./" + storePath : storePath;
+  if (sqlite3_open(name.c_str(), &db_) != SQLITE_OK ||
       sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO events (time, scene, name) VALUES (?, ?, ?)", -1,
                          &insert_, nullptr) != SQLITE_OK) {

@@ -68,7 +68,7 @@ std::error_code moveAside(const fs::path& path, const fs::path& dest) {
 std::unique_ptr<Preferences> unsaved(const std::string& path, const std::string& what) {
   std::cerr << "Preferences file \"" << path << "\" " << what
             << "; preferences will not be saved this session." << std::endl;
-  return makeMemoryPreferences();
+  return SqlitePreferences::unusable(path, "the preferences file " + what);
 }
 
 std::unique_ptr<Preferences> openOrReplace(const std::string& path) {
@@ -85,7 +85,6 @@ std::unique_ptr<Preferences> openOrReplace(const std::string& path) {
   if (auto* store = std::get_if<0>(&first)) return std::move(*store);
   const auto& failure = std::get<1>(first);
 
-  if (!failure.damaged) return unsaved(path, "could not be opened (" + failure.reason + ")");
   if (!occupied(file)) return unsaved(path, "could not be created (" + failure.reason + ")");
 
   const fs::path dest = freeDamagedName(file);
@@ -95,12 +94,10 @@ std::unique_ptr<Preferences> openOrReplace(const std::string& path) {
   }
   const std::string moved = damaged + "; moved it to \"" + dest.string() + "\"";
 
+  std::cerr << "Preferences file \"" << path << "\" " << moved
+            << "; starting with empty preferences." << std::endl;
   auto second = SqlitePreferences::open(path);
-  if (auto* store = std::get_if<0>(&second)) {
-    std::cerr << "Preferences file \"" << path << "\" " << moved
-              << " and started with empty preferences." << std::endl;
-    return std::move(*store);
-  }
+  if (auto* store = std::get_if<0>(&second)) return std::move(*store);
   return unsaved(path,
                  moved + ", but no new file could be created (" + std::get<1>(second).reason + ")");
 }

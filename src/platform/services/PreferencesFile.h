@@ -8,9 +8,12 @@
 
 namespace hh {
 
-// Preferences in an SQLite file at `path`. A damaged or unreadable file is reported on standard
-// error, moved aside to "<path>.damaged" (or "<path>.damaged.N" when that exists), and replaced
-// by a fresh empty store, so the game always starts.
+// Preferences in an SQLite file at `path`. A damaged file (not a database, corrupt, a layout this
+// game never writes) is reported on standard error, moved aside to "<path>.damaged" (or
+// "<path>.damaged.N" when that exists) and kept there, and replaced by a fresh empty store. A
+// file that is healthy but cannot be written now (full disk, read-only, I/O errors, locked) is
+// never moved: its values are read where possible and writes wait in memory. The game always
+// starts.
 std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path);
 
 }  // namespace hh

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "core/Log.h"
 
 namespace hh {
 
@@ -17,6 +22,9 @@ constexpr int kSchemaVersion = 1;
 // Long enough to ride out another instance of the game finishing a write, short enough that a
 // stuck lock does not look like a hung start-up.
 constexpr int kBusyTimeoutMs = 2000;
+// The longest gap, in retrySaving() calls (frames), between attempts to save what the disk
+// refused: about a second at 60 frames a second.
+constexpr int kMaxRetryGap = 64;
 
 // Sets user_version to kSchemaVersion.
 constexpr const char* kCreateSchema =
@@ -36,18 +44,23 @@ struct Finalize {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-// Causes that say nothing about the file's contents; the file must not be set aside for them.
-bool isTransient(int rc) {
+// Causes that mean the file's contents are not a store of ours. Everything else (a lock, a full
+// disk, a read-only file or file system, failing I/O, memory) says nothing against the file,
+// which must then be left exactly as it is.
+bool isDamage(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
       return true;
     default:
       return false;
   }
+}
+
+// Another process holds the file: what this store reads may be stale, so it must never write.
+bool isHeldElsewhere(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 // Reasons end up inside a one-line report, and SQLite's own messages may span lines.
@@ -63,11 +76,11 @@ Failure failureFrom(sqlite3* db, int rc, const char* doing) {
   reason += ": ";
   // A null handle means sqlite3_open_v2 ran out of memory before it could allocate one.
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {!isTransient(rc), oneLine(std::move(reason))};
+  return {isDamage(rc), isHeldElsewhere(rc), oneLine(std::move(reason))};
 }
 
 Failure damage(std::string reason) {
-  return {true, oneLine(std::move(reason))};
+  return {true, false, oneLine(std::move(reason))};
 }
 
 // TEXT and BLOB values exactly as stored: column_blob does no encoding conversion and
@@ -101,7 +114,7 @@ std::optional<Failure> queryInt(sqlite3* db, const char* sql, const char* doing,
 // Everything before the first write only reads: a file that turns out not to be ours must be set
 // aside exactly as it was found.
 std::optional<Failure> check(sqlite3* db) {
-  if (sqlite3_db_readonly(db, "main") == 1) return damage("the file cannot be written");
+  if (sqlite3_db_readonly(db, "main") == 1) return Failure{false, false, "the file is read-only"};
 
   // The first statement to read the file, so this is where a file that is not a database shows.
   // Pages the load would never read (free lists, torn interior pages) still make later writes
@@ -194,6 +207,60 @@ std::optional<Failure> load(sqlite3* db, MemoryPreferences& into) {
   return std::nullopt;
 }
 
+// A compiled upsert proves the table has the shape writes rely on: a plain SQL error here means a
+// table of some other layout.
+std::optional<Failure> prepareUpsert(sqlite3* db, sqlite3_stmt*& out) {
+  const int rc = sqlite3_prepare_v2(db, kUpsert, -1, &out, nullptr);
+  if (rc == SQLITE_OK) return std::nullopt;
+  Failure failure = failureFrom(db, rc, "preparing writes");
+  if (rc == SQLITE_ERROR) failure.damaged = true;
+  return failure;
+}
+
+// `path` as a URI that opens the file read-only without locks, journal or WAL index: the way to
+// read a store on a read-only file system, where not even the WAL can be opened.
+std::string immutableUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// What the file at `path` holds, read without writing anything, or nullopt when it cannot be
+// read.
+std::optional<MemoryPreferences> readOnly(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  bool fresh = false;
+  MemoryPreferences values;
+  if (rc != SQLITE_OK || checkSchema(db.get(), fresh)) return std::nullopt;
+  if (!fresh && load(db.get(), values)) return std::nullopt;
+  return values;
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int(stmt, index, *i);
+  return bindText(stmt, index, std::get<std::string>(value));
+}
+
+void setIn(MemoryPreferences& into, const std::string& key, const PrefValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    into.setInt(key, *i);
+  } else {
+    into.setString(key, std::get<std::string>(value));
+  }
+}
+
 }  // namespace
 
 void SqlitePreferences::CloseDb::operator()(sqlite3* db) const {
@@ -204,7 +271,15 @@ void SqlitePreferences::FinalizeStmt::operator()(sqlite3_stmt* stmt) const {
   sqlite3_finalize(stmt);
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& path) {
+// [SECTION] Opening
+
+std::variant<SqlitePreferences::Connection, Failure> SqlitePreferences::connect(
+    const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return damage("it is not a file");
+  }
   // SQLite here is built to read names starting with "file:" as URIs; keep such a name a name.
   const std::string name = path.starts_with("file:") ? "./" + path : path;
   sqlite3* raw = nullptr;
@@ -221,37 +296,68 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& path) {
   if (auto failure = check(db.get())) return *failure;
   if (auto failure = checkSchema(db.get(), fresh)) return *failure;
 
-  MemoryPreferences mirror;
-  StmtHandle upsert;
-  auto prepareUpsert = [&]() -> std::optional<Failure> {
-    sqlite3_stmt* stmt = nullptr;
-    const int prc = sqlite3_prepare_v2(db.get(), kUpsert, -1, &stmt, nullptr);
-    upsert.reset(stmt);
-    if (prc != SQLITE_OK) return failureFrom(db.get(), prc, "preparing writes");
-    return std::nullopt;
-  };
+  Connection connection{std::move(db), nullptr, {}};
+  sqlite3_stmt* upsert = nullptr;
   if (!fresh) {
-    // Both statements compiling proves the table has the shape writes rely on.
-    if (auto failure = prepareUpsert()) return *failure;
-    if (auto failure = load(db.get(), mirror)) return *failure;
+    auto failure = prepareUpsert(connection.db.get(), upsert);
+    connection.upsert.reset(upsert);
+    if (failure) return *failure;
+    if (auto loaded = load(connection.db.get(), connection.values)) return *loaded;
   }
-  if (auto failure = configure(db.get())) return *failure;
+  if (auto failure = configure(connection.db.get())) return *failure;
   if (fresh) {
-    if (auto failure = createSchema(db.get())) return *failure;
-    if (auto failure = prepareUpsert()) return *failure;
+    if (auto failure = createSchema(connection.db.get())) return *failure;
+    auto failure = prepareUpsert(connection.db.get(), upsert);
+    connection.upsert.reset(upsert);
+    if (failure) return *failure;
   }
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-  return std::unique_ptr<SqlitePreferences>(
-      new SqlitePreferences(path, std::move(db), std::move(upsert), std::move(mirror)));
+  sqlite3_db_config(connection.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return connection;
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, DbHandle db, StmtHandle upsert,
-                                     MemoryPreferences mirror)
-    : path_(std::move(path)),
-      db_(std::move(db)),
-      upsert_(std::move(upsert)),
-      mirror_(std::move(mirror)) {}
+SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& path) {
+  auto connected = connect(path);
+  if (auto* connection = std::get_if<Connection>(&connected)) {
+    std::unique_ptr<SqlitePreferences> store(
+        new SqlitePreferences(path, std::move(connection->values)));
+    store->db_ = std::move(connection->db);
+    store->upsert_ = std::move(connection->upsert);
+    return store;
+  }
+  Failure failure = std::get<Failure>(std::move(connected));
+  if (failure.damaged) return failure;
+
+  std::optional<MemoryPreferences> values = readOnly(path);
+  const bool retry = values && !failure.locked;
+  std::cerr << "Preferences file \"" << path << "\" cannot be written (" << failure.reason << "); "
+            << (values ? "its values were read" : "its values could not be read")
+            << (retry ? " and changes are kept in memory until it can be written."
+                      : ", and preferences will not be saved this session.")
+            << std::endl;
+  std::unique_ptr<SqlitePreferences> store(
+      new SqlitePreferences(path, values ? std::move(*values) : MemoryPreferences()));
+  store->problem_ = failure.reason;
+  store->mayAttach_ = retry;
+  return store;
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::unusable(std::string path,
+                                                               std::string reason) {
+  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(std::move(path), {}));
+  store->problem_ = std::move(reason);
+  store->mayAttach_ = false;
+  return store;
+}
+
+SqlitePreferences::SqlitePreferences(std::string path, MemoryPreferences mirror)
+    : path_(std::move(path)), mirror_(std::move(mirror)) {}
+
+SqlitePreferences::~SqlitePreferences() {
+  // Last chance for what the disk refused so far.
+  if (!unsaved_.empty() && db_) saveUnsaved();
+}
+
+// [SECTION] Reading
 
 std::int32_t SqlitePreferences::getInt(const std::string& key) const {
   return mirror_.getInt(key);
@@ -269,34 +375,139 @@ std::map<std::string, PrefValue> SqlitePreferences::dump() const {
   return mirror_.dump();
 }
 
+// [SECTION] Writing
+
 void SqlitePreferences::setInt(const std::string& key, std::int32_t value) {
-  writeThrough(key, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 2, value); });
   mirror_.setInt(key, value);
+  unsaved_.insert(key);
+  saveOrReport();
 }
 
 void SqlitePreferences::setString(const std::string& key, const std::string& value) {
-  writeThrough(key, [&value](sqlite3_stmt* stmt) { return bindText(stmt, 2, value); });
   mirror_.setString(key, value);
+  unsaved_.insert(key);
+  saveOrReport();
 }
 
-template <typename BindValue>
-void SqlitePreferences::writeThrough(const std::string& key, BindValue bindValue) {
-  sqlite3_stmt* stmt = upsert_.get();
-  int rc = bindText(stmt, 1, key);
-  if (rc == SQLITE_OK) rc = bindValue(stmt);
-  // Outside an explicit transaction the step is its own transaction: committed to the WAL when
-  // it returns DONE.
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  const bool saved = rc == SQLITE_DONE;
-  if (!saved && !writeFailureReported_) {
-    std::cerr << "Preferences file \"" << path_ << "\" could not save \"" << key << "\" ("
-              << sqlite3_errmsg(db_.get())
-              << "); changes are kept for this session only until saving works again." << std::endl;
+void SqlitePreferences::saveOrReport() {
+  if (db_) {
+    saveUnsaved();
+  } else {
+    reportFailure();
   }
-  writeFailureReported_ = !saved;
-  sqlite3_reset(stmt);
-  // The bindings borrow the caller's strings; drop them before those go away.
-  sqlite3_clear_bindings(stmt);
+}
+
+std::optional<std::string> SqlitePreferences::setAll(
+    const std::map<std::string, PrefValue>& values) {
+  if (!db_ && !attach()) return "the preferences file cannot be written (" + problem_ + ")";
+  // Unsaved values are newer than the file, so they go along; the new ones win.
+  std::vector<Write> writes = unsavedWrites();
+  std::erase_if(writes, [&](const Write& w) { return values.contains(*w.first); });
+  for (const auto& [key, value] : values)
+    writes.emplace_back(&key, &value);
+  if (auto error = commit(writes)) return "the preferences could not be saved (" + *error + ")";
+  for (const auto& [key, value] : values)
+    setIn(mirror_, key, value);
+  unsaved_.clear();
+  reportRecovery();
+  return std::nullopt;
+}
+
+std::optional<std::string> SqlitePreferences::unsaved() const {
+  if (unsaved_.empty()) return std::nullopt;
+  return problem_;
+}
+
+void SqlitePreferences::retrySaving() {
+  if (unsaved_.empty() || (!db_ && !mayAttach_)) return;
+  if (retryWait_ > 0) {
+    --retryWait_;
+    return;
+  }
+  if (db_ || attach()) saveUnsaved();
+  if (unsaved_.empty()) {
+    retryGap_ = 1;
+    return;
+  }
+  retryWait_ = retryGap_;
+  retryGap_ = std::min(retryGap_ * 2, kMaxRetryGap);
+}
+
+bool SqlitePreferences::attach() {
+  if (!mayAttach_) return false;
+  auto connected = connect(path_);
+  if (auto* failure = std::get_if<Failure>(&connected)) {
+    problem_ = failure->reason;
+    return false;
+  }
+  Connection& connection = std::get<Connection>(connected);
+  // The file may have changed meanwhile; what this session wrote since is newer still.
+  for (const Write& w : unsavedWrites())
+    setIn(connection.values, *w.first, *w.second);
+  mirror_ = std::move(connection.values);
+  db_ = std::move(connection.db);
+  upsert_ = std::move(connection.upsert);
+  return true;
+}
+
+std::vector<SqlitePreferences::Write> SqlitePreferences::unsavedWrites() const {
+  std::vector<Write> writes;
+  const auto& values = mirror_.values();
+  for (const std::string& key : unsaved_) {
+    auto it = values.find(key);
+    if (it != values.end()) writes.emplace_back(&it->first, &it->second);
+  }
+  return writes;
+}
+
+void SqlitePreferences::saveUnsaved() {
+  if (auto error = commit(unsavedWrites())) {
+    problem_ = *error;
+    reportFailure();
+    return;
+  }
+  unsaved_.clear();
+  reportRecovery();
+}
+
+std::optional<std::string> SqlitePreferences::commit(const std::vector<Write>& writes) {
+  sqlite3* db = db_.get();
+  sqlite3_stmt* stmt = upsert_.get();
+  // One write is its own transaction; several share one, so they are saved all or none.
+  const bool batch = writes.size() > 1;
+  int rc = batch ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+  for (std::size_t i = 0; rc == SQLITE_OK && i < writes.size(); ++i) {
+    rc = bindText(stmt, 1, *writes[i].first);
+    if (rc == SQLITE_OK) rc = bindValue(stmt, 2, *writes[i].second);
+    // Outside an explicit transaction the step is its own transaction: committed to the WAL
+    // when it returns DONE.
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+    // The bindings borrow the caller's strings; drop them before those go away.
+    sqlite3_clear_bindings(stmt);
+  }
+  if (batch && rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return std::nullopt;
+  std::string error = oneLine(sqlite3_errmsg(db));
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return error;
+}
+
+void SqlitePreferences::reportFailure() {
+  if (failureReported_) return;
+  failureReported_ = true;
+  Log::error("Preferences file \"" + path_ + "\" could not save (" + problem_ +
+             (mayAttach_
+                  ? "); changes are kept in memory and saved as soon as the file can be written."
+                  : "); changes are kept in memory for this session only."));
+}
+
+void SqlitePreferences::reportRecovery() {
+  problem_.clear();
+  if (!failureReported_) return;
+  failureReported_ = false;
+  Log::debug("Preferences file \"" + path_ + "\" is saved again.");
 }
 
 }  // namespace hh

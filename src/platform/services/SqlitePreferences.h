@@ -4,14 +4,21 @@
 // is in the WAL before the setter returns and survives the game process dying at any later point
 // (though not necessarily a power cut before the next checkpoint).
 //
+// A write the disk refuses stays in the mirror and on a list of unsaved keys; the next write or
+// retrySaving() saves the whole list in one transaction. A store whose file could not be opened
+// for writing at all reads what it can and reopens the file when retrying, as long as it could
+// read the file: values it never saw are never written over.
+//
 // Layout, schema version 1 (PRAGMA user_version):
 //   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID
 // `value` holds an INTEGER for an int preference and TEXT for a string one; the column has no
 // declared type on purpose, so SQLite applies no affinity and a string such as "42" stays TEXT.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/MemoryPreferences.h"
 #include "core/Preferences.h"
@@ -25,29 +32,37 @@ class SqlitePreferences final : public Preferences {
  public:
   // Why a file could not be used as a store.
   struct OpenFailure {
-    // True when the file itself is at fault (not a database, corrupt, a layout this code never
-    // writes, unreadable), so setting it aside and starting afresh is the cure. False when the
-    // cause lies elsewhere (locked by another process, out of memory, disk full) and the file
-    // must be left alone.
+    // True only when the file itself is at fault (not a database, corrupt, a layout this code
+    // never writes, something other than a file), so setting it aside and starting afresh is
+    // the cure. False when the cause lies elsewhere (locked, read-only, disk full, I/O errors,
+    // out of memory) and the file must be left alone.
     bool damaged = false;
+    // True when another process holds the file, so what can be read of it may be stale.
+    bool locked = false;
     std::string reason;
   };
   using OpenResult = std::variant<std::unique_ptr<SqlitePreferences>, OpenFailure>;
 
   // Opens the store at `path`, creating an empty one when the file is missing or empty. The
-  // directory must already exist. Never throws except std::bad_alloc.
+  // directory must already exist. Only a damaged file comes back as a failure, untouched. A file
+  // that cannot be written gives a store holding what could be read of it, with one line on
+  // standard error saying so. Never throws except std::bad_alloc.
   static OpenResult open(const std::string& path);
+  // A store for a file that cannot be used at all: values live in memory for this session and
+  // every save reports `reason`.
+  static std::unique_ptr<SqlitePreferences> unusable(std::string path, std::string reason);
 
-  ~SqlitePreferences() override = default;
+  ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
   std::int32_t getInt(const std::string& key) const override;
   std::string getString(const std::string& key) const override;
-  // A write that fails on disk (disk full, file locked) is reported on standard error and still
-  // kept in memory, so the rest of the session sees a consistent store.
   void setInt(const std::string& key, std::int32_t value) override;
   void setString(const std::string& key, const std::string& value) override;
+  std::optional<std::string> setAll(const std::map<std::string, PrefValue>& values) override;
+  std::optional<std::string> unsaved() const override;
+  void retrySaving() override;
   bool hasKey(const std::string& key) const override;
   std::map<std::string, PrefValue> dump() const override;
 
@@ -60,20 +75,46 @@ class SqlitePreferences final : public Preferences {
   };
   using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
   using StmtHandle = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+  // An open, checked file and everything it holds.
+  struct Connection {
+    DbHandle db;
+    StmtHandle upsert;
+    MemoryPreferences values;
+  };
+  using Write = std::pair<const std::string*, const PrefValue*>;
 
-  SqlitePreferences(std::string path, DbHandle db, StmtHandle upsert, MemoryPreferences mirror);
+  SqlitePreferences(std::string path, MemoryPreferences mirror);
+  // Opens and checks the file for writing.
+  static std::variant<Connection, OpenFailure> connect(const std::string& path);
 
-  // Runs the prepared upsert with `key` and whatever `bindValue` binds to parameter 2.
-  template <typename BindValue>
-  void writeThrough(const std::string& key, BindValue bindValue);
+  // Opens the file again after it could not be written; true when it now can be.
+  bool attach();
+  // Saves every unsaved key in one transaction; reports the first failure of a run of them.
+  void saveUnsaved();
+  // saveUnsaved() when the file is open, else only the report.
+  void saveOrReport();
+  // Runs `writes` as one transaction; the reason when it did not commit.
+  std::optional<std::string> commit(const std::vector<Write>& writes);
+  std::vector<Write> unsavedWrites() const;
+  void reportFailure();
+  void reportRecovery();
 
   std::string path_;
   // Declared before the statement so the statement is finalized before the connection closes.
+  // Both are null while the file cannot be opened for writing.
   DbHandle db_;
   StmtHandle upsert_;
   MemoryPreferences mirror_;
-  // Set after a failed write is reported, so a run of failures makes one line, not thousands.
-  bool writeFailureReported_ = false;
+  std::set<std::string> unsaved_;
+  // What stops saving now; empty while saving works.
+  std::string problem_;
+  // False when the file was never read (it may hold values this store never saw).
+  bool mayAttach_ = true;
+  // Set after a failure is logged, so a run of failures makes one line, not thousands.
+  bool failureReported_ = false;
+  // retrySaving() calls to skip before the next attempt; the gap doubles after each failure.
+  int retryWait_ = 0;
+  int retryGap_ = 1;
 };
 
 }  // namespace hh

@@ -92,7 +92,7 @@ ButtonBinding readBinding(const json& j, const FieldContext& ctx) {
               (op->arg == ArgKind::Float && arg.is_number()) ||
               (op->arg == ArgKind::String && arg.is_string()) ||
               (op->arg == ArgKind::Bool && arg.is_boolean());
-  if (!fits) throw FieldError("argument " + arg.dump() + " does not fit '" + call + "'");
+  if (!fits) throw FieldError("argument " + codec::excerpt(arg) + " does not fit '" + call + "'");
   return {c, c ? nullptr : type, call, op, arg};
 }
 
