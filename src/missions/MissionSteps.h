@@ -38,10 +38,15 @@ int levelOf(Engine& engine, const ModeKeys& mode);
 // returns false and runs nothing when L has no row.
 template <class M, std::size_t N>
 bool runLevelRow(M& manager, const ModeKeys& mode, void (M::*const (&rows)[N])()) {
-  int level = levelOf(manager.engine(), mode);
-  if (level < 1 || static_cast<std::size_t>(level) > N) return false;
-  (manager.*rows[level - 1])();
-  return true;
+  const int level = levelOf(manager.engine(), mode);
+  int row = 1;
+  for (void (M::*setUp)() : rows) {  // walked, not indexed: UBSan misreads indexed member pointers
+    if (row++ == level) {
+      (manager.*setUp)();
+      return true;
+    }
+  }
+  return false;
 }
 
 // Types the mission text on the dialogue bar.
