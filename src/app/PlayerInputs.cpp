@@ -29,16 +29,27 @@ bool buttonMatches(const Button& button, std::string_view call, const nlohmann::
 
 }  // namespace
 
+const std::vector<Ref<Button>>& PlayerInputs::buttons() const {
+  if (buttonsVersion_ == engine_.structureVersion()) return buttons_;
+  buttons_.clear();
+  engine_.forEachObject([&](GameObject& o) {
+    for (Button* b : o.getComponents<Button>())
+      buttons_.emplace_back(b);
+  });
+  buttonsVersion_ = engine_.structureVersion();
+  return buttons_;
+}
+
 Button* PlayerInputs::find(std::string_view call, const nlohmann::json& arg, const GameObject* on,
                            bool pressable) const {
-  Button* found = nullptr;
-  engine_.forEachObject([&](GameObject& o) {
-    if (found || !o.activeInHierarchy()) return;
-    for (Button* b : o.getComponents<Button>()) {
-      if (!found && (!pressable || b->interactable) && buttonMatches(*b, call, arg, on)) found = b;
+  for (const Ref<Button>& ref : buttons()) {
+    Button* b = ref.get();
+    if (b && b->gameObject().activeInHierarchy() && (!pressable || b->interactable) &&
+        buttonMatches(*b, call, arg, on)) {
+      return b;
     }
-  });
-  return found;
+  }
+  return nullptr;
 }
 
 bool PlayerInputs::tap(Button& button) {

@@ -4,6 +4,7 @@
 // are on screen and interactable), and holds the stick's axes. It never moves an object or
 // writes a key. Whatever it holds it can let go of at once.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,14 @@ class PlayerInputs {
   void letGo();
 
  private:
+  // Every button in scene order, gathered again only when the hierarchy changes: the bot
+  // looks at the screen every frame, and walking a level's tree each time cost more than
+  // playing the level.
+  const std::vector<Ref<Button>>& buttons() const;
+
   Engine& engine_;
+  mutable std::vector<Ref<Button>> buttons_;
+  mutable std::uint64_t buttonsVersion_ = ~std::uint64_t{0};
   std::vector<Ref<Button>> held_;
   float horizontal_ = 0, vertical_ = 0;
 };

@@ -221,6 +221,33 @@ TEST_F(RouteRunnerTest, AButtonOffScreenIsWaitedForAndNeverPressed) {
   EXPECT_GE(engine.time().time, 1.0) << "not before the button showed";
 }
 
+// The hands remember the buttons between frames; a button that appears, moves or goes must
+// be seen at once, as a finger sees the screen.
+TEST_F(RouteRunnerTest, TheHandsSeeButtonsThatAppearMoveOrGo) {
+  route("[]");
+  constexpr const char* kClick = "RouteRecorder.Click";
+  Button* first = hands.find(kClick);
+  ASSERT_NE(first, nullptr);
+
+  GameObject& late = engine.createObject("Late");
+  EXPECT_EQ(hands.find(kClick), first);
+  auto& button = late.addComponent<Button>();
+  button.onClick.push_back(first->onClick.front());
+  button.onClick.back().arg = 7;
+  EXPECT_EQ(hands.find(kClick, 7), &button) << "a button added to an object on screen";
+  late.setParent(engine.findPath("Sign"));
+  EXPECT_EQ(hands.find(kClick, 7), nullptr) << "under the inactive sign it is off screen";
+  late.setParent(nullptr);
+  EXPECT_EQ(hands.find(kClick, 7), &button) << "moved out from under the sign";
+
+  engine.destroy(*engine.findPath("Action"));
+  frames(1);
+  EXPECT_EQ(hands.find(kClick), &button) << "the destroyed button is gone, the late one found";
+  engine.destroy(button);
+  frames(1);
+  EXPECT_EQ(hands.find(kClick), nullptr);
+}
+
 TEST_F(RouteRunnerTest, WaitEndsWhenItsObjectShowsAndAStepThatCannotEndIsStuck) {
   RouteRunner shows(engine, hands, route(R"([{"do": "wait", "until": "Sign", "timeout": 5}])"));
   int frame = 0;

@@ -183,5 +183,47 @@ TEST_F(EngineTest, InstantiateCopiesTheSubtreeAndPointsInnerReferencesIntoTheCop
   EXPECT_EQ(copy.child(0)->getComponent<Probe>()->partner.get(), roots[0]);
 }
 
+// The engine steps a behaviour only in the steps its type declares. An override inherited from
+// a base in between, or one the registry cannot see, must still run.
+struct StepCounts {
+  int fixed = 0, update = 0, late = 0;
+};
+StepCounts& counts() {
+  static StepCounts c;
+  return c;
+}
+struct UpdatesOnly : Behaviour {
+  void update() override { ++counts().update; }
+  static void bind(TypeBuilder<UpdatesOnly>&) {}
+};
+struct InheritsUpdate : UpdatesOnly {
+  static void bind(TypeBuilder<InheritsUpdate>&) {}
+};
+class HidesItsSteps : public Behaviour {
+ public:
+  static void bind(TypeBuilder<HidesItsSteps>&) {}
+
+ private:
+  void fixedUpdate() override { ++counts().fixed; }
+  void lateUpdate() override { ++counts().late; }
+};
+
+TEST_F(EngineTest, EachStepRunsForTheTypesThatDeclareIt) {
+  TypeRegistry& r = TypeRegistry::global();
+  if (!r.find("UpdatesOnly")) r.add<UpdatesOnly>("UpdatesOnly", "Behaviour");
+  if (!r.find("InheritsUpdate")) r.add<InheritsUpdate>("InheritsUpdate", "UpdatesOnly");
+  if (!r.find("HidesItsSteps")) r.add<HidesItsSteps>("HidesItsSteps", "Behaviour");
+  EXPECT_EQ(r.of<UpdatesOnly>().frameSteps, kUpdateStep) << "nothing else to step";
+
+  GameObject& o = engine.createObject("o");
+  o.addComponent<InheritsUpdate>();
+  o.addComponent<HidesItsSteps>();
+  counts() = {};
+  frames(3, 0.02);
+  EXPECT_EQ(counts().update, 3) << "an update inherited from a registered base";
+  EXPECT_EQ(counts().fixed, 3) << "a private fixed step";
+  EXPECT_EQ(counts().late, 3) << "a private late step";
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -63,6 +63,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     sceneRoots_.push_back(&o);
   }
   o.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+  noteStructureChange();
   return o;
 }
 
@@ -127,6 +128,7 @@ void Engine::keepAcrossLoads(GameObject& object) {
   root->kept_ = true;
   std::erase(sceneRoots_, root);
   keptRoots_.push_back(root);
+  noteStructureChange();
 }
 
 std::vector<GameObject*> Engine::roots() const {
@@ -200,7 +202,14 @@ void Engine::rootRemoved(GameObject& o) {
 
 void Engine::registerComponent(Component& c) {
   c.id_ = components_.add(&c);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  noteStructureChange();
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  behaviours_.push_back(b);
+  std::uint8_t steps = c.type().frameSteps;
+  if (steps & kFixedUpdateStep) fixedUpdaters_.push_back(b);
+  if (steps & kUpdateStep) updaters_.push_back(b);
+  if (steps & kLateUpdateStep) lateUpdaters_.push_back(b);
 }
 
 void Engine::activeChanged(GameObject& root) {
@@ -290,9 +299,9 @@ void Engine::runFrame(double unscaledDt) {
   dispatcher_.runPending();
   runStarts();
   runPhysics();
-  runUpdates(&Behaviour::update);
+  runUpdates(updaters_, &Behaviour::update);
   scheduler_.runDue();
-  runUpdates(&Behaviour::lateUpdate);
+  runUpdates(lateUpdaters_, &Behaviour::lateUpdate);
   if (render_) render_();
   endOfFrame();
 }
@@ -317,17 +326,17 @@ void Engine::runPhysics() {
     physicsClock_ -= step;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    runUpdates(&Behaviour::fixedUpdate);
+    runUpdates(fixedUpdaters_, &Behaviour::fixedUpdate);
     if (physics_) physics_->step(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
 }
 
-void Engine::runUpdates(void (Behaviour::*stepFn)()) {
-  std::size_t n = behaviours_.size();
+void Engine::runUpdates(std::vector<Behaviour*>& list, void (Behaviour::*stepFn)()) {
+  std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (b && b->live_ && b->started_ && !b->destroyed_) (b->*stepFn)();
   }
 }
@@ -432,6 +441,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     std::erase_if(sceneRoots_, leaving);
     std::erase_if(keptRoots_, leaving);
   }
+  noteStructureChange();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* o = *it;
     for (auto& c : o->components_)
@@ -455,11 +465,14 @@ void Engine::destroyComponentNow(Component& c) {
   }
   GameObject& o = c.gameObject();
   components_.remove(c.id_);
+  noteStructureChange();
   std::erase_if(o.components_, [&](const auto& p) { return p.get() == &c; });
 }
 
 void Engine::compactBehaviours() {
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  auto destroyed = [](Behaviour* b) { return b->destroyed_; };
+  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, destroyed);
 }
 
 }  // namespace hh

@@ -15,6 +15,7 @@
 // Behaviours created during a frame get their start at the beginning of the next one, and no
 // update, fixedUpdate or lateUpdate before it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,10 @@ class Engine {
   // Every object, depth first in scene order, kept objects last.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
   std::size_t objectCount() const;
+  // Grows whenever an object or component is created or destroyed or an object changes parent,
+  // so a cache of what the hierarchy holds knows when to look again.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void noteStructureChange() { ++structureVersion_; }
 
   // --- the frame ---
   void runFrame(double unscaledDt);
@@ -144,7 +149,7 @@ class Engine {
  private:
   void runStarts();
   void runPhysics();
-  void runUpdates(void (Behaviour::*step)());
+  void runUpdates(std::vector<Behaviour*>& list, void (Behaviour::*step)());
   void endOfFrame();
   void destroyNow(const std::vector<GameObject*>& roots);
   void destroyComponentNow(Component& c);
@@ -167,8 +172,12 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
   HandleTable<Component> components_;
   std::vector<GameObject*> sceneRoots_;
+  std::uint64_t structureVersion_ = 0;
   std::vector<GameObject*> keptRoots_;
   std::vector<Behaviour*> behaviours_;  // creation order; entries of destroyed ones are null
+  // The behaviours whose types declare each per-frame step, in creation order: a scene of
+  // many inactive levels steps only what can do something.
+  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<HandleId> pendingStart_;
   std::vector<HandleId> destroyQueue_;
   std::vector<HandleId> componentDestroyQueue_;

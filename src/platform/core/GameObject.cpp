@@ -54,6 +54,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     auto safe = [](float n, float d) { return d != 0 ? n / d : n; };
     transform_.setLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
   }
+  engine_->noteStructureChange();
   refreshActiveInHierarchy();
   if (wasActive != activeInHierarchy_) engine_->activeChanged(*this);
 }

@@ -371,11 +371,42 @@ TypeBuilder<T>& TypeBuilder<T>::add(OpInfo o) {
   return *this;
 }
 
+namespace detail {
+// The per-frame steps T declares. &T::update names Behaviour::update exactly when neither T nor
+// a base between it and Behaviour overrides it; a declaration the registry cannot see (a
+// private one, say) counts as declared.
+template <class M>
+constexpr bool ownStep(M) {
+  return !std::is_same_v<M, void (Behaviour::*)()>;
+}
+template <class T>
+constexpr std::uint8_t frameStepsOf() {
+  std::uint8_t steps = 0;
+  if constexpr (requires { &T::fixedUpdate; }) {
+    if (ownStep(&T::fixedUpdate)) steps |= kFixedUpdateStep;
+  } else {
+    steps |= kFixedUpdateStep;
+  }
+  if constexpr (requires { &T::update; }) {
+    if (ownStep(&T::update)) steps |= kUpdateStep;
+  } else {
+    steps |= kUpdateStep;
+  }
+  if constexpr (requires { &T::lateUpdate; }) {
+    if (ownStep(&T::lateUpdate)) steps |= kLateUpdateStep;
+  } else {
+    steps |= kLateUpdateStep;
+  }
+  return steps;
+}
+}  // namespace detail
+
 template <class T>
 TypeInfo& TypeRegistry::add(std::string name, std::string_view base) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
   TypeInfo& info = create(std::move(name), base, typeid(T));
   info.isBehaviour = std::is_base_of_v<Behaviour, T>;
+  if constexpr (std::is_base_of_v<Behaviour, T>) info.frameSteps = detail::frameStepsOf<T>();
   constexpr bool concrete =
       !std::is_abstract_v<T> && !std::is_same_v<T, Component> && !std::is_same_v<T, Behaviour>;
   if constexpr (concrete) {

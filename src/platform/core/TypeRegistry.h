@@ -88,11 +88,17 @@ struct OpInfo {
   std::function<nlohmann::json(Component&, const nlohmann::json& arg)> invoke;
 };
 
+// The per-frame steps a behaviour type may declare.
+enum FrameStep : std::uint8_t { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4 };
+
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
   std::type_index cppType = typeid(void);
   bool isBehaviour = false;
+  // Which of the per-frame steps the type declares (FrameStep bits); the engine steps a
+  // behaviour only in those. Types that cannot be inspected get every step.
+  std::uint8_t frameSteps = 0xff;
   std::function<std::unique_ptr<Component>()> create;  // null for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
