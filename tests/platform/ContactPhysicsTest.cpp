@@ -93,6 +93,37 @@ TEST_F(PhysicsTest, SolidCollisionGivesOneEnterWithTheOtherTag) {
   EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
 }
 
+// Colliders without a body are left alone between steps; the game moving one must still
+// count, and a trigger riding on a body must still meet a trigger standing on its own.
+TEST_F(PhysicsTest, AColliderMovedByTheGameMeetsBodiesWhereItNowIs) {
+  GameObject& zone = box("Zone", {50, 0, 0}, {2, 2, 2}, true);
+  GameObject& wall = box("Wall", {60, 0, 0}, {1, 4, 4});
+  GameObject& b = ball("Ball", {0, 0, 0}, false);
+  ContactLog& log = logOn(b, "b");
+  steps(2);
+  EXPECT_THAT(log.seen, IsEmpty());
+  zone.transform().setPosition({0, 0, 0});
+  steps(1);
+  EXPECT_THAT(log.seen, ElementsAre("b:enter:Zone"));
+
+  wall.transform().setPosition({1.2f, 0, 0});
+  b.getComponent<Rigidbody>()->setVelocity({5, 0, 0});
+  steps(30);
+  EXPECT_EQ(log.count("b:hit:Wall:Untagged"), 1);
+  EXPECT_LT(b.transform().position().x, 0.75f) << "the wall stops the ball where it now stands";
+}
+
+TEST_F(PhysicsTest, ATriggerOnABodyMeetsAStandingTrigger) {
+  GameObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject& b = ball("Ball", {-4, 0, 0}, false);
+  box("Sensor", {-4, 0, 0}, {0.5f, 0.5f, 0.5f}, true, &b);
+  ContactLog& log = logOn(zone, "z");
+  b.getComponent<Rigidbody>()->setVelocity({5, 0, 0});
+  steps(60);
+  EXPECT_EQ(log.count("z:enter:Sensor"), 1);
+  EXPECT_EQ(log.count("z:exit:Sensor"), 1);
+}
+
 TEST_F(PhysicsTest, TwoStaticCollidersNeverTouch) {
   GameObject& a = box("A", {0, 0, 0}, {2, 2, 2}, true);
   box("B", {0.5f, 0, 0}, {2, 2, 2});

@@ -21,6 +21,7 @@
 #include "physics/MeshCollider.h"
 #include "physics/PhysicsShapes.h"
 #include "physics/Rigidbody.h"
+#include "physics/WheelRaycaster.h"
 
 namespace hh {
 
@@ -80,38 +81,6 @@ btTransform colliderPose(const Collider& c) {
   return shapes::pose(t.position() + r * c.center().scaled(t.lossyScale()), r);
 }
 
-// Casts the wheels' rays past triggers and the vehicle's own body.
-class WheelRaycaster : public btVehicleRaycaster {
- public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& self)
-      : world_(world), self_(self) {}
-
-  void* castRay(const btVector3& from, const btVector3& to,
-                btVehicleRaycasterResult& result) override {
-    Callback cb(from, to, &self_);
-    world_.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(cb.m_collisionObject));
-    return body ? body : &btTypedConstraint::getFixedBody();
-  }
-
- private:
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o == self_ || !o->hasContactResponse()) return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* self_;
-  };
-  btCollisionWorld& world_;
-  const btCollisionObject& self_;
-};
 }  // namespace
 
 struct PhysicsNative {
@@ -167,6 +136,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
            "the engine already has a physics system. Destroy the old PhysicsWorld before "
            "creating another for the same engine");
   native_->world.setGravity(toBt(gravity_));
+  // Bullet refreshes the bounds of awake objects only; colliders without a body sleep and
+  // get theirs refreshed when the game moves them (placeStandalone).
+  native_->world.setForceUpdateAllAabbs(false);
   engine_.setPhysics(this);
   // Components that came alive before the world existed join at the first step.
   engine_.forEachObject([this](GameObject& o) {
@@ -335,6 +307,9 @@ void PhysicsWorld::attach(PhysicsColliderState& c) {
   int group = c.collider->isTrigger() ? (c.owner ? kBodyTrigger : kStaticTrigger) : kStatic;
   int mask = group == kBodyTrigger ? kAll : kMaskStatic;
   native_->world.addCollisionObject(c.object.get(), group, mask);
+  // Bodies never sleep, so a sleeping collider still meets every one of them. A trigger that
+  // rides on a body stays awake: two sleepers never meet, and it may meet a static trigger.
+  if (!c.owner) c.object->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
