@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <vector>
+
 #include "EngineFixture.h"
 
 namespace hh::test {
@@ -165,6 +168,77 @@ TEST_F(EngineTest, ReparentingKeepsTheWorldPlacement) {
   EXPECT_NEAR(b.transform().position().z, 4, 1e-4);
   EXPECT_NEAR(b.transform().position().x, 0, 1e-4);
   EXPECT_EQ(engine.roots().size(), 1u);
+}
+
+// World placement is kept between reads; every change up the chain must still show at once.
+// Each step reads the leaf first (so its world values are known), changes something, and
+// compares the leaf with its placement worked out afresh from the local values.
+Vec3 freshPosition(const GameObject& o) {
+  const GameObject* p = o.parent();
+  if (!p) return o.transform().localPosition();
+  Quat up = Quat::identity();
+  Vec3 scale = Vec3::one();
+  std::vector<const GameObject*> chain;
+  for (const GameObject* a = p; a; a = a->parent())
+    chain.insert(chain.begin(), a);
+  Vec3 at{0, 0, 0};
+  for (const GameObject* a : chain) {
+    at = up * a->transform().localPosition().scaled(scale) + at;
+    up = up * a->transform().localRotation();
+    scale = scale.scaled(a->transform().localScale());
+  }
+  return up * o.transform().localPosition().scaled(scale) + at;
+}
+
+TEST_F(EngineTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+  GameObject& root = engine.createObject("Root");
+  GameObject& mid = engine.createObject("Mid", &root);
+  GameObject& leaf = engine.createObject("Leaf", &mid);
+  GameObject& other = engine.createObject("Other");
+  mid.transform().setLocalPosition({1, 0, 0});
+  leaf.transform().setLocalPosition({0, 0, 2});
+  other.transform().setLocalPosition({0, 5, 0});
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes{
+      {"root moved",
+       [&] {
+         root.transform().setPosition({3, 0, 0});
+       }},
+      {"mid turned",
+       [&] {
+         mid.transform().setLocalEulerAngles({0, 90, 0});
+       }},
+      {"root scaled",
+       [&] {
+         root.transform().setLocalScale({2, 2, 2});
+       }},
+      {"mid moved under another parent", [&] { mid.setParent(&other, false); }},
+      {"that parent moved",
+       [&] {
+         other.transform().setPosition({0, -5, 1});
+       }},
+      {"mid a root again", [&] { mid.setParent(nullptr, false); }},
+  };
+  for (const Change& c : changes) {
+    (void)leaf.transform().position();
+    c.apply();
+    Vec3 got = leaf.transform().position(), want = freshPosition(leaf);
+    EXPECT_NEAR(got.x, want.x, 1e-4) << c.what;
+    EXPECT_NEAR(got.y, want.y, 1e-4) << c.what;
+    EXPECT_NEAR(got.z, want.z, 1e-4) << c.what;
+  }
+
+  // A copy is built under a holder at the origin, then handed to its parent.
+  other.transform().setPosition({10, 0, 0});
+  mid.setParent(&other, false);
+  (void)leaf.transform().position();
+  GameObject& copy = engine.instantiate(mid, &root);
+  Vec3 got = copy.child(0)->transform().position(), want = freshPosition(*copy.child(0));
+  EXPECT_NEAR(got.x, want.x, 1e-4);
+  EXPECT_NEAR(got.z, want.z, 1e-4);
 }
 
 TEST_F(EngineTest, InstantiateCopiesTheSubtreeAndPointsInnerReferencesIntoTheCopy) {

@@ -393,6 +393,7 @@ void Engine::releaseFromHolder(GameObject& holder, GameObject* parent) {
     } else {
       rootAdded(*r);
     }
+    r->transform().invalidateWorld();
     r->refreshActiveInHierarchy();
   }
   destroyNow({&holder});

@@ -47,6 +47,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   } else {
     engine_->rootAdded(*this);
   }
+  transform_.invalidateWorld();  // its world values were worked out under the old parent
   if (keepWorld) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

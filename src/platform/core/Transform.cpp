@@ -18,29 +18,50 @@ Vec3 divide(Vec3 a, Vec3 b) {
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++version_;
+  invalidateWorld();
 }
 void Transform::setLocalRotation(Quat r) {
   localRotation_ = r.normalized();
   ++version_;
+  invalidateWorld();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   ++version_;
+  invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+  if (!worldKnown_) return;
+  worldKnown_ = false;
+  for (GameObject* child : owner_->children())
+    child->transform().invalidateWorld();
+}
+
+const Transform::World& Transform::world() const {
+  if (worldKnown_) return world_;
+  if (const Transform* p = parentOf(*this)) {
+    const World& up = p->world();
+    world_.position = up.rotation * localPosition_.scaled(up.scale) + up.position;
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = up.scale.scaled(localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldKnown_ = true;
+  return world_;
 }
 
 Vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  return world().position;
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  return world().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->lossyScale().scaled(localScale_) : localScale_;
+  return world().scale;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -67,11 +88,13 @@ void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return rotation() * local.scaled(lossyScale()) + position();
+  const World& w = world();
+  return w.rotation * local.scaled(w.scale) + w.position;
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return divide(rotation().inverse() * (world - position()), lossyScale());
+Vec3 Transform::inverseTransformPoint(Vec3 point) const {
+  const World& w = world();
+  return divide(w.rotation.inverse() * (point - w.position), w.scale);
 }
 
 }  // namespace hh

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent.
-// World values are derived from the parent chain on every read.
+// World values are derived from the parent chain when first read and kept until this
+// transform, an ancestor or the parent chain changes.
 
 #include <cstdint>
 
@@ -51,7 +52,22 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
  private:
+  friend class Engine;  // moves whole subtrees between parents
+  friend class GameObject;
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const World& world() const;
+  // Forgets the world values of this transform and its subtree. A transform whose values are
+  // forgotten has every descendant's forgotten too (reading one computes its ancestors), so
+  // the walk stops there.
+  void invalidateWorld();
+
   GameObject* owner_;
+  mutable World world_;
+  mutable bool worldKnown_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();

@@ -1,0 +1,136 @@
+// The walkthrough bot playing every level from a fresh install on the fixed clock, as
+// `herdhaul --headless --walkthrough` does. Run on one core for the figures that matter:
+//   taskset -c 0 build/bin/hh_bench --benchmark_filter=Walkthrough
+// - BM_Walkthrough: wall time against the game time played ("game_s": every frame, screens
+//   and ads included; "level_s": the levels' own seconds) as times faster than real time.
+// - BM_WalkthroughLevelFrames: the mean cost of one frame in each level (from its start to
+//   the next level's), the busiest level's named in the label.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Walkthrough.h"
+#include "app/WalkthroughPlan.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "flow/WalkthroughRoute.h"
+#include "scene/SceneManager.h"
+
+namespace hh {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+
+// A fresh install in a folder of its own, gone afterwards.
+class FreshInstall {
+ public:
+  FreshInstall() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hh-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) saves_ = pattern;
+    Options options;
+    options.gameData = HH_GAME_DATA_DIR;
+    app_ = std::make_unique<GameApp>(options, saves_);
+    app_->boot();
+  }
+  ~FreshInstall() {
+    app_.reset();
+    std::filesystem::remove_all(saves_);
+  }
+  GameApp& app() { return *app_; }
+
+ private:
+  std::string saves_;
+  std::unique_ptr<GameApp> app_;
+};
+
+struct LevelFrames {
+  double seconds = 0;
+  int frames = 0;
+};
+
+// Plays the whole walkthrough; `perLevel` gets the frames spent while each planned level was
+// the one being played. False when a level was not won.
+bool playAll(GameApp& app, std::vector<LevelFrames>* perLevel, double& levelSeconds) {
+  std::ostringstream quiet;
+  Walkthrough bot(app, WalkthroughPlan::build("", app.engine().prefs()), quiet);
+  Engine& engine = app.engine();
+  while (bot.tick()) {
+    auto start = Clock::now();
+    engine.runFrame(kFrame);
+    if (!perLevel) continue;
+    std::chrono::duration<double> took = Clock::now() - start;
+    std::size_t level = bot.reports().size();
+    if (engine.scenes().activeSceneName() != "Gameplay" || level >= perLevel->size()) continue;
+    (*perLevel)[level].seconds += took.count();
+    ++(*perLevel)[level].frames;
+  }
+  levelSeconds = 0;
+  for (const LevelReport& r : bot.reports())
+    levelSeconds += r.gameSeconds;
+  return bot.exitStatus() == 0;
+}
+
+void BM_Walkthrough(benchmark::State& state) {
+  Log::setEcho(false);
+  double wall = 0, game = 0, levels = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    FreshInstall install;
+    double levelSeconds = 0;
+    if (!playAll(install.app(), nullptr, levelSeconds)) {
+      state.SkipWithError("a level was not won");
+      return;
+    }
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    game += install.app().engine().time().unscaledTime;
+    levels += levelSeconds;
+  }
+  state.counters["game_s"] = game / static_cast<double>(state.iterations());
+  state.counters["level_s"] = levels / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = game / wall;
+  state.counters["levels_x_real_time"] = levels / wall;
+}
+BENCHMARK(BM_Walkthrough)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WalkthroughLevelFrames(benchmark::State& state) {
+  Log::setEcho(false);
+  std::vector<LevelFrames> perLevel;
+  std::vector<PlannedLevel> plan;
+  for (auto _ : state) {
+    FreshInstall install;
+    plan = WalkthroughPlan::build("", install.app().engine().prefs());
+    perLevel.resize(plan.size());
+    double levelSeconds = 0;
+    if (!playAll(install.app(), &perLevel, levelSeconds)) {
+      state.SkipWithError("a level was not won");
+      return;
+    }
+  }
+  std::size_t busiest = 0;
+  double all = 0;
+  int frames = 0;
+  auto mean = [](const LevelFrames& f) { return f.frames ? f.seconds / f.frames : 0.0; };
+  for (std::size_t i = 0; i < perLevel.size(); ++i) {
+    if (mean(perLevel[i]) > mean(perLevel[busiest])) busiest = i;
+    all += perLevel[i].seconds;
+    frames += perLevel[i].frames;
+  }
+  state.counters["busiest_frame_us"] = mean(perLevel[busiest]) * 1e6;
+  state.counters["mean_frame_us"] = frames ? all / frames * 1e6 : 0;
+  state.SetLabel(std::string("busiest: ") + WalkthroughRoute::modeName(plan[busiest].mode) + " " +
+                 std::to_string(plan[busiest].level));
+}
+BENCHMARK(BM_WalkthroughLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace hh
