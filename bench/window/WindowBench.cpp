@@ -3,9 +3,10 @@
 //     game data, boot), measured in-process, and for `herdhaul --screenshot --after 0` from the
 //     spawn to the first frame (as the game logs it) and to its exit;
 //   - frames per second at 1280x720 of a busy generated level (about 550 primitive meshes:
-//     trees, buildings, trucks with trailers, animals, with a full in-level screen on top) and
-//     of the game's own busiest screen (the level selection scene).
-// Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1280x720x24" build/bin/hh_window_bench
+//     trees, buildings, trucks with trailers, animals, with a full in-level screen on top), of
+//     the game's busiest level at 1280x720 and 1920x1080, and of the game's own busiest screen
+//     (the level selection scene).
+// Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/hh_window_bench
 // (Mesa's llvmpipe there: the figures are those of the software renderer).
 
 #include <unistd.h>
@@ -19,12 +20,15 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/window/WindowedGame.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "flow/ProgressKeys.h"
+#include "flow/WalkthroughRoute.h"
 #include "render/SceneRenderer.h"
 #include "render/Window.h"
 
@@ -253,19 +257,57 @@ void levelSelectionFps(const BenchData& data) {
               game.refreshLayout().nodes().size(), framesPerSecond(game, 300));
 }
 
-// The game's own level: the shared world, the truck on the road, the HUD, driving forward.
-void gameplayFps(const BenchData& data) {
-  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("gameplay"));
+// The game's own levels as a player sees them. The busiest is the one with the most meshes in
+// view a moment after it starts, over all 31; then its frames per second while its truck or
+// animal moves (W held), at 1280x720 and at 1920x1080.
+struct LevelInPlay {
+  std::size_t mode = 0;
+  int level = 1;
+  int meshes = 0;
+};
+
+void playLevel(hh::HeadlessDriver& driver, const LevelInPlay& l, int warmUpFrames) {
+  json keys = {{"PP", 1}, {hh::kModes[l.mode].levelKey, l.level}};
+  for (const hh::ModeKeys& row : hh::kModes)
+    keys[row.modeKey] = &row == &hh::kModes[l.mode] ? 1 : 0;
+  driver.execute({{"cmd", "prefs"}, {"set", keys}});
+  driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
+  driver.execute({{"cmd", "step"}, {"frames", warmUpFrames}});
+}
+
+LevelInPlay busiestLevel(const BenchData& data) {
+  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("levels"));
   hh::GameApp app(options, options.dataDir);
   hh::WindowedGame game(app, options);
-  hh::HeadlessDriver& driver = game.driver();
-  driver.execute({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 1}}}});
-  driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
-  driver.execute({{"cmd", "step"}, {"frames", 270}});  // past the level's loading panel
-  driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
-  double fps = framesPerSecond(game, 300);
-  std::printf("gameplay level, %d meshes + in-level screen, driving: %.1f frames/s\n",
-              game.sceneRenderer().drawnMeshes(), fps);
+  LevelInPlay busiest;
+  for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
+    for (int level = 1; level <= hh::kModes[m].levels; ++level) {
+      LevelInPlay l{m, level, 0};
+      playLevel(game.driver(), l, 30);
+      l.meshes = game.sceneRenderer().drawnMeshes();
+      if (l.meshes > busiest.meshes) busiest = l;
+    }
+  }
+  return busiest;
+}
+
+void gameplayFps(const BenchData& data) {
+  LevelInPlay busiest = busiestLevel(data);
+  const char* mode = hh::WalkthroughRoute::modeName(static_cast<int>(busiest.mode));
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("gameplay"));
+    options.width = width;
+    options.height = height;
+    options.sizeSet = true;
+    hh::GameApp app(options, options.dataDir);
+    hh::WindowedGame game(app, options);
+    playLevel(game.driver(), busiest, 270);  // past the level's loading panel
+    game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+    double fps = framesPerSecond(game, 300);
+    std::printf("busiest game level (%s %d), %d meshes + in-level screen, %dx%d: %.1f frames/s\n",
+                mode, busiest.level, game.sceneRenderer().drawnMeshes(),
+                game.window().drawableWidth(), game.window().drawableHeight(), fps);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ void Coin::awake() {
   audio = gameObject().getComponent<AudioSource>();
 }
 
+void Coin::start() {
+  // The label shows the total from the level's start, not only after the first pick-up.
+  if (Text* label = Coins.get()) label->text = std::to_string(engine().prefs().getInt(kTotalKey));
+}
+
 void Coin::onTriggerEnter(Collider& other) {
   const GameObject& who = other.gameObject();
   if (collected_ || !(who.compareTag("Player") || who.compareTag("animal"))) return;

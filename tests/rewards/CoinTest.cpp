@@ -81,6 +81,14 @@ TEST_F(CoinTest, OnlyTheTruckAndLedAnimalsCollect) {
   EXPECT_EQ(label->text, "2");
 }
 
+TEST_F(CoinTest, TheLabelShowsTheTotalFromTheFirstFrame) {
+  engine.prefs().setInt("Total_Coins", 41);
+  coinAt({0, 0, 0});
+  EXPECT_EQ(label->text, "");
+  steps(1);
+  EXPECT_EQ(label->text, "41") << "not a blank counter until the first pick-up";
+}
+
 TEST_F(CoinTest, ACoinCountsOnceWhateverTouchesItAgain) {
   engine.prefs().setInt("TotalCoins", 7);
   engine.prefs().setInt("total_coin", 9);

@@ -23,11 +23,17 @@
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "flow/PlayerSettings.h"
+#include "flow/ProgressKeys.h"
+#include "flow/WalkthroughRoute.h"
+#include "kits/FollowCamera.h"
 #include "render/AdOverlay.h"
 #include "render/AudioMixer.h"
+#include "render/SceneRenderer.h"
 #include "render/WidgetRenderer.h"
 #include "render/Window.h"
 #include "render/WindowInput.h"
+#include "scene/Camera.h"
+#include "scene/MeshRenderer.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -68,6 +74,18 @@ bool whiteish(Rgba p) {
 }
 bool reddish(Rgba p) {
   return p.r > 120 && p.g < 70 && p.b < 70;
+}
+
+// Share of pixels that differ clearly between two pictures of the same size.
+double changed(const PixelImage& a, const PixelImage& b) {
+  long differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      Rgba p = a.at(x, y), q = b.at(x, y);
+      differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+    }
+  }
+  return static_cast<double>(differ) / (static_cast<double>(a.width()) * a.height());
 }
 
 // Distinct colours in a coarse sample of the picture: a blank frame has one.
@@ -392,6 +410,77 @@ TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
   expectDrawn(shot, "Canvas/HUD/Controls/Drive/Throttle", true);
   expectDrawn(shot, "Canvas/HUD/PauseButton", true);
   EXPECT_GT((truck.position() - start).length(), 5) << "the held key drives the truck";
+}
+
+// Each mode's first level in play, as a player sees it after a second of holding W: a world with
+// sky, the truck or the led animal in view (the picture changes where it stands when its meshes
+// are switched off, and comes back when they return), and the HUD's pause button, timer and a
+// control. The pictures stay beside the test (first-level-MODE.png) for a person to look at.
+TEST_F(WindowScreenGame, EachModesFirstLevelShowsItsWorldItsHeroAndTheHud) {
+  open(HH_GAME_DATA_DIR);
+  for (std::size_t m = 0; m < kModes.size(); ++m) {
+    const char* mode = WalkthroughRoute::modeName(static_cast<int>(m));
+    SCOPED_TRACE(mode);
+    json keys = {{"PP", 1}, {kModes[m].levelKey, 1}};
+    for (const ModeKeys& row : kModes)
+      keys[row.modeKey] = &row == &kModes[m] ? 1 : 0;
+    run({{"cmd", "prefs"}, {"set", keys}});
+    run({{"cmd", "load"}, {"scene", "Gameplay"}});
+    run({{"cmd", "wait"}, {"seconds", 4.5}});  // the level's loading panel hides itself
+    run({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+    run({{"cmd", "wait"}, {"seconds", 1}});
+    run({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
+    Engine& engine = app->engine();
+    engine.setTimeScale(0);  // the world holds still while the pictures are compared
+    frames(2);
+    PixelImage shot = game->capture();
+    shot.writePng(std::string("first-level-") + mode + ".png");
+    EXPECT_GT(colours(shot), 20) << "a world, not a panel";
+    EXPECT_GT(share(shot, {0, 2, 1280, 20}, near(150, 195, 240, 60)), 0.5) << "sky at the top";
+
+    const Camera* camera = SceneRenderer::activeCamera(engine);
+    ASSERT_NE(camera, nullptr);
+    auto* follow = camera->gameObject().getComponent<FollowCamera>();
+    GameObject* hero = follow ? follow->target.get() : nullptr;
+    ASSERT_NE(hero, nullptr) << camera->gameObject().path() << " follows nothing";
+    std::vector<MeshRenderer*> meshes;
+    std::vector<GameObject*> todo{hero};
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      for (MeshRenderer* r : o->getComponents<MeshRenderer>())
+        meshes.push_back(r);
+      todo.insert(todo.end(), o->children().begin(), o->children().end());
+    }
+    for (MeshRenderer* r : meshes)
+      r->setEnabled(false);
+    frames(1);
+    PixelImage without = game->capture();
+    for (MeshRenderer* r : meshes)
+      r->setEnabled(true);
+    frames(1);
+    PixelImage again = game->capture();
+    double gone = changed(shot, without), back = changed(shot, again);
+    EXPECT_GT(gone, 0.001) << hero->path() << " is in view";
+    EXPECT_LT(back, gone / 4) << "the change is " << hero->path() << ", nothing else";
+
+    expectDrawn(shot, "Canvas/HUD/PauseButton", true);
+    EXPECT_NE(game->layout().find(*engine.findPath("Canvas/HUD/Timer")), nullptr) << "the timer";
+    EXPECT_FALSE(engine.findPath("Canvas/HUD/CoinCount")->getComponent<Text>()->text.empty())
+        << "the coin counter shows a number";
+    Button* control = nullptr;
+    std::vector<GameObject*> controls{engine.findPath("Canvas/HUD/Controls")};
+    while (!controls.empty() && !control) {
+      GameObject* o = controls.back();
+      controls.pop_back();
+      Button* b = o->getComponent<Button>();
+      if (b && o->activeInHierarchy() && game->layout().find(*o)) control = b;
+      controls.insert(controls.end(), o->children().begin(), o->children().end());
+    }
+    ASSERT_NE(control, nullptr) << "a control on screen";
+    expectDrawn(shot, control->gameObject().path(), false);
+    engine.setTimeScale(1);
+  }
 }
 
 // Fault mended: the window never told the game that it went to the background, so app-open

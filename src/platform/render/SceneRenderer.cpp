@@ -83,38 +83,40 @@ Mat4 model(Vec3 p, Quat r, Vec3 s, std::array<float, 9>& normal) {
   return m;
 }
 
+// Lit per vertex (the shapes are flat-faced or smooth, so it looks the same) and fogged per
+// pixel: a software renderer pays for every instruction of the pixel shader.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vNormal;
+uniform vec3 uLight;
+uniform vec3 uEye;
+out float vLight;
 out vec3 vWorld;
 void main() {
   vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-  vNormal = uNormal * aNormal;
+  vec3 n = normalize(uNormal * aNormal);
+  n = faceforward(n, vWorld - uEye, n);
+  float sun = max(dot(n, uLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vLight = 0.30 + 0.25 * sky + 0.60 * sun;
   gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+in float vLight;
 in vec3 vWorld;
 uniform vec4 uColor;
-uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 frag;
 void main() {
-  vec3 n = normalize(vNormal);
-  n = faceforward(n, vWorld - uEye, n);
-  float sun = max(dot(n, uLight), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = uColor.rgb * (0.30 + 0.25 * sky + 0.60 * sun);
-  float d = length(vWorld - uEye) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
-  frag = vec4(mix(lit, uFog, fog), uColor.a);
+  vec3 d = (vWorld - uEye) * uFogDensity;
+  float fog = 1.0 - exp(-dot(d, d));
+  frag = vec4(mix(uColor.rgb * vLight, uFog, fog), uColor.a);
 })";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
@@ -122,7 +124,7 @@ out float vHeight;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vHeight = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 })";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
@@ -273,12 +275,17 @@ const Camera* SceneRenderer::activeCamera(const Engine& engine) {
 void SceneRenderer::drawSky(const Camera& camera) {
   Color c = camera.clearColor;
   Vec3 horizon = horizonOf(c);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), c.r, c.g, c.b);
   glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.x, horizon.y, horizon.z);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
@@ -294,8 +301,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     return;
   }
   glClear(GL_DEPTH_BUFFER_BIT);
-  drawSky(*camera);
 
+  // A software renderer pays for every pixel it shades: opaque shapes go nearest first, so
+  // hidden ones fail the depth test before shading, and the horizon's ground and the sky only
+  // fill what is left.
   const Transform& eyeT = camera->gameObject().transform();
   Vec3 eye = eyeT.position();
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
@@ -356,12 +365,17 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     ++drawn_;
   };
 
+  std::sort(opaque.begin(), opaque.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  for (const DrawItem& item : opaque)
+    drawItem(item);
   if (!opaque.empty() || !blended.empty()) {
     float groundY = lowest - 0.05f;
     drawShape(kPlane, {eye.x, groundY, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
   }
-  for (const DrawItem& item : opaque)
-    drawItem(item);
+  drawSky(*camera);
+  glUseProgram(program_);
+  glEnable(GL_CULL_FACE);
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
