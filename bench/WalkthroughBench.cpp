@@ -3,12 +3,14 @@
 //   taskset -c 0 build/bin/hh_bench --benchmark_filter=Walkthrough
 // - BM_Walkthrough: wall time against the game time played ("game_s": every frame, screens
 //   and ads included; "level_s": the levels' own seconds) as times faster than real time.
-// - BM_WalkthroughLevelFrames: the mean cost of one frame in each level (from its start to
-//   the next level's), the busiest level's named in the label.
+// - BM_WalkthroughLevelFrames: the cost of one frame in each level (the median of its frames
+//   from its start to the next level's, so the frame that loads the scene does not count), the
+//   busiest level's named in the label, and the mean over every level's frames.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -53,9 +55,15 @@ class FreshInstall {
   std::unique_ptr<GameApp> app_;
 };
 
+// The wall time of every frame while a level was the one being played.
 struct LevelFrames {
-  double seconds = 0;
-  int frames = 0;
+  std::vector<double> seconds;
+  double median() {
+    if (seconds.empty()) return 0;
+    auto mid = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), mid, seconds.end());
+    return *mid;
+  }
 };
 
 // Plays the whole walkthrough; `perLevel` gets the frames spent while each planned level was
@@ -71,8 +79,7 @@ bool playAll(GameApp& app, std::vector<LevelFrames>* perLevel, double& levelSeco
     std::chrono::duration<double> took = Clock::now() - start;
     std::size_t level = bot.reports().size();
     if (engine.scenes().activeSceneName() != "Gameplay" || level >= perLevel->size()) continue;
-    (*perLevel)[level].seconds += took.count();
-    ++(*perLevel)[level].frames;
+    (*perLevel)[level].seconds.push_back(took.count());
   }
   levelSeconds = 0;
   for (const LevelReport& r : bot.reports())
@@ -117,16 +124,17 @@ void BM_WalkthroughLevelFrames(benchmark::State& state) {
     }
   }
   std::size_t busiest = 0;
+  std::vector<double> medians;
   double all = 0;
-  int frames = 0;
-  auto mean = [](const LevelFrames& f) { return f.frames ? f.seconds / f.frames : 0.0; };
+  std::size_t frames = 0;
   for (std::size_t i = 0; i < perLevel.size(); ++i) {
-    if (mean(perLevel[i]) > mean(perLevel[busiest])) busiest = i;
-    all += perLevel[i].seconds;
-    frames += perLevel[i].frames;
+    medians.push_back(perLevel[i].median());
+    if (medians[i] > medians[busiest]) busiest = i;
+    all = std::accumulate(perLevel[i].seconds.begin(), perLevel[i].seconds.end(), all);
+    frames += perLevel[i].seconds.size();
   }
-  state.counters["busiest_frame_us"] = mean(perLevel[busiest]) * 1e6;
-  state.counters["mean_frame_us"] = frames ? all / frames * 1e6 : 0;
+  state.counters["busiest_frame_us"] = medians[busiest] * 1e6;
+  state.counters["mean_frame_us"] = frames ? all / static_cast<double>(frames) * 1e6 : 0;
   state.SetLabel(std::string("busiest: ") + WalkthroughRoute::modeName(plan[busiest].mode) + " " +
                  std::to_string(plan[busiest].level));
 }
