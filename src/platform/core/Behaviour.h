@@ -84,6 +84,12 @@ class Behaviour : public Component {
   // Enabled and active in the hierarchy, as last announced by onEnable / onDisable.
   bool isActiveAndEnabled() const { return live_; }
 
+  // The component as a behaviour, or nullptr (null in, null out). Read off its registered
+  // type, so the frame's hot paths need no dynamic_cast.
+  static Behaviour* of(Component* c) {
+    return c && c->type().isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+  }
+
   static void bind(TypeBuilder<Behaviour>& t);
 
  protected:

@@ -203,7 +203,7 @@ void Engine::rootRemoved(GameObject& o) {
 void Engine::registerComponent(Component& c) {
   c.id_ = components_.add(&c);
   noteStructureChange();
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = Behaviour::of(&c);
   if (!b) return;
   behaviours_.push_back(b);
   std::uint8_t steps = c.type().frameSteps;
@@ -226,7 +226,7 @@ void Engine::activateSubtree(GameObject& root) {
   for (const auto& c : root.components_)
     ids.push_back(c->id_);
   for (HandleId id : ids) {
-    if (auto* b = dynamic_cast<Behaviour*>(components_.get(id))) refreshBehaviour(*b);
+    if (auto* b = Behaviour::of(components_.get(id))) refreshBehaviour(*b);
   }
   GameObject* self = objects_.get(rootId);
   if (!self) return;
@@ -308,7 +308,7 @@ void Engine::runFrame(double unscaledDt) {
 
 void Engine::runStarts() {
   for (HandleId id : std::exchange(pendingStart_, {})) {
-    auto* b = dynamic_cast<Behaviour*>(components_.get(id));
+    auto* b = Behaviour::of(components_.get(id));
     if (!b) continue;
     b->startQueued_ = false;
     if (b->live_ && !b->started_ && !b->destroyed_) {
@@ -413,7 +413,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   for (GameObject* o : all) {
     o->destroyPending_ = true;
     for (auto& c : o->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+      if (auto* b = Behaviour::of(c.get())) dying.push_back(b);
     }
   }
   for (Behaviour* b : dying) {
@@ -454,7 +454,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::destroyComponentNow(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = Behaviour::of(&c)) {
     if (b->live_) {
       b->live_ = false;
       b->onDisable();

@@ -112,7 +112,7 @@ bool GameObject::isDescendantOf(const GameObject& ancestor) const {
 
 Component* GameObject::addComponent(const TypeInfo& type) {
   Component* c = attachComponent(type);
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && activeInHierarchy_) engine_->refreshBehaviour(*b);
+  if (auto* b = Behaviour::of(c); b && activeInHierarchy_) engine_->refreshBehaviour(*b);
   return c;
 }
 

@@ -576,7 +576,7 @@ void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool 
   std::vector<HandleId> recipients;
   auto collect = [&](const GameObject& o) {
     for (const auto& c : o.components()) {
-      if (dynamic_cast<Behaviour*>(c.get())) recipients.push_back(c->handleId());
+      if (Behaviour::of(c.get())) recipients.push_back(c->handleId());
     }
   };
   collect(self.gameObject());
@@ -592,7 +592,7 @@ void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool 
     collision.relativeVelocity = sideA ? -e.pair.relativeVelocity : e.pair.relativeVelocity;
   }
   for (HandleId id : recipients) {
-    auto* r = dynamic_cast<Behaviour*>(engine_.resolve(id));
+    auto* r = Behaviour::of(engine_.resolve(id));
     if (!r) continue;
     if (!e.pair.trigger) {
       r->onCollisionEnter(collision);
