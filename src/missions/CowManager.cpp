@@ -88,6 +88,8 @@ void CowManager::level3() {
 void CowManager::level4() {
   mission::showMission(_type, "Take 2nd Camal to truck", kWho);
   loadingLevel(camal3rd);
+  // The up and kick buttons act on this level's animal; level 3's is the data's initial `anim`.
+  anim = camal3rd;
   setActive(firstpositiontruck, true, "CowManager: firstpositiontruck");
   setActive(secondcamaltruck, true, "CowManager: secondcamaltruck");
 }

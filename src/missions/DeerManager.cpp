@@ -86,6 +86,8 @@ void DeerManager::level3() {
 void DeerManager::level4() {
   mission::showMission(_type, "Take 2nd Tiger to truck", kWho);
   loadingLevel(cheeta3);
+  // The up and kick buttons act on this level's animal; level 3's is the data's initial `anim`.
+  anim = cheeta3;
   setActive(firstpositiontruck, true, "DeerManager: firstpositiontruck");
   setActive(secondcheetatruck, true, "DeerManager: secondcheetatruck");
 }

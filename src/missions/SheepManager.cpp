@@ -86,6 +86,8 @@ void SheepManager::level3() {
 void SheepManager::level4() {
   mission::showMission(_type, "Take Sheep to the truck", kWho);
   loadingLevel(sheep2nd);
+  // The up and kick buttons act on this level's animal; level 3's is the data's initial `anim`.
+  anim = sheep2nd;
   setActive(firstpositiontruck, true, "SheepManager: firstpositiontruck");
   setActive(_trucksheep2, true, "SheepManager: _trucksheep2");
 }

@@ -153,7 +153,9 @@ void playerscript::parkingComplete(GameObject& zone) {
   setActive(maincam, true, "playerscript: maincam");
   setActive(animalcontroller, true, "playerscript: animalcontroller");
   Engine& e = engine();
-  if (playing(e, kBear, 5)) {
+  // A bear bay hands `_sheep`'s animal over: at levels 1 and 4 the wild bear, whose controller
+  // stays off until then so that it does not walk with the stick or the keys beforehand.
+  if (playing(e, kBear, 1) || playing(e, kBear, 4) || playing(e, kBear, 5)) {
     GameObject* animal = _sheep ? _sheep.get()->parent() : nullptr;
     if (Human_Controller1* c = animal ? animal->getComponentInParent<Human_Controller1>() : nullptr)
       c->setEnabled(true);

@@ -14,6 +14,9 @@
 // The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is destroyed
 // when the parking gauge first completes (`z` = 1); later zones go on counting without it. The
 // reactions run whether the behaviour is enabled or not.
+//
+// In the bear levels with a bay (1, 4 and 5) a full parking gauge frees the parent of `_sheep`:
+// its controller on, its body free, its first child's mesh collider on.
 
 #include <vector>
 
