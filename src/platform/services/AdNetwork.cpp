@@ -13,6 +13,7 @@
 #include "scene/JsonText.h"
 #include "services/BannerView.h"
 #include "services/FullScreenAd.h"
+#include "services/ServiceSettings.h"
 
 namespace hh {
 namespace {
@@ -90,14 +91,8 @@ AdPlan parsePlan(const nlohmann::json& v, AdPlan plan, const std::string& key, b
 
 AdNetwork::AdNetwork(Engine& engine, const Settings& settings)
     : engine_(engine), worker_("ad network") {
-  const nlohmann::json& section = settings.at("ads.network");
-  if (!section.is_null()) {
-    try {
-      configure(section);
-    } catch (const std::invalid_argument& e) {
-      throw DataError(std::string("settings: ads.network.") + e.what());
-    }
-  }
+  applySettingsSection(settings.at("ads.network"), "settings: ads.network.",
+                       [this](const nlohmann::json& section) { configure(section); });
   engine_.addFrameService(this);
   g_network = this;
 }

@@ -7,6 +7,7 @@
 
 #include "scene/JsonText.h"
 #include "services/ConsentForm.h"
+#include "services/ServiceSettings.h"
 
 namespace hh {
 namespace {
@@ -86,14 +87,8 @@ std::optional<ConsentStatus> consentStatusNamed(std::string_view name) {
 
 ConsentService::ConsentService(Engine& engine, const Settings& settings)
     : engine_(engine), worker_("consent service") {
-  const nlohmann::json& section = settings.at("ads.network.consent");
-  if (!section.is_null()) {
-    try {
-      configure(section);
-    } catch (const std::invalid_argument& e) {
-      throw DataError(std::string("settings: ads.network.") + e.what());
-    }
-  }
+  applySettingsSection(settings.at("ads.network.consent"), "settings: ads.network.",
+                       [this](const nlohmann::json& section) { configure(section); });
   engine_.addFrameService(this);
   g_service = this;
 }
