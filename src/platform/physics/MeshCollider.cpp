@@ -2,7 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/TypeBuilder.h"
 #include "physics/PhysicsShapes.h"
@@ -44,8 +46,14 @@ std::string MeshCollider::primitive() const {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) const {
-  auto hull = std::make_unique<btConvexHullShape>();
+  // Each corner once: the triangles repeat their corners, and every support query of the
+  // collision tests walks all the hull's points.
+  std::vector<Vec3> corners;
   for (Vec3 v : shapes::primitiveTriangles(primitive())) {
+    if (std::find(corners.begin(), corners.end(), v) == corners.end()) corners.push_back(v);
+  }
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (Vec3 v : corners) {
     hull->addPoint(shapes::toBt(v.scaled(scale)), false);
   }
   hull->recalcLocalAabb();
