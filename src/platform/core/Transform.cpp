@@ -32,8 +32,9 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 void Transform::invalidateWorld() {
-  if (!worldKnown_) return;
+  if (!worldKnown_) return;  // changed since last read: its version has grown already
   worldKnown_ = false;
+  ++worldVersion_;
   for (GameObject* child : owner_->children())
     child->transform().invalidateWorld();
 }

@@ -48,6 +48,12 @@ class Transform {
   // Grows on every write to this transform (not its ancestors'); physics uses it to notice
   // teleports made by game code.
   std::uint64_t version() const { return version_; }
+  // Grows whenever the world placement may have changed since this was last read: a write to
+  // this transform or an ancestor, or a new parent. One read, however deep the object sits.
+  std::uint64_t worldVersion() const {
+    world();
+    return worldVersion_;
+  }
 
   GameObject& gameObject() const { return *owner_; }
 
@@ -68,6 +74,7 @@ class Transform {
   GameObject* owner_;
   mutable World world_;
   mutable bool worldKnown_ = false;
+  std::uint64_t worldVersion_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();

@@ -227,7 +227,7 @@ void PhysicsWorld::admitBody(Rigidbody& body) {
   s->rb->setInterpolationWorldTransform(pose);
   s->motion.setWorldTransform(pose);
   s->synced = pose;
-  s->stamp = chainStamp(body.gameObject(), nullptr);
+  s->stamp = body.transform().worldVersion();
   if (!body.isKinematic()) s->rb->setLinearVelocity(toBt(body.pendingVelocity_));
   body.state_ = s.get();
   bodies_.push_back(std::move(s));
@@ -303,7 +303,7 @@ void PhysicsWorld::attach(PhysicsColliderState& c) {
   c.object->setCollisionFlags(c.collider->isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                                       : btCollisionObject::CF_STATIC_OBJECT);
   c.object->setWorldTransform(colliderPose(*c.collider));
-  c.stamp = chainStamp(c.collider->gameObject(), nullptr);
+  c.stamp = c.collider->transform().worldVersion();
   int group = c.collider->isTrigger() ? (c.owner ? kBodyTrigger : kStaticTrigger) : kStatic;
   int mask = group == kBodyTrigger ? kAll : kMaskStatic;
   native_->world.addCollisionObject(c.object.get(), group, mask);
@@ -333,10 +333,13 @@ void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
 // Moves colliders whose hierarchy changed (re-parenting, bodies joining or leaving) to their
 // current owner, and rebuilds changed shapes.
 void PhysicsWorld::refreshOwners() {
+  // Parents change only with the hierarchy's structure; while it stands still no chain moved.
+  bool structureChanged = engine_.structureVersion() != structureSeen_;
+  structureSeen_ = engine_.structureVersion();
   for (auto& p : colliders_) {
     PhysicsColliderState& c = *p;
     const GameObject& o = c.collider->gameObject();
-    bool moved = !sameAncestors(o, c.chain);
+    bool moved = structureChanged && !sameAncestors(o, c.chain);
     if (ownersDirty_ || moved || !c.attached) {
       PhysicsBodyState* owner = nullptr;
       for (const GameObject* a = &o; a && !owner; a = a->parent()) {
@@ -414,7 +417,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
-  std::uint64_t stamp = chainStamp(c.collider->gameObject(), nullptr);
+  std::uint64_t stamp = c.collider->transform().worldVersion();
   if (stamp == c.stamp) return;
   c.stamp = stamp;
   c.object->setWorldTransform(colliderPose(*c.collider));
@@ -437,7 +440,7 @@ void PhysicsWorld::syncBodies() {
       rb.setAngularVelocity(btVector3(0, 0, 0));
       b.motion.setWorldTransform(rb.getWorldTransform());
     }
-    std::uint64_t stamp = chainStamp(body.gameObject(), nullptr);
+    std::uint64_t stamp = body.transform().worldVersion();
     if (stamp != b.stamp) {  // game code moved the object: teleport
       btTransform pose = poseOf(body.transform());
       rb.setWorldTransform(pose);
@@ -471,7 +474,7 @@ void PhysicsWorld::writeBack() {
     t.setPosition(fromBt(pose.getOrigin()));
     t.setRotation(fromBt(pose.getRotation()));
     b.synced = pose;
-    b.stamp = chainStamp(b.body->gameObject(), nullptr);
+    b.stamp = b.body->transform().worldVersion();
   }
 }
 

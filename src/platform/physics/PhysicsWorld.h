@@ -131,6 +131,7 @@ class PhysicsWorld : public PhysicsSystem {
   std::map<PairKey, Pair> pairs_;
   std::uint64_t nextSerial_ = 1;
   bool ownersDirty_ = false;
+  std::uint64_t structureSeen_ = ~std::uint64_t{0};  // the engine's structure version last step
 };
 
 }  // namespace hh
