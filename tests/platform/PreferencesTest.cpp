@@ -22,36 +22,19 @@
 #include <tuple>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "core/Log.h"
 
 namespace hh {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SmallDisk;
+using test::TempDir;
 using namespace std::string_literals;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh_prefs_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -489,43 +472,6 @@ TEST(SqlitePreferences, UnusablePathStillGivesAWorkingStore) {
 }
 
 // --- A full or read-only disk ---------------------------------------------------------------
-
-// A tmpfs of a few hundred kilobytes, mounted for one test. Mounting needs root (as in CI); tests
-// that need it skip without.
-class SmallDisk {
- public:
-  SmallDisk() { mounted_ = mount("hh-small-disk", dir_.path().c_str(), "tmpfs", 0, kOptions) == 0; }
-  ~SmallDisk() {
-    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
-  bool mounted() const { return mounted_; }
-  const fs::path& path() const { return dir_.path(); }
-  // Takes every free byte, so the next write that needs a new block fails.
-  void fill() {
-    std::ofstream out(filler(), std::ios::binary);
-    const std::string block(4096, 'f');
-    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
-    }
-  }
-  void setReadOnly(bool readOnly) {
-    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-    ASSERT_EQ(0, mount("hh-small-disk", path().c_str(), "tmpfs", flags, kOptions));
-  }
-  // Ends whichever trouble the test caused.
-  void heal() {
-    setReadOnly(false);
-    fs::remove(filler());
-  }
-
- private:
-  static constexpr const char* kOptions = "size=256k";
-  fs::path filler() const { return path() / "filler"; }
-  TempDir dir_;
-  bool mounted_ = false;
-};
 
 struct DiskTroubleCase {
   const char* name;

@@ -1,8 +1,13 @@
 #pragma once
 // The local analytics service: a dependency check, a collection switch and named events.
 // Delivered events are kept in order for the driver's `events` command and, when a store path
-// is given, written to an SQLite file with the time and scene of each event.
+// is given, written to an SQLite file with the time and scene of each event. Events the file
+// refuses (a full or read-only disk) wait in memory, in order, and are written when it takes
+// them again (tried at the start of a frame, less often while it keeps refusing, at least
+// about once a second); past kMaxUnsaved the oldest are let go.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +23,7 @@ namespace hh {
 class AnalyticsService : public FrameService {
  public:
   static constexpr const char* kAvailable = "available";
+  static constexpr std::size_t kMaxUnsaved = 10000;
 
   // Registers itself with the engine's frame; `storePath` empty keeps events in memory only.
   AnalyticsService(Engine& engine, const std::string& storePath);
@@ -41,10 +47,24 @@ class AnalyticsService : public FrameService {
 
   void beginFrame() override;
 
+  // Events the store has not taken yet.
+  std::size_t unsaved() const { return unsaved_.size(); }
+
  private:
+  struct Unsaved {
+    double time;
+    std::string scene;
+    std::string name;
+  };
+  bool open();
+  void close();
   void store(const std::string& name);
+  void flush();
+  bool writeAll();
 
   Engine& engine_;
+  std::string storePath_;  // empty: events are kept in memory only
+  std::string openError_;
   std::string status_ = kAvailable;
   bool collecting_ = false;
   struct PendingCheck {
@@ -55,6 +75,11 @@ class AnalyticsService : public FrameService {
   std::vector<std::string> delivered_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  std::deque<Unsaved> unsaved_;
+  bool refusing_ = false;                  // the store refused the last write
+  static constexpr int kMaxRetryGap = 64;  // frames
+  int retryGap_ = 1, retryWait_ = 0;
+  std::size_t dropped_ = 0;  // unsaved events let go while it refuses
 };
 
 }  // namespace hh
