@@ -97,7 +97,6 @@ class Engine {
   // Grows whenever an object or component is created or destroyed or an object changes parent,
   // so a cache of what the hierarchy holds knows when to look again.
   std::uint64_t structureVersion() const { return structureVersion_; }
-  void noteStructureChange() { ++structureVersion_; }
 
   // --- the frame ---
   void runFrame(double unscaledDt);
@@ -133,6 +132,7 @@ class Engine {
   void activeChanged(GameObject& root);
   void refreshBehaviour(Behaviour& b);
   void rootAdded(GameObject& o);
+  void noteStructureChange() { ++structureVersion_; }
   void rootRemoved(GameObject& o);
   // Destroys every object not kept across loads, at once (scene replacement).
   void clearScene();

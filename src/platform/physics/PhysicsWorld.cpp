@@ -100,7 +100,7 @@ struct PhysicsBodyState {
   std::vector<PhysicsColliderState*> solids;  // compound child i is solids[i]
   bool shapeDirty = true;
   bool inWorld = false;
-  std::uint64_t stamp = 0;  // of the transform chain as last synced
+  std::uint64_t stamp = 0;  // the transform's world version as last synced
   btTransform synced;       // the pose last synced with the transform
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
@@ -116,7 +116,7 @@ struct PhysicsColliderState {
   bool attached = false;  // in the owner's compound or, standalone, in the world
   bool shapeDirty = true;
   std::vector<const GameObject*> chain;  // ancestors when the owner was last resolved
-  std::uint64_t stamp = 0;               // standalone: full chain; owned: up to the owner
+  std::uint64_t stamp = 0;  // standalone: its world version; owned: its chain up to the owner
   bool standalone() const { return !owner || collider->isTrigger(); }
 };
 

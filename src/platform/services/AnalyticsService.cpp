@@ -13,36 +13,26 @@ namespace {
 AnalyticsService* g_service = nullptr;
 }
 
-AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath)
-    : engine_(engine), storePath_(storePath) {
+AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath) : engine_(engine) {
   engine_.addFrameService(this);
   g_service = this;
   if (storePath.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(storePath).parent_path(), ec);
-  if (!open()) {
-    Log::error("analytics: cannot use " + storePath + " (" + openError_ +
-               "); events are kept in memory only");
-    storePath_.clear();
-  }
-}
-
-bool AnalyticsService::open() {
   const char* schema =
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time REAL NOT NULL,"
       " scene TEXT NOT NULL, name TEXT NOT NULL);";
   // SQLite here is built to read names starting with "file:" as URIs; keep such a name a name.
-  const std::string name = storePath_.starts_with("file:") ? "./" + storePath_ : storePath_;
-  if (sqlite3_open(name.c_str(), &db_) == SQLITE_OK &&
-      sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+  const std::string name = storePath.starts_with("file:") ? "./" + storePath : storePath;
+  if (sqlite3_open(name.c_str(), &db_) != SQLITE_OK ||
+      sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO events (time, scene, name) VALUES (?, ?, ?)", -1,
-                         &insert_, nullptr) == SQLITE_OK) {
-    return true;
+                         &insert_, nullptr) != SQLITE_OK) {
+    Log::error("analytics: cannot use " + storePath + " (" + sqlite3_errmsg(db_) +
+               "); events are kept in memory only");
+    close();
   }
-  openError_ = sqlite3_errmsg(db_);
-  close();
-  return false;
 }
 
 void AnalyticsService::close() {
@@ -90,7 +80,7 @@ void AnalyticsService::logEvent(const std::string& name) {
 }
 
 void AnalyticsService::store(const std::string& name) {
-  if (storePath_.empty()) return;
+  if (!insert_) return;
   unsaved_.push_back({engine_.time().unscaledTime, engine_.scenes().activeSceneName(), name});
   if (unsaved_.size() > kMaxUnsaved) {
     unsaved_.pop_front();
@@ -102,8 +92,7 @@ void AnalyticsService::store(const std::string& name) {
 void AnalyticsService::flush() {
   if (!writeAll()) {
     if (!refusing_) {
-      Log::error(std::string("analytics: event not stored: ") +
-                 (db_ ? sqlite3_errmsg(db_) : openError_.c_str()) +
+      Log::error(std::string("analytics: event not stored: ") + sqlite3_errmsg(db_) +
                  "; events wait in memory and are tried again");
       retryGap_ = 1;
     }
@@ -124,7 +113,6 @@ void AnalyticsService::flush() {
 // Every waiting event in one transaction (one write to the disk, not one per event): all of
 // them are stored, or none.
 bool AnalyticsService::writeAll() {
-  if (!insert_) return false;
   const bool batch = unsaved_.size() > 1;
   bool ok = !batch || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {

@@ -56,15 +56,12 @@ class AnalyticsService : public FrameService {
     std::string scene;
     std::string name;
   };
-  bool open();
   void close();
   void store(const std::string& name);
   void flush();
   bool writeAll();
 
   Engine& engine_;
-  std::string storePath_;  // empty: events are kept in memory only
-  std::string openError_;
   std::string status_ = kAvailable;
   bool collecting_ = false;
   struct PendingCheck {
