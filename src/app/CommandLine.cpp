@@ -45,6 +45,13 @@ std::optional<std::string> secondsFromZero(const std::string& v, double& out, co
   return std::nullopt;
 }
 
+// A "MODE[:LEVEL]" request as --walkthrough takes it, its message naming `flag`.
+std::optional<std::string> levelsRequest(const char* flag, const std::string& v) {
+  std::optional<std::string> why = WalkthroughPlan::check(v);
+  if (why && why->starts_with("--walkthrough")) why = flag + why->substr(13);
+  return why;
+}
+
 const std::map<std::string, Flag>& flags() {
   static const std::map<std::string, Flag> table = {
       {"--help",
@@ -83,6 +90,22 @@ const std::map<std::string, Flag>& flags() {
           o.walkthrough = true;
           o.walkthroughPlan = v;
           return WalkthroughPlan::check(v);
+        },
+        true}},
+      {"--prove",
+       {true,
+        [](Options& o, const std::string& v) {
+          o.prove = true;
+          o.headless = true;
+          o.provePlan = v;
+          return levelsRequest("--prove", v);
+        },
+        true}},
+      {"--levels",
+       {true,
+        [](Options& o, const std::string& v) {
+          o.monkeyLevels = v;
+          return levelsRequest("--levels", v);
         },
         true}},
       {"--fullscreen",
@@ -236,6 +259,12 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
   --monkey SEED          headless: play random actions from SEED, checking the game's
                          invariants after each; exit 70 when one breaks
   --actions N            headless: how many actions the monkey takes (default 1000)
+  --levels [PLAN]        the monkey plays in levels (PLAN as for --walkthrough; every level
+                         without it), --actions N in each, from a store in which the level has
+                         just been opened, checking the level's invariants after each action
+  --prove [PLAN]         the level prover, headless: play each level's wrong ways (PLAN as for
+                         --walkthrough; every level without it), one line each; exits 0 when
+                         every one came to the outcome its data names
   --demo                 play a short headless demo, printing what happens, and exit
   --walkthrough [PLAN]   the walkthrough bot: play from a fresh install through the screens,
                          with a player's inputs only, every level (PLAN: MODE or MODE:LEVEL,
@@ -257,7 +286,8 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
 
 Without a display (no DISPLAY or WAYLAND_DISPLAY) the game plays the headless demo instead.
 
-Exit status: 0 on success, 1 when the walkthrough did not win every level it played, 64 for a
+Exit status: 0 on success, 1 when the walkthrough did not win every level it played or a wrong
+way of the prover did not hold, 64 for a
 wrong argument, 65 for malformed or missing game data, 69 when the window cannot open (a display
 that cannot be reached, a graphics driver without OpenGL 3.3) or a window was asked for
 (--screenshot) but no display is there, 70 when an engine invariant broke, 73 when the

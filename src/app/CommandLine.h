@@ -22,9 +22,14 @@ struct Options {
   std::string script;           // headless commands; empty: standard input
   double frameDt = 1.0 / 60.0;
   unsigned seed = 1;
-  // The seeded monkey (headless): its seed, and how many actions it takes.
+  // The level prover (headless): the wrong ways of these levels ("MODE[:LEVEL]"; empty: all).
+  bool prove = false;
+  std::string provePlan;
+  // The seeded monkey (headless): its seed, and how many actions it takes; with `monkeyLevels`
+  // ("MODE[:LEVEL]", empty: every level) it plays in each of those levels in turn.
   std::optional<std::uint32_t> monkey;
   long monkeyActions = 1000;
+  std::optional<std::string> monkeyLevels;
   // Windowed build only.
   std::string screenshot;
   double screenshotAfter = 3.0;  // 0: the first frame

@@ -82,6 +82,17 @@ void PlayerInputs::stick(float horizontal, float vertical) {
   vertical_ = vertical;
 }
 
+void PlayerInputs::key(const std::string& name, bool down) {
+  if (down == keys_.contains(name)) return;
+  if (down) {
+    engine_.input().pressKey(name, true);
+    keys_.insert(name);
+    return;
+  }
+  engine_.input().releaseKey(name);
+  keys_.erase(name);
+}
+
 void PlayerInputs::sync() {
   std::erase_if(held_, [](const Ref<Button>& r) {
     Button* b = r.get();
@@ -96,6 +107,9 @@ void PlayerInputs::letGo() {
     if (Button* b = r.get()) b->release();
   }
   held_.clear();
+  for (const std::string& k : keys_)
+    engine_.input().releaseKey(k);
+  keys_.clear();
   stick(0, 0);
 }
 

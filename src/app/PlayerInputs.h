@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +37,11 @@ class PlayerInputs {
   bool holding(const Button& button) const;
   // The stick: "Horizontal" and "Vertical" axes, each -1..1, held until changed.
   void stick(float horizontal, float vertical);
+  // Holds a keyboard key down ("W", "Space", ...) or lets it go.
+  void key(const std::string& name, bool down);
   // Forgets held buttons that left the screen (releasing them, as a finger slides off).
   void sync();
-  // Releases every held button and centres the stick.
+  // Releases every held button and key and centres the stick.
   void letGo();
 
  private:
@@ -50,6 +54,7 @@ class PlayerInputs {
   mutable std::vector<Ref<Button>> buttons_;
   mutable std::uint64_t buttonsVersion_ = ~std::uint64_t{0};
   std::vector<Ref<Button>> held_;
+  std::set<std::string> keys_;
   float horizontal_ = 0, vertical_ = 0;
 };
 

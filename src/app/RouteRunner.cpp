@@ -98,6 +98,9 @@ RouteRunner::State RouteRunner::tick() {
     case Step::Action::Wait:
       finished = wait(s);
       break;
+    case Step::Action::Key:
+      finished = key(s);
+      break;
   }
   if (finished) {
     ++current_;
@@ -270,6 +273,16 @@ bool RouteRunner::hold(const Step& s) {
   }
   if (engine_.time().time - holdSince_ < s.seconds) return false;
   if (button) hands_.hold(*button, false);
+  return true;
+}
+
+bool RouteRunner::key(const Step& s) {
+  if (holdSince_ < 0) {
+    hands_.key(s.key, true);
+    holdSince_ = engine_.time().time;
+  }
+  if (engine_.time().time - holdSince_ < s.seconds) return false;
+  hands_.key(s.key, false);
   return true;
 }
 

@@ -12,6 +12,7 @@
 //   walking on "Vertical", turning on the spot while the target is well off to a side.
 // - hold / tap: the button, once it is on screen and interactable.
 // - wait: at least `seconds` of game time, and until `until` is active (or inactive).
+// - key: holds a keyboard key for `seconds` of game time.
 // A step that does not end within its `timeout` (real seconds) gets the route stuck.
 
 #include <cstddef>
@@ -51,6 +52,7 @@ class RouteRunner {
   bool hold(const Step& s);
   bool tap(const Step& s);
   bool wait(const Step& s);
+  bool key(const Step& s);
 
   TruckController* truckFor(const Step& s);
   // The truck's pedal bound to `call` ("TruckController.ThrottleDown", ...).

@@ -74,7 +74,8 @@ WalkthroughRoute* routeFor(const Engine& engine, const PlannedLevel& level) {
   WalkthroughRoute* found = nullptr;
   engine.forEachObject([&](GameObject& o) {
     for (WalkthroughRoute* r : o.getComponents<WalkthroughRoute>()) {
-      if (!found && r->level == level.level && r->mode == WalkthroughRoute::modeName(level.mode))
+      if (!found && !r->isWrongWay() && r->level == level.level &&
+          r->mode == WalkthroughRoute::modeName(level.mode))
         found = r;
     }
   });
@@ -239,6 +240,12 @@ void Walkthrough::startLevel() {
   levelStart_ = engine.time().time;
   timing_ = {};
   expected_.reset();
+  if (stopAtStart_) {
+    hands_.letGo();
+    arrived_ = true;
+    over_ = true;
+    return;
+  }
   WalkthroughRoute* route = routeFor(engine, plan_[next_]);
   if (!route) {
     finish(report(LevelReport::Outcome::Stuck, "the level's data has no walkthrough route"));

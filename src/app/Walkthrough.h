@@ -41,11 +41,18 @@ class Walkthrough {
   int runOnFixedClock(double frameDt);
   const std::vector<LevelReport>& reports() const { return reports_; }
 
+  // Takes the plan's first level only as far as its start, and hands it over there: tick()
+  // then returns false with arrived() true, and the caller plays the level its own way (the
+  // level prover, the level monkey). Call before the first tick().
+  void stopAtLevelStart() { stopAtStart_ = true; }
+  bool arrived() const { return arrived_; }
+  // Closes a full-screen ad or answers the consent form as a player would; true when it did.
+  bool dismissAds();
+
   // Real seconds the screens may take to lead on to the next level before the bot gives up.
   static constexpr double kScreensTimeout = 120;
 
  private:
-  bool dismissAds();
   void navigate();
   bool acceptAndPlay();
   bool chooseLevel(const PlannedLevel& want);
@@ -78,6 +85,8 @@ class Walkthrough {
   double waitUntil_ = 0;     // real time before which the bot does nothing
   double progressAt_ = 0;    // real time of the last step forward on the screens
   bool over_ = false;
+  bool stopAtStart_ = false;
+  bool arrived_ = false;
 };
 
 }  // namespace hh

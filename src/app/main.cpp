@@ -18,7 +18,9 @@
 #include "app/GameApp.h"
 #include "app/GameDataSearch.h"
 #include "app/HeadlessDriver.h"
+#include "app/LevelProver.h"
 #include "app/Monkey.h"
+#include "app/TempDir.h"
 #include "app/Walkthrough.h"
 #include "core/Log.h"
 #include "scene/JsonText.h"
@@ -29,23 +31,6 @@
 #endif
 
 namespace {
-
-// A fresh folder for a headless run's saves, removed when the run ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "herdhaul-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Makes `dir` an absolute path to an existing folder, creating it when missing: a name such as
 // "file:x" then stays a folder name wherever it is used. The error, when `dir` cannot be a
@@ -64,7 +49,7 @@ std::optional<std::string> prepareSaveDir(std::string& dir) {
 }
 
 int runHeadless(const hh::Options& options) {
-  TempDir temp;
+  hh::TempDir temp;
   std::string saves = options.dataDir;
   if (saves.empty()) {
     if (temp.path().empty()) {
@@ -72,6 +57,10 @@ int runHeadless(const hh::Options& options) {
       return 70;
     }
     saves = temp.path();
+  }
+  if (options.prove) {
+    hh::Log::setEcho(false);  // one line per wrong way; the log would drown them
+    return hh::LevelProver(options).run(options.provePlan, std::cout);
   }
   hh::GameApp app(options, saves);
   if (options.walkthrough) {
@@ -115,7 +104,7 @@ std::string defaultSaveDir() {
 // picture and their play are reproducible. The debug log goes to the saves folder's
 // herdhaul.log, and to the terminal with --verbose.
 int runWindowed(const hh::Options& options) {
-  TempDir temp;
+  hh::TempDir temp;
   std::string saves = options.dataDir;
   bool fresh = !options.screenshot.empty() || options.walkthrough;
   if (saves.empty()) saves = fresh ? temp.path() : defaultSaveDir();

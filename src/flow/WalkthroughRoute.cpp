@@ -22,18 +22,27 @@ struct ActionRules {
   float timeout;               // default real seconds before giving up (wait: beyond `seconds`)
 };
 
-const std::array<ActionRules, 5>& actionRules() {
-  static const std::array<ActionRules, 5> rules{{
+const std::array<ActionRules, 6>& actionRules() {
+  static const std::array<ActionRules, 6> rules{{
       {Action::Drive, "drive", {"to", "within", "speed", "stop", "body"}, 3, 90},
       {Action::Walk, "walk", {"to", "within", "body"}, 1.5f, 90},
       {Action::Hold, "hold", {"control", "seconds"}, 0, 30},
       {Action::Tap, "tap", {"control"}, 0, 30},
       {Action::Wait, "wait", {"seconds", "until", "active"}, 0, 30},
+      {Action::Key, "key", {"key", "seconds"}, 0, 30},
   }};
   return rules;
 }
 
 constexpr std::array<const char*, 6> kModeNames{"horse", "bear", "goat", "camel", "tiger", "dog"};
+
+using Expect = WalkthroughRoute::Expect;
+constexpr std::array<std::pair<Expect, const char*>, 4> kExpectNames{{
+    {Expect::Won, "won"},
+    {Expect::NotWon, "not won"},
+    {Expect::Failed, "failed"},
+    {Expect::TimeUp, "time up"},
+}};
 
 // Reads one step; every problem names the step and the key.
 class StepReader {
@@ -60,6 +69,7 @@ class StepReader {
     s.body = object("body");
     s.control = object("control");
     s.until = object("until");
+    s.key = text("key");
     target(s);
     s.timeout = number("timeout", rules.timeout + s.seconds);
     require(s);
@@ -74,7 +84,7 @@ class StepReader {
     for (const ActionRules& r : actionRules()) {
       if (name == r.name) return r;
     }
-    fail("\"do\" must be \"drive\", \"walk\", \"hold\", \"tap\" or \"wait\"");
+    fail("\"do\" must be \"drive\", \"walk\", \"hold\", \"tap\", \"wait\" or \"key\"");
   }
 
   float number(const char* key, float fallback, bool zeroAllowed = false) const {
@@ -91,6 +101,14 @@ class StepReader {
     if (!j_.contains(key)) return fallback;
     if (!j_[key].is_boolean()) fail(std::string("'") + key + "' must be true or false");
     return j_[key].get<bool>();
+  }
+
+  std::string text(const char* key) const {
+    if (!j_.contains(key)) return {};
+    if (!j_[key].is_string() || j_[key].get<std::string>().empty()) {
+      fail(std::string("'") + key + "' must be a name such as \"W\"");
+    }
+    return j_[key].get<std::string>();
   }
 
   ObjectRef object(const char* key) const {
@@ -122,7 +140,10 @@ class StepReader {
     if ((s.action == Action::Hold || s.action == Action::Tap) && !s.control) {
       fail("'control' is required");
     }
-    if (s.action == Action::Hold && s.seconds <= 0) fail("'seconds' is required");
+    if ((s.action == Action::Hold || s.action == Action::Key) && s.seconds <= 0) {
+      fail("'seconds' is required");
+    }
+    if (s.action == Action::Key && s.key.empty()) fail("'key' is required");
     if (s.action == Action::Wait && s.seconds <= 0 && !s.until) {
       fail("'seconds' or 'until' is required");
     }
@@ -141,6 +162,7 @@ json stepJson(const RouteStep& s) {
                           std::pair{"until", &s.until}}) {
     if (ref->id()) out[key] = codec::pathOf(ref->get());
   }
+  if (!s.key.empty()) out["key"] = s.key;
   out["within"] = s.within;
   out["speed"] = s.speed;
   out["stop"] = s.stop;
@@ -179,7 +201,64 @@ FieldInfo stepsField() {
   return f;
 }
 
+FieldInfo expectField() {
+  FieldInfo f;
+  f.name = "expect";
+  f.typeName = "string";
+  f.get = [](const Component& c) {
+    return json(WalkthroughRoute::expectName(static_cast<const WalkthroughRoute&>(c).expect));
+  };
+  f.set = [](Component& c, const json& v, const FieldContext&) {
+    for (const auto& [value, name] : kExpectNames) {
+      if (v.is_string() && v.get<std::string>() == name) {
+        static_cast<WalkthroughRoute&>(c).expect = value;
+        return;
+      }
+    }
+    throw FieldError("expected \"won\", \"not won\", \"failed\" or \"time up\", got " + v.dump());
+  };
+  f.copy = [](const Component& from, Component& to, const CloneMap&) {
+    static_cast<WalkthroughRoute&>(to).expect = static_cast<const WalkthroughRoute&>(from).expect;
+  };
+  return f;
+}
+
+FieldInfo storeField() {
+  FieldInfo f;
+  f.name = "store";
+  f.typeName = "object";
+  f.get = [](const Component& c) {
+    json out = json::object();
+    for (const auto& [key, value] : static_cast<const WalkthroughRoute&>(c).store)
+      out[key] = value;
+    return out;
+  };
+  f.set = [](Component& c, const json& v, const FieldContext&) {
+    if (!v.is_object())
+      throw FieldError("expected an object of key: whole number, got " + v.dump());
+    std::vector<std::pair<std::string, int>> store;
+    for (const auto& [key, value] : v.items()) {
+      if (!value.is_number_integer()) {
+        throw FieldError("'" + key + "' must be a whole number, got " + value.dump());
+      }
+      store.emplace_back(key, value.get<int>());
+    }
+    static_cast<WalkthroughRoute&>(c).store = std::move(store);
+  };
+  f.copy = [](const Component& from, Component& to, const CloneMap&) {
+    static_cast<WalkthroughRoute&>(to).store = static_cast<const WalkthroughRoute&>(from).store;
+  };
+  return f;
+}
+
 }  // namespace
+
+const char* WalkthroughRoute::expectName(Expect e) {
+  for (const auto& [value, name] : kExpectNames) {
+    if (value == e) return name;
+  }
+  return "?";
+}
 
 const char* RouteStep::actionName(Action a) {
   for (const ActionRules& r : actionRules()) {
@@ -219,6 +298,9 @@ void WalkthroughRoute::bind(TypeBuilder<WalkthroughRoute>& t) {
   t.field("timer", &WalkthroughRoute::timer);
   t.field("finish", &WalkthroughRoute::finish);
   t.custom(stepsField());
+  t.field("wrongWay", &WalkthroughRoute::wrongWay);
+  t.custom(expectField());
+  t.custom(storeField());
 }
 
 }  // namespace hh

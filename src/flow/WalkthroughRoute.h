@@ -10,6 +10,7 @@
 //                { "do": "walk", "body": "Modes/HorseMode/Horse", "to": [12, 0, 3] },
 //                { "do": "hold", "control": "Canvas/HUD/Up", "seconds": 1 },
 //                { "do": "tap", "control": "Canvas/HUD/Kick" },
+//                { "do": "key", "key": "W", "seconds": 3 },
 //                { "do": "wait", "until": "Canvas/HUD/Controls", "timeout": 40 } ] }
 //
 // Steps are checked when the data is read: an unknown action or key, a missing required key or
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Component.h"
@@ -29,7 +31,7 @@ namespace hh {
 class Text;
 
 struct RouteStep {
-  enum class Action { Drive, Walk, Hold, Tap, Wait };
+  enum class Action { Drive, Walk, Hold, Tap, Wait, Key };
 
   Action action = Action::Wait;
   // drive, walk: where to go, a fixed point or an object (followed as it moves).
@@ -40,24 +42,38 @@ struct RouteStep {
   ObjectRef body;
   ObjectRef control;  // hold, tap: the button
   ObjectRef until;    // wait: the object whose active state is waited for
+  std::string key;    // key: the keyboard key held ("W", "Space", ...)
   bool untilActive = true;
   float within = 0;   // drive, walk: arrival radius in metres (on the ground plane)
   float speed = 10;   // drive: top speed in m/s
   bool stop = true;   // drive: brake to a standstill on arrival
-  float seconds = 0;  // hold: how long; wait: at least this long (game seconds)
+  float seconds = 0;  // hold, key: how long; wait: at least this long (game seconds)
   float timeout = 0;  // give up after this many real seconds
 
   // "drive", "walk", ... as written in data.
   static const char* actionName(Action a);
 };
 
+// A route is either the bot's way to win the level, or (with `wrongWay`, its name) a way a
+// player might go wrong, with the outcome the level must come to (`expect`) and what the store
+// must then hold (`store`). The level prover (app/LevelProver.h) plays the wrong ways.
 class WalkthroughRoute : public Component {
  public:
+  enum class Expect { Won, NotWon, Failed, TimeUp };
+
   std::string mode;   // "horse", "bear", "goat", "camel", "tiger" or "dog"
   int level = 0;      // 1-based
   Ref<Text> timer;    // the level's timer label, reading M:SS
   float finish = 30;  // real seconds the level has, after the last step, to show success
   std::vector<RouteStep> steps;
+  std::string wrongWay;  // empty for the bot's route
+  Expect expect = Expect::Won;
+  // Keys and the values the store must hold once a wrong way is over.
+  std::vector<std::pair<std::string, int>> store;
+
+  bool isWrongWay() const { return !wrongWay.empty(); }
+  // "won", "not won", "failed", "time up", as written in data.
+  static const char* expectName(Expect e);
 
   // The row of kModes (flow/ProgressKeys.h) a walkthrough mode name stands for, or -1.
   static int modeIndex(std::string_view name);

@@ -207,6 +207,24 @@ TEST_F(RouteRunnerTest, HoldPressesOnceForItsSecondsAndTapClicksOnce) {
   EXPECT_EQ(rec->clicks, 1) << "a hold is no tap";
 }
 
+TEST_F(RouteRunnerTest, KeyHoldsItsKeyForItsSecondsThenLetsGo) {
+  RouteRunner runner(engine, hands, route(R"([{"do": "key", "key": "W", "seconds": 1.5}])"));
+  double downAt = -1, upAt = -1;
+  ASSERT_EQ(play(runner, 5,
+                 [&] {
+                   const bool down = engine.input().key("W");
+                   if (down && downAt < 0) downAt = engine.time().time;
+                   if (!down && downAt >= 0 && upAt < 0) upAt = engine.time().time;
+                 }),
+            RouteRunner::State::Done)
+      << runner.problem();
+  frames(2);
+  EXPECT_FALSE(engine.input().key("W"));
+  ASSERT_GE(downAt, 0) << "the key never went down";
+  if (upAt < 0) upAt = engine.time().time;
+  EXPECT_NEAR(upAt - downAt, 1.5, 4.0 / 60);
+}
+
 TEST_F(RouteRunnerTest, AButtonOffScreenIsWaitedForAndNeverPressed) {
   RouteRunner runner(engine, hands, route(R"([{"do": "tap", "control": "Action"}])"));
   engine.findPath("Action")->setActive(false);
@@ -311,7 +329,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "step 1 (tap): unknown key 'sped'"},
         BadStep{R"([{"do": "hold", "control": "Action"}])", "'seconds' is required"},
         BadStep{R"([{"do": "wait"}])", "'seconds' or 'until' is required"},
+        BadStep{R"([{"do": "key", "seconds": 2}])", "step 1 (key): 'key' is required"},
+        BadStep{R"([{"do": "key", "key": "W"}])", "step 1 (key): 'seconds' is required"},
+        BadStep{R"([{"do": "key", "key": 7, "seconds": 1}])", "'key' must be a name"},
         BadStep{R"({"do": "wait"})", "expected an array of steps"}));
+
+TEST_F(RouteRunnerTest, AWrongWaysVerdictAndStoreAreCheckedWhenRead) {
+  auto read = [&](const std::string& extra) {
+    return loadText(R"({ "objects": [{ "name": "R", "components": [
+        {"type": "WalkthroughRoute", "mode": "goat", "level": 1, "steps": [], "wrongWay": "w", )" +
+                    extra + "}] }] }");
+  };
+  EXPECT_THROW(read(R"("expect": "lost")"), DataError);
+  EXPECT_THROW(read(R"("expect": "time up", "store": {"SUnlockLevels": "two"})"), DataError);
+  EXPECT_THROW(read(R"("expect": "time up", "store": [1])"), DataError);
+  auto roots = read(R"("expect": "time up", "store": {"SUnlockLevels": 2, "Price": 0})");
+  const auto* r = roots.back()->getComponent<WalkthroughRoute>();
+  EXPECT_TRUE(r->isWrongWay());
+  EXPECT_EQ(r->expect, WalkthroughRoute::Expect::TimeUp);
+  EXPECT_EQ(r->store.size(), 2u);
+}
 
 TEST_F(RouteRunnerTest, AnUnknownModeIsADataError) {
   EXPECT_THROW(loadText(R"({ "objects": [{ "name": "R", "components": [

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# `herdhaul --prove` on the toy game (tests/fixtures/walkthrough): each wrong way of horse level 1
+# is played in a game of its own and judged. Four hold; one that wins where it must not, one that
+# wins but leaves the store short of what it names, and one whose route cannot be played are
+# each BROKEN with what happened instead, and the run exits 1. A level without wrong ways says so.
+set -uo pipefail
+bin=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+data="$root/tests/fixtures/walkthrough"
+failures=0
+check() {  # check NAME STATUS EXPECTED -- ARGS...
+  local name=$1 status=$2 expected=$3
+  shift 4
+  local out
+  out=$("$bin" "$@" 2>/dev/null </dev/null)
+  local got=$?
+  if [[ $got -ne $status || $out != "$expected" ]]; then
+    echo "FAIL $name: status $got (wanted $status), output:"
+    echo "$out"
+    echo "wanted:"
+    echo "$expected"
+    failures=$((failures + 1))
+  fi
+}
+check verdicts 1 "horse 1  stop halfway                         not won  held
+horse 1  win                                  won      held
+horse 1  wait it out                          time up  held
+horse 1  pause and go home                    not won  held
+horse 1  win, said not to                     not won  BROKEN (the level was won after 6.9 s of play)
+horse 1  win, unlocking too much              won      BROKEN (\"HUnlockLevels\" reads 2, not 3)
+horse 1  walk through the wall                not won  BROKEN (the route got stuck: step 2 (walk): not done after 15 s: 16.1 m from its target)
+prover: 4 of 7 wrong ways held" -- --prove horse:1 --game-data "$data"
+check none 1 "horse 2  no wrong ways in its data
+prover: 0 of 0 wrong ways held" -- --prove horse:2 --game-data "$data"
+check bad_request 64 "" -- --prove llama --game-data "$data"
+[[ $failures -eq 0 ]] && echo "prover: all as expected"
+exit $((failures > 0))
