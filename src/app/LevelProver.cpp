@@ -22,14 +22,9 @@ using Expect = WalkthroughRoute::Expect;
 // The wrong ways the level's data carries, in scene order.
 std::vector<const WalkthroughRoute*> wrongWays(const Engine& engine, const PlannedLevel& level) {
   std::vector<const WalkthroughRoute*> found;
-  engine.forEachObject([&](GameObject& o) {
-    for (const WalkthroughRoute* r : o.getComponents<WalkthroughRoute>()) {
-      if (r->isWrongWay() && r->level == level.level &&
-          r->mode == WalkthroughRoute::modeName(level.mode)) {
-        found.push_back(r);
-      }
-    }
-  });
+  for (const WalkthroughRoute* r : WalkthroughRoute::forLevel(engine, level.mode, level.level)) {
+    if (r->isWrongWay()) found.push_back(r);
+  }
   return found;
 }
 

@@ -70,18 +70,6 @@ GameObject* modeLock(const Engine& engine, int mode) {
   }
 }
 
-WalkthroughRoute* routeFor(const Engine& engine, const PlannedLevel& level) {
-  WalkthroughRoute* found = nullptr;
-  engine.forEachObject([&](GameObject& o) {
-    for (WalkthroughRoute* r : o.getComponents<WalkthroughRoute>()) {
-      if (!found && !r->isWrongWay() && r->level == level.level &&
-          r->mode == WalkthroughRoute::modeName(level.mode))
-        found = r;
-    }
-  });
-  return found;
-}
-
 }  // namespace
 
 Walkthrough::Walkthrough(GameApp& app, std::vector<PlannedLevel> plan, std::ostream& out)
@@ -246,7 +234,8 @@ void Walkthrough::startLevel() {
     over_ = true;
     return;
   }
-  WalkthroughRoute* route = routeFor(engine, plan_[next_]);
+  WalkthroughRoute* route =
+      WalkthroughRoute::botRoute(engine, plan_[next_].mode, plan_[next_].level);
   if (!route) {
     finish(report(LevelReport::Outcome::Stuck, "the level's data has no walkthrough route"));
     return;

@@ -58,6 +58,11 @@ int runHeadless(const hh::Options& options) {
     }
     saves = temp.path();
   }
+  if (options.monkey && options.monkeyLevels) {
+    hh::Log::setEcho(false);  // its report says what went wrong; the log would drown it
+    return hh::runLevelMonkey(options, *options.monkey, options.monkeyActions,
+                              *options.monkeyLevels, std::cout);
+  }
   if (options.prove) {
     hh::Log::setEcho(false);  // one line per wrong way; the log would drown them
     return hh::LevelProver(options).run(options.provePlan, std::cout);
@@ -159,6 +164,10 @@ int main(int argc, char** argv) {
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
   if (options.version) return printVersion();
+  if (options.monkeyLevels && !options.monkey) {
+    std::cerr << "herdhaul: --levels is for the monkey: give --monkey SEED too\n\n" << hh::usage();
+    return 64;
+  }
   if (options.monkey) options.headless = true;
   if (auto error = options.dataDir.empty() ? std::nullopt : prepareSaveDir(options.dataDir)) {
     std::cerr << "herdhaul: " << *error << "\n\n" << hh::usage();

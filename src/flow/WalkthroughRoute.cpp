@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/Engine.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 #include "ui/Text.h"
@@ -265,6 +266,24 @@ const char* RouteStep::actionName(Action a) {
     if (r.action == a) return r.name;
   }
   return "?";
+}
+
+std::vector<WalkthroughRoute*> WalkthroughRoute::forLevel(const Engine& engine, int mode,
+                                                          int level) {
+  std::vector<WalkthroughRoute*> found;
+  engine.forEachObject([&](GameObject& o) {
+    for (WalkthroughRoute* r : o.getComponents<WalkthroughRoute>()) {
+      if (r->level == level && r->mode == modeName(mode)) found.push_back(r);
+    }
+  });
+  return found;
+}
+
+WalkthroughRoute* WalkthroughRoute::botRoute(const Engine& engine, int mode, int level) {
+  for (WalkthroughRoute* r : forLevel(engine, mode, level)) {
+    if (!r->isWrongWay()) return r;
+  }
+  return nullptr;
 }
 
 int WalkthroughRoute::modeIndex(std::string_view name) {

@@ -28,6 +28,7 @@
 
 namespace hh {
 
+class Engine;
 class Text;
 
 struct RouteStep {
@@ -72,6 +73,10 @@ class WalkthroughRoute : public Component {
   std::vector<std::pair<std::string, int>> store;
 
   bool isWrongWay() const { return !wrongWay.empty(); }
+  // Every route of a level in the loaded scenes, in scene order (`mode` a row of kModes).
+  static std::vector<WalkthroughRoute*> forLevel(const Engine& engine, int mode, int level);
+  // The bot's route of the level (the first that is no wrong way), or nullptr.
+  static WalkthroughRoute* botRoute(const Engine& engine, int mode, int level);
   // "won", "not won", "failed", "time up", as written in data.
   static const char* expectName(Expect e);
 

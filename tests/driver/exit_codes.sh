@@ -25,6 +25,9 @@ expect malformed_scene 65 "Broken.json:3: unknown component type 'Txet'" -- \
 expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-data /nonexistent
 expect bad_walkthrough 64 "--walkthrough wants MODE or MODE:LEVEL" -- --walkthrough llama --headless
 expect bad_walkthrough_level 64 "horse has levels 1 to 6, not '7'" -- --walkthrough horse:7
+expect bad_prove 64 "--prove wants MODE or MODE:LEVEL" -- --prove llama
+expect levels_without_monkey 64 "--levels is for the monkey" -- --levels dog
+expect bad_monkey_levels 64 "dog has levels 1 to 5, not '9'" -- --monkey 1 --levels dog:9
 expect missing_script 64 "cannot be read" -- --headless --script /nonexistent.jsonl
 expect data_dir_is_a_file 64 "--data-dir $root/README.md cannot be used" -- \
   --headless --data-dir "$root/README.md"
