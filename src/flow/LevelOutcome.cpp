@@ -7,30 +7,75 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "flow/ProgressKeys.h"
 
 namespace hh {
 
 void LevelOutcome::awake() {
   instance = Ref<LevelOutcome>(this);
   state_ = State::Playing;
+  successLogged_ = false;
 }
 
 bool LevelOutcome::fail(GameObject* panel, FailSteps steps) {
-  if (state_ != State::Playing) return false;
+  if (state_ != State::Playing && state_ != State::Failing) return false;
   state_ = State::Failed;
   runFail(engine(), panel, steps);
   return true;
 }
 
-void LevelOutcome::earnCompletion() {
-  if (state_ == State::Playing) state_ = State::Completing;
+bool LevelOutcome::earnCompletion() {
+  if (state_ != State::Playing) return state_ == State::Completing;
+  state_ = State::Completing;
+  writeWin(engine());
+  return true;
+}
+
+bool LevelOutcome::earnFailure() {
+  if (state_ != State::Playing) return state_ == State::Failing;
+  state_ = State::Failing;
+  return true;
 }
 
 bool LevelOutcome::complete(GameObject* panel, std::string_view event) {
   if (state_ != State::Playing && state_ != State::Completing) return false;
+  if (state_ == State::Playing) writeWin(engine());
   state_ = State::Completed;
+  if (event == "Success") {
+    if (successLogged_) event = {};
+    successLogged_ = true;
+  }
   runComplete(panel, event);
   return true;
+}
+
+void LevelOutcome::logSuccessOnce() {
+  if (successLogged_) return;
+  successLogged_ = true;
+  AnalyticsGate::logEvent("Success");
+}
+
+void LevelOutcome::writeWin(Engine& engine) {
+  const ModeKeys* mode = chosenMode();
+  if (!mode) return;
+  Preferences& prefs = engine.prefs();
+  int level = prefs.getInt(mode->levelKey);
+  int unlocked = prefs.getInt(mode->unlockKey);
+  if (level >= 1 && level < mode->levels && unlocked == level) {
+    prefs.setInt(mode->unlockKey, level + 1);
+  } else if (level == mode->levels && *mode->nextModeFlag) {
+    prefs.setInt(mode->nextModeFlag, 1);
+  }
+}
+
+bool LevelOutcome::levelOpen() {
+  LevelOutcome* outcome = instance.get();
+  return !outcome || outcome->open();
+}
+
+bool LevelOutcome::levelLost() {
+  LevelOutcome* outcome = instance.get();
+  return outcome && (outcome->state_ == State::Failing || outcome->state_ == State::Failed);
 }
 
 bool LevelOutcome::failLevel(Engine& engine, GameObject* panel, FailSteps steps) {
@@ -40,13 +85,21 @@ bool LevelOutcome::failLevel(Engine& engine, GameObject* panel, FailSteps steps)
   return true;
 }
 
-void LevelOutcome::earnCompletion(Engine& /*engine*/) {
-  if (LevelOutcome* outcome = instance.get()) outcome->earnCompletion();
+bool LevelOutcome::earnCompletion(Engine& engine) {
+  if (LevelOutcome* outcome = instance.get()) return outcome->earnCompletion();
+  writeWin(engine);
+  return true;
 }
 
-bool LevelOutcome::completeLevel(Engine& /*engine*/, GameObject* panel, std::string_view event) {
+bool LevelOutcome::earnFailure(Engine& /*engine*/) {
+  if (LevelOutcome* outcome = instance.get()) return outcome->earnFailure();
+  return true;
+}
+
+bool LevelOutcome::completeLevel(Engine& engine, GameObject* panel, std::string_view event) {
   if (LevelOutcome* outcome = instance.get()) return outcome->complete(panel, event);
   Log::debug("LevelOutcome: none in the scene; the level completes unguarded");
+  writeWin(engine);
   runComplete(panel, event);
   return true;
 }

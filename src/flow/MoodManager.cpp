@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
 #include "scene/SceneManager.h"
 
@@ -64,10 +65,8 @@ void MoodManager::_Next() {
   Preferences& prefs = engine().prefs();
   int level = prefs.getInt(mode->levelKey);
   if (level < mode->levels) {
+    // The win has opened the next level already (LevelOutcome), whichever button followed it.
     prefs.setInt(mode->levelKey, level + 1);
-    // The next level opens; levels opened before stay open when an earlier one is replayed.
-    int next = prefs.getInt(mode->levelKey);
-    if (prefs.getInt(mode->unlockKey) < next) prefs.setInt(mode->unlockKey, next);
     engine().scenes().loadScene("Gameplay");
     AnalyticsGate::logEvent(levelCompleteEvent(*mode, level));
   } else if (level == mode->levels) {
@@ -89,7 +88,12 @@ void MoodManager::HomeSuccess() {
   AnalyticsGate::logEvent("Success_to_Home");
 }
 void MoodManager::Success() {
-  AnalyticsGate::logEvent("Success");
+  // A delivery has logged it when it completed the level.
+  if (LevelOutcome* outcome = LevelOutcome::instance.get()) {
+    outcome->logSuccessOnce();
+  } else {
+    AnalyticsGate::logEvent("Success");
+  }
 }
 
 void MoodManager::bind(TypeBuilder<MoodManager>& t) {

@@ -29,15 +29,16 @@ class MoodManager : public Behaviour {
   void _resume();
   void _restart();
   void _home();
-  // Advances the chosen mode: below its last level, to the next level (the level key, the
-  // unlock count raised to that level but never lowered, "Gameplay", then the level-complete
-  // event); at its last level, opens the next mode and returns to "LevelSelection"; above it,
-  // does nothing.
+  // Advances the chosen mode: below its last level, to the next level (the level key,
+  // "Gameplay", then the level-complete event; the win itself has opened that level, see
+  // LevelOutcome); at its last level, writes the next mode's flag (the win has written it too)
+  // and returns to "LevelSelection"; above it, does nothing.
   void _Next();
   void spinner();
   void HomeFail();
   void HomePause();
   void HomeSuccess();
+  // Logs "Success", unless the level's completion has logged it already.
   void Success();
 
   static void bind(TypeBuilder<MoodManager>& t);

@@ -64,7 +64,7 @@ void DeerManager::level2() {
 }
 
 // Levels 3 and 4: lead a tiger on foot to the standing truck (5:30, then the seconds become
-// 20); the arrow is left as it is.
+// 20); the level then points the arrow at its loading point behind the trailer.
 void DeerManager::loadingLevel(ObjectRef animal) {
   mission::setTimer(_time, 5, 30, kWho);
   setActive(_player, true, "DeerManager: _player");
@@ -81,6 +81,7 @@ void DeerManager::level3() {
   mission::showMission(_type, "Take 1st Tiger to truck", kWho);
   loadingLevel(cheeta2);
   setActive(seconpositiontruck, true, "DeerManager: seconpositiontruck");
+  mission::arrowAt(_target, seconpositiontruck, kWho);
 }
 
 void DeerManager::level4() {
@@ -90,6 +91,7 @@ void DeerManager::level4() {
   anim = cheeta3;
   setActive(firstpositiontruck, true, "DeerManager: firstpositiontruck");
   setActive(secondcheetatruck, true, "DeerManager: secondcheetatruck");
+  mission::arrowAt(_target, firstpositiontruck, kWho);
 }
 
 void DeerManager::level5() {

@@ -44,7 +44,7 @@ void DogManager::level1() {
   setActive(Dogcontrols, true, "DogManager: Dogcontrols");
   setActive(truckcontrolls, false, "DogManager: truckcontrolls");
   setActive(rccCamera, false, "DogManager: rccCamera");
-  mission::arrowTo(_target, _assighntargets, 0, kWho);
+  mission::arrowTo(_target, _assighntargets, 2, kWho);  // the yard at the police station
   anim = firstdog;
   setActive(came1, true, "DogManager: came1");
   setActive(_player, false, "DogManager: _player");
@@ -66,7 +66,7 @@ void DogManager::level3() {
   setActive(Dogcontrols, true, "DogManager: Dogcontrols");
   setActive(truckcontrolls, false, "DogManager: truckcontrolls");
   setActive(rccCamera, false, "DogManager: rccCamera");
-  mission::arrowTo(_target, _assighntargets, 0, kWho);
+  mission::arrowAt(_target, truckdesti, kWho);  // the goal behind the parked truck
   anim = seconddog;
   setActive(came2, true, "DogManager: came2");
   mission::trailerOn(_player, kWho);

@@ -90,6 +90,9 @@ void HorseManager::level3() {
   setActive(sound, false, "HorseManager: sound");
   setActive(animalcontrolls, false, "HorseManager: animalcontrolls");
   mission::animalCameraActive(_targethorse, false, kWho);
+  // Nothing drives the truck until the cut scene hands it over.
+  setActive(truckcontrolls, false, "HorseManager: truckcontrolls");
+  mission::setKinematic(_player, true, "HorseManager: _player");
 }
 
 // Lead the first horse on foot to the truck.

@@ -164,6 +164,14 @@ void arrowTo(const Ref<ArrowTarget>& arrow, const std::vector<ObjectRef>& target
   arrow.with(what(who, "_target"), [&](ArrowTarget& a) { a._target = targets[k]; });
 }
 
+void arrowAt(const Ref<ArrowTarget>& arrow, const ObjectRef& target, std::string_view who) {
+  if (!target) {
+    logMissing(what(who, "the arrow's target"));
+    return;
+  }
+  arrow.with(what(who, "_target"), [&](ArrowTarget& a) { a._target = target; });
+}
+
 void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who) {
   arrow.with(what(who, "_target"), [](ArrowTarget& a) { a.gameObject().setActive(false); });
 }

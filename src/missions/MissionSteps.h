@@ -95,6 +95,8 @@ void behaviourEnabled(const ObjectRef& object, bool enabled, std::string_view wh
 // and writes a debug line.
 void arrowTo(const Ref<ArrowTarget>& arrow, const std::vector<ObjectRef>& targets, std::size_t k,
              std::string_view who);
+// Points the guiding arrow at `target`, the place the player must reach next.
+void arrowAt(const Ref<ArrowTarget>& arrow, const ObjectRef& target, std::string_view who);
 // Deactivates the arrow's object.
 void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who);
 

@@ -81,6 +81,7 @@ void SheepManager::level3() {
   mission::showMission(_type, "Take Goat to the truck", kWho);
   loadingLevel(goat1st);
   setActive(seconpositiontruck, true, "SheepManager: seconpositiontruck");
+  mission::arrowAt(_target, seconpositiontruck, kWho);
 }
 
 void SheepManager::level4() {
@@ -90,6 +91,7 @@ void SheepManager::level4() {
   anim = sheep2nd;
   setActive(firstpositiontruck, true, "SheepManager: firstpositiontruck");
   setActive(_trucksheep2, true, "SheepManager: _trucksheep2");
+  mission::arrowAt(_target, firstpositiontruck, kWho);
 }
 
 void SheepManager::level5() {

@@ -116,6 +116,7 @@ void playerscript::markYellow(GameObject& zone, std::size_t child) {
 
 void playerscript::onTriggerStay(Collider& other) {
   if (gameObject().destroyPending()) return;  // the hitch has handed the level on
+  if (LevelOutcome::levelLost()) return;      // a crash has decided the level
   GameObject& zone = other.gameObject();
   if (zone.compareTag("parking")) parkingStay(zone);
   if (zone.compareTag("park1")) unloadingStay(zone);
@@ -140,7 +141,6 @@ void playerscript::parkingStay(GameObject& zone) {
       showGauge(false);
       frameAlpha(0);
       z = 1;
-      if (GameObject* frame = parkingimgg.get()) engine().destroy(*frame);
     }
   } else if (f == 1) {
     parkingComplete(zone);
@@ -183,7 +183,7 @@ void playerscript::zoneCompletion(GameObject& zone, bool animalControlsOff) {
   if (GameObject* done = zone.child(0)) done->setActive(true);
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
   if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
-  LevelOutcome::earnCompletion(engine());
+  if (!LevelOutcome::earnCompletion(engine())) return;
   if (!isInvoking(&playerscript::lvl_complete)) invoke(&playerscript::lvl_complete, kCompleteAfter);
 }
 
@@ -223,6 +223,10 @@ void playerscript::unloadingComplete() {
 // --- hitch zone ---
 
 void playerscript::hitchStay(GameObject& zone) {
+  // A truck that pulls its trailer already has hitched: the bay is nothing to it.
+  if (GameObject* trailer = mission::trailerOf(ObjectRef(&gameObject())).get();
+      trailer && trailer->activeSelf())
+    return;
   if (playing(engine(), kHorse, 2) || playing(engine(), kCamel, 2)) markYellow(zone, 1);
   showGauge(true);
   setActive(truckcontrol, false, "playerscript: truckcontrol");
@@ -269,7 +273,7 @@ void playerscript::onTriggerEnter(Collider& other) {
   if (zone.compareTag("animalsounds")) {
     if (AudioSource* s = zone.getComponent<AudioSource>()) s->setEnabled(true);
   }
-  if (zone.compareTag("Finish")) {
+  if (zone.compareTag("Finish") && !LevelOutcome::levelLost()) {
     finishEntry(zone);
     freeze(true);
   }
@@ -295,6 +299,7 @@ void playerscript::finishEntry(GameObject& zone) {
     } else if (raises) {
       prefs.setInt(mode.unlockKey, unlocked + 1);
     } else if (last && m == kDog) {
+      if (!LevelOutcome::earnCompletion(e)) continue;
       prefs.setInt(kModes[kBear].unlockFlag, 1);
       LevelOutcome::completeLevel(e, LevelComplete.get());
     } else if (last) {
@@ -324,7 +329,8 @@ void playerscript::trafficHit(GameObject& car) {
     Log::debug("playerscript: traffic car '" + car.name() + "' has no path mover on its parent");
   }
   if (GameObject* first = car.child(0)) first->setActive(true);
-  startRoutine(waitfail());
+  // The crash decides the level now; its fail screen follows.
+  if (LevelOutcome::earnFailure(engine())) startRoutine(waitfail());
 }
 
 Routine playerscript::waitfail() {

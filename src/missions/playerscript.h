@@ -11,9 +11,13 @@
 // once; a "traffic" car is stopped and fails the level after 2 s of scaled time. Every outcome
 // goes through LevelOutcome, so a level is decided once.
 //
-// The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is destroyed
-// when the parking gauge first completes (`z` = 1); later zones go on counting without it. The
-// reactions run whether the behaviour is enabled or not.
+// The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is hidden (and
+// kept: the delivery goals show the same frame) when the parking gauge first completes
+// (`z` = 1). The reactions run whether the behaviour is enabled or not.
+//
+// A truck that pulls its trailer already (the hitched truck) is nothing to a hitch zone, so a
+// level hitches once. Once a crash has decided the level (LevelOutcome) its zones do nothing; a
+// traffic crash decides it when it happens, and its fail screen follows 2 s later.
 //
 // In the bear levels with a bay (1, 4 and 5) a full parking gauge frees the parent of `_sheep`:
 // its controller on, its body free, its first child's mesh collider on.

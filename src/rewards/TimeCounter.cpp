@@ -22,25 +22,53 @@ void TimeCounter::update() {
 
 void TimeCounter::StartTime() {
   if (timedOut_) return;
-  if (running()) {
+  if (counting_) {
     Log::debug("TimeCounter: already counting down");
     return;
   }
-  startRoutine(ticks());
+  counting_ = true;
+  if (attached() && gameObject().activeInHierarchy()) startRoutine(ticks(1));
 }
 
-Routine TimeCounter::ticks() {
+// The routines end with the object's activation; the clock they kept runs on from the next one.
+void TimeCounter::onDisable() {
+  if (!counting_ || !running()) return;
+  leftOfSecond_ = nextTickAt_ < 0 ? 1 : std::clamp(nextTickAt_ - engine().time().time, 0.0, 1.0);
+}
+
+void TimeCounter::onEnable() {
+  if (counting_ && !running()) startRoutine(ticks(leftOfSecond_));
+}
+
+bool TimeCounter::coverShown() const {
+  GameObject* panel = cover.get();
+  return panel && panel->activeInHierarchy();
+}
+
+Routine TimeCounter::ticks(double firstWait) {
+  nextTickAt_ = -1;
+  while (coverShown())
+    co_await NextFrame{};
+  double wait = firstWait;
   do {
-    co_await WaitSeconds{1};
+    nextTickAt_ = engine().time().time + wait;
+    co_await WaitSeconds{wait};
+    wait = 1;
   } while (tick());
 }
 
 void TimeCounter::CountDown() {
-  if (tick() && !running()) startRoutine(ticks());
+  if (tick() && !running()) {
+    counting_ = true;
+    startRoutine(ticks(1));
+  }
 }
 
 bool TimeCounter::tick() {
-  if (!check || timedOut_ || levelDecided()) return false;
+  if (!check || timedOut_ || levelDecided()) {
+    counting_ = false;
+    return false;
+  }
   Log::debug("Enter Count Down");
   int left = totalSeconds() - 1;
   if (left < 0) left = 0;
@@ -59,6 +87,7 @@ bool TimeCounter::levelDecided() {
 
 void TimeCounter::timeUp() {
   timedOut_ = true;
+  counting_ = false;
   Minutes = 0;
   Seconds = 0;
   showTime();
@@ -112,6 +141,7 @@ void TimeCounter::bind(TypeBuilder<TimeCounter>& t) {
   t.field("timeup", &TimeCounter::timeup);
   t.field("check", &TimeCounter::check);
   t.field("tempgameobject", &TimeCounter::tempgameobject);
+  t.field("cover", &TimeCounter::cover);
   t.readonly("running", &TimeCounter::running);
   t.readonly("timedOut", &TimeCounter::timedOut);
   t.op("StartTime", &TimeCounter::StartTime);

@@ -11,8 +11,13 @@
 // completed or failed another way.
 //
 // Nothing ticks until `StartTime`. One tick chain runs at a time: a second StartTime while the
-// count-down runs changes nothing. Ticks are timed routines on the timer's own object, so they
-// stop while the game is paused (time scale 0) and when the object is deactivated.
+// count-down runs changes nothing. Ticks are timed routines on the timer's own object: they
+// stand still while the game is paused (time scale 0), and while the object is inactive (the
+// pause panel hides the label); its next activation lets the clock run on from where it stood,
+// with what was left of the second it was in.
+//
+// While `cover` (the level's "Get ready" panel) is shown, a started clock waits: the count-down
+// begins when the player can see the level.
 
 #include <string>
 
@@ -31,9 +36,12 @@ class TimeCounter : public Behaviour {
   ObjectRef timeup;          // the time-up screen
   bool check = false;        // the count-down ticks only while set; set on the first frame
   ObjectRef tempgameobject;  // "All Audio Sources", found at time-up
+  ObjectRef cover;           // while shown, the count-down does not begin
 
   void start() override;
   void update() override;
+  void onEnable() override;
+  void onDisable() override;
 
   // Starts the count-down: the first tick comes 1 second later.
   void StartTime();
@@ -58,7 +66,7 @@ class TimeCounter : public Behaviour {
   static void bind(TypeBuilder<TimeCounter>& t);
 
  private:
-  Routine ticks();
+  Routine ticks(double firstWait);
   // One second less; returns false when the time has run out.
   bool tick();
   void timeUp();
@@ -66,7 +74,12 @@ class TimeCounter : public Behaviour {
   static bool levelDecided();
   void showTime();
 
+  bool coverShown() const;
+
   bool timedOut_ = false;
+  bool counting_ = false;    // started, and not yet run out or stopped by the outcome
+  double nextTickAt_ = 0;    // scaled game time of the next tick, while counting
+  double leftOfSecond_ = 1;  // what was left of the second when the object went inactive
 };
 
 }  // namespace hh

@@ -62,23 +62,24 @@ void hideAnimalControls(ModeIndex mode) {
   }
 }
 
-bool levelFailed() {
-  LevelOutcome* outcome = LevelOutcome::instance.get();
-  return outcome && outcome->state() == LevelOutcome::State::Failed;
-}
 }  // namespace
 
 void detectanimal::onTriggerEnter(Collider& other) {
   GameObject& entering = other.gameObject();
   Log::debug(entering.tag());
   if (!entering.compareTag("animal")) return;
-  if (levelFailed()) {
-    Log::debug("detectanimal: the level has failed; the arrival pays nothing");
+  GameObject* animal = entering.parent() ? entering.parent() : &entering;
+  if (!accepted(*animal)) {
+    Log::debug("detectanimal: " + animal->name() + " is not what the goal " + gameObject().name() +
+               " waits for");
     return;
   }
-  GameObject* animal = entering.parent() ? entering.parent() : &entering;
   if (deliveredBefore(animal)) {
     Log::debug("detectanimal: " + animal->name() + " was delivered already");
+    return;
+  }
+  if (!LevelOutcome::levelOpen()) {
+    Log::debug("detectanimal: the level is decided; the arrival pays nothing");
     return;
   }
   showGauge();
@@ -87,6 +88,12 @@ void detectanimal::onTriggerEnter(Collider& other) {
   for (const ModeKeys& mode : kModes) {
     if (engine().prefs().getInt(mode.modeKey) == 1) runMode(mode, entering);
   }
+}
+
+bool detectanimal::accepted(GameObject& animal) const {
+  if (accepts.empty()) return true;
+  return std::any_of(accepts.begin(), accepts.end(),
+                     [&animal](const ObjectRef& a) { return a.get() == &animal; });
 }
 
 bool detectanimal::deliveredBefore(GameObject* animal) {
@@ -98,6 +105,12 @@ bool detectanimal::deliveredBefore(GameObject* animal) {
 
 void detectanimal::showGauge() {
   Image* fill = P2.get();
+  if (!gaugeStarted_) {
+    // The gauge is shared with the truck's zones, which may have left it full and faded.
+    gaugeStarted_ = true;
+    if (fill) fill->setFillAmount(0);
+    gaugeFrameAlpha(1);
+  }
   if (!fill || fill->fillAmount() < kGaugeFull) {
     setActive(P1, true, "detectanimal.P1");
     P2.with("detectanimal.P2", [](Image& i) { i.gameObject().setActive(true); });
@@ -147,7 +160,7 @@ void detectanimal::runMode(const ModeKeys& mode, GameObject& entering) {
       e.setTimeScale(1);
       break;
   }
-  reward(mode);
+  reward();
 }
 
 void detectanimal::completion() {
@@ -160,12 +173,9 @@ void detectanimal::completion() {
   invoke(&detectanimal::lvl_complete, kCompleteDelay);
 }
 
-void detectanimal::reward(const ModeKeys& mode) {
+void detectanimal::reward() {
   Preferences& p = engine().prefs();
   p.setInt(keys::kPrice, CoinCount::plus(p.getInt(keys::kPrice), kDeliveryReward));
-  int unlocked = p.getInt(mode.unlockKey);
-  int level = p.getInt(mode.levelKey);
-  if (level < mode.levels && unlocked == level) p.setInt(mode.unlockKey, unlocked + 1);
 }
 
 void detectanimal::Animal_Anim_On() {
@@ -180,15 +190,15 @@ void detectanimal::Animal_Anim_On() {
     fill->setFillAmount(1);
     fill->gameObject().setActive(false);
     setActive(P1, false, "detectanimal.P1");
-    fadeGauge();
+    gaugeFrameAlpha(0);
   }
   invoke(&detectanimal::Animal_Anim_On, engine().time().deltaTime);
 }
 
-void detectanimal::fadeGauge() {
+void detectanimal::gaugeFrameAlpha(float alpha) {
   GameObject* o = P1.get();
   for (int depth = 0; depth < 3 && o; ++depth, o = o->child(0)) {
-    if (Image* i = o->getComponent<Image>()) i->color = Color{1, 1, 1, 0};
+    if (Image* i = o->getComponent<Image>()) i->color = Color{1, 1, 1, alpha};
   }
 }
 
@@ -205,6 +215,7 @@ void detectanimal::bind(TypeBuilder<detectanimal>& t) {
   t.field("Horse2", &detectanimal::Horse2);
   t.field("Camal1", &detectanimal::Camal1);
   t.field("camal2", &detectanimal::camal2);
+  t.field("accepts", &detectanimal::accepts);
   t.op("Animal_Anim_On", &detectanimal::Animal_Anim_On);
   t.op("lvl_complete", &detectanimal::lvl_complete);
 }

@@ -7,13 +7,18 @@
 //      repeats once a frame, 0.005 at a time, until the gauge is full and fades away;
 //   3. for the chosen mode: switches the mode's animal controls off, sets the time scale to 1,
 //      completes the level (shows the goal's first child and calls `lvl_complete` 5 s later)
-//      and pays the reward: 200 to "Price", and the mode's unlock count + 1 when the level played
-//      equals the count and has a next level.
+//      and pays the reward: 200 to "Price" (the completion opens the next level, LevelOutcome).
 // `lvl_complete` completes the level through LevelOutcome with the "Success" event and the
 // `_levelComplete` panel, so however many arrivals there are the level completes once.
 //
-// Each animal is delivered once: the same animal walking in again is logged and ignored. A gauge
-// that is already full is not shown again. Arrivals after the level has failed pay nothing.
+// Each animal is delivered once: the same animal walking in again is logged and ignored. A goal
+// whose `accepts` lists animals is reached only by those (the animal the level is about, or the
+// seat it rides on where the level is a drive with it aboard): anything else tagged "animal",
+// such as a seat on a truck driven in, is logged and ignored. Once the level's outcome is
+// earned or decided (won, or lost) an arrival pays and changes nothing, so the reward comes once.
+// The goal's first arrival starts its gauge empty and visible, whatever a zone of the truck
+// left in the shared gauge; a gauge this goal has already filled is not shown again. The
+// unlock is written by the completion (LevelOutcome).
 // The bear mode completes here like the others (its zones never complete a level on foot).
 
 #include <vector>
@@ -36,6 +41,7 @@ class detectanimal : public Behaviour {
   ObjectRef Horse2;
   ObjectRef Camal1;
   ObjectRef camal2;
+  std::vector<ObjectRef> accepts;  // the animals that reach this goal; empty: any animal
 
   void onTriggerEnter(Collider& other) override;
 
@@ -48,13 +54,15 @@ class detectanimal : public Behaviour {
   void showGauge();
   void stopAnimations();
   void stopAnimation(const ObjectRef& animal, const char* name);
-  void fadeGauge();
+  void gaugeFrameAlpha(float alpha);
+  bool accepted(GameObject& animal) const;
   void runMode(const ModeKeys& mode, GameObject& entering);
   void completion();
-  void reward(const ModeKeys& mode);
+  void reward();
   bool deliveredBefore(GameObject* animal);
 
   std::vector<ObjectRef> delivered_;
+  bool gaugeStarted_ = false;
 };
 
 }  // namespace hh

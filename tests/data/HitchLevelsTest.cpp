@@ -14,7 +14,9 @@
 #include "TestClock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "flow/LevelOutcome.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
 #include "world/ArrowTarget.h"
@@ -30,6 +32,8 @@ struct HitchLevel {
   std::string truck;       // the hitched truck
   std::string trailer;     // the trailer waiting on the bay to be hitched
   std::string parking;     // the bay the hitched truck is driven to
+  std::string hitchBay;    // where the truck hitches
+  const char* unlockKey;
 };
 
 void PrintTo(const HitchLevel& l, std::ostream* os) {
@@ -39,15 +43,20 @@ void PrintTo(const HitchLevel& l, std::ostream* os) {
 const HitchLevel kLevels[] = {
     {"horse", "MHorse", "HLevel", "Modes/HorseMode/AfterHitch",
      "Modes/HorseMode/AfterHitch/HitchedTruck/Truck", "Modes/HorseMode/Levels/Level2/Depot/Trailer",
-     "Modes/HorseMode/Levels/Level2/Parking"},
+     "Modes/HorseMode/Levels/Level2/Parking", "Modes/HorseMode/Levels/Level2/Hitch",
+     "HUnlockLevels"},
     {"camel", "MCow", "CLevel", "Modes/CowMode/AfterHitch", "Modes/CowMode/AfterHitch/Truck",
-     "Modes/CowMode/Levels/Level2/StandingTrailer", "Modes/CowMode/Levels/Level2/ParkingZone"},
+     "Modes/CowMode/Levels/Level2/StandingTrailer", "Modes/CowMode/Levels/Level2/ParkingZone",
+     "Modes/CowMode/Levels/Level2/HitchZone", "CUnlockLevels"},
     {"tiger", "MDeer", "DLevel", "Modes/DeerMode/AfterHitch", "Modes/DeerMode/AfterHitch/Truck",
-     "Modes/DeerMode/Levels/Level2/StandingTrailer", "Modes/DeerMode/Levels/Level2/ParkingZone"},
+     "Modes/DeerMode/Levels/Level2/StandingTrailer", "Modes/DeerMode/Levels/Level2/ParkingZone",
+     "Modes/DeerMode/Levels/Level2/HitchZone", "DUnlockLevels"},
     {"goat", "MSheep", "SLevel", "Modes/SheepMode/AfterHitch", "Modes/SheepMode/AfterHitch/Truck",
-     "Modes/SheepMode/Levels/Level2/StandingTrailer", "Modes/SheepMode/Levels/Level2/ParkingZone"},
+     "Modes/SheepMode/Levels/Level2/StandingTrailer", "Modes/SheepMode/Levels/Level2/ParkingZone",
+     "Modes/SheepMode/Levels/Level2/HitchZone", "SUnlockLevels"},
     {"dog", "MDog", "DogLevel", "Modes/DogMode/AfterHitch", "Modes/DogMode/AfterHitch/Truck",
-     "Modes/DogMode/Levels/Level2/StandingTrailer", "Modes/DogMode/Levels/Level2/ParkingZone"},
+     "Modes/DogMode/Levels/Level2/StandingTrailer", "Modes/DogMode/Levels/Level2/ParkingZone",
+     "Modes/DogMode/Levels/Level2/HitchZone", "DogUnlockLevels"},
 };
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -62,6 +71,7 @@ class HitchLevels : public testing::TestWithParam<HitchLevel> {
     engine.prefs().setInt(GetParam().levelKey, 2);
     engine.scenes().loadNow(engine.scenes().indexOf("Gameplay"));
     test::runFrames(engine, 2, kFrame);  // the mission manager sets the level up
+    test::runFor(engine, 4.1, kFrame);   // the "Get ready" cover lifts and shows the controls
   }
 
   GameObject& at(const std::string& path) {
@@ -110,6 +120,13 @@ class HitchLevels : public testing::TestWithParam<HitchLevel> {
       test::runFrames(engine, 1, kFrame);
     ASSERT_TRUE(after.activeInHierarchy()) << "the hitch did not complete in 40 s";
     test::runFrames(engine, 1, kFrame);
+  }
+
+  // Puts `what` over where `where` is, at its own height (a drive there, done in one go).
+  void moveOnto(const std::string& what, const std::string& where) {
+    Vec3 to = at(where).transform().position();
+    Vec3 from = at(what).transform().position();
+    at(what).transform().setPosition({to.x, from.y, to.z});
   }
 
   std::vector<GameObject*> arrowsOnShow() const {
@@ -176,6 +193,43 @@ TEST_P(HitchLevels, TheHitchedTrucksPedalsDriveItAndHideWhileTheGameIsPaused) {
   go->release();
   Vec3 moved = truck.transform().position() - from;
   EXPECT_GT(dot(moved, truck.transform().forward()), 3.0f) << "Go does not drive the hitched truck";
+}
+
+// Parking before the hitch: the bay waits for the hitched truck, and the truck stays the
+// player's to drive.
+TEST_P(HitchLevels, TheParkingBayTakesOnlyTheHitchedTruck) {
+  const HitchLevel& l = GetParam();
+  engine.prefs().setInt(l.unlockKey, 2);
+  const Vec3 start = at("Truck").transform().position();
+  moveOnto("Truck", l.parking);
+  test::runFrames(engine, 60 * 8, kFrame);
+  EXPECT_EQ(LevelOutcome::instance.get()->state(), LevelOutcome::State::Playing);
+  EXPECT_FALSE(at("Canvas/SuccessPanel").activeSelf());
+  EXPECT_FALSE(at("Truck").getComponent<Rigidbody>()->isKinematic()) << "the bay froze the truck";
+  EXPECT_FALSE(pedalsOnScreen().empty());
+  EXPECT_EQ(engine.prefs().getInt(l.unlockKey), 2);
+
+  // After the hitch the same bay completes the level, and the next level opens at once.
+  at("Truck").transform().setPosition(start);
+  driveOntoTheHitchBay();
+  moveOnto(l.truck, l.parking);
+  test::runFrames(engine, 60 * 5, kFrame);
+  EXPECT_EQ(LevelOutcome::instance.get()->state(), LevelOutcome::State::Completing);
+  EXPECT_EQ(engine.prefs().getInt(l.unlockKey), 3);
+}
+
+// The hitched truck backed onto the hitch bay again: nothing happens to it.
+TEST_P(HitchLevels, AHitchHappensOncePerLevel) {
+  const HitchLevel& l = GetParam();
+  driveOntoTheHitchBay();
+  moveOnto(l.truck, l.hitchBay);
+  test::runFrames(engine, 60 * 6, kFrame);
+  GameObject* truck = engine.findPath(l.truck);
+  ASSERT_NE(truck, nullptr) << "the second hitch removed the hitched truck";
+  EXPECT_FALSE(truck->getComponent<Rigidbody>()->isKinematic());
+  std::vector<Button*> pedals = pedalsOnScreen();
+  ASSERT_EQ(pedals.size(), 4u);
+  EXPECT_EQ(drivenBy(*pedals.front()), truck);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedGame, HitchLevels, testing::ValuesIn(kLevels),

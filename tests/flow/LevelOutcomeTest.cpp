@@ -4,12 +4,13 @@
 #include "FlowFixture.h"
 #include "audio/AudioListener.h"
 #include "flow/LevelOutcome.h"
+#include "flow/MoodManager.h"
 
 namespace hh::test {
 namespace {
 
 constexpr const char* kLevel = R"({ "objects": [
-  { "name": "Flow", "components": [{ "type": "LevelOutcome" }] },
+  { "name": "Flow", "components": [{ "type": "LevelOutcome" }, { "type": "MoodManager" }] },
   { "name": "Camera", "components": [{ "type": "AudioListener" }] },
   { "name": "All Audio Sources" },
   { "name": "FailPanel", "active": false },
@@ -84,6 +85,77 @@ TEST_F(LevelOutcomeTest, AnEarnedCompletionCannotTurnIntoAFailure) {
   EXPECT_EQ(engine.timeScale(), 1.0f);
   EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete")));
   EXPECT_TRUE(at("Complete").activeSelf());
+}
+
+// A traffic crash decides the level when it happens; its panel follows 2 s later.
+TEST_F(LevelOutcomeTest, AnEarnedFailureCannotTurnIntoACompletion) {
+  setInt("MHorse", 1);
+  setInt("HLevel", 6);
+  load(kLevel);
+  EXPECT_TRUE(LevelOutcome::earnFailure(engine));
+  EXPECT_FALSE(LevelOutcome::earnCompletion(engine));
+  EXPECT_FALSE(LevelOutcome::completeLevel(engine, &at("Complete"), "Success"));
+  EXPECT_FALSE(at("Complete").activeSelf());
+  EXPECT_EQ(getInt("CamelUnlockMission"), 0);
+  EXPECT_TRUE(LevelOutcome::failLevel(engine, &at("FailPanel"), {}));
+  EXPECT_TRUE(at("FailPanel").activeSelf());
+  EXPECT_FALSE(LevelOutcome::failLevel(engine, &at("TimeUp"), {}));
+}
+
+// The win is written when it is earned: the next level opens when the level played is the newest
+// one, the next mode after a mode's last level; a replay writes nothing.
+TEST_F(LevelOutcomeTest, AWinOpensWhatItEarnsAtOnce) {
+  struct Case {
+    const char *modeKey, *levelKey, *unlockKey;
+    int level, unlocked, unlockedAfter;
+    const char* flag;  // written 1 by the win, or nullptr
+  };
+  const Case cases[] = {
+      {"MCow", "CLevel", "CUnlockLevels", 2, 2, 3, nullptr},
+      {"MCow", "CLevel", "CUnlockLevels", 2, 4, 4, nullptr},  // a replay
+      {"MCow", "CLevel", "CUnlockLevels", 5, 5, 5, "TigerUnlockMission"},
+      {"MHorse", "HLevel", "HUnlockLevels", 6, 6, 6, "CamelUnlockMission"},
+      {"MDog", "DogLevel", "DogUnlockLevels", 4, 4, 5, nullptr},
+      {"MSheep", "SLevel", "SUnlockLevels", 7, 5, 5, nullptr},  // an edited store
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modeKey) + " " + std::to_string(c.level));
+    engine.clearScene();
+    for (const char* k : {"MHorse", "MLion", "MSheep", "MCow", "MDeer", "MDog"})
+      setInt(k, 0);
+    for (const char* f : {"CamelUnlockMission", "TigerUnlockMission", "SheepUnlockMission"})
+      setInt(f, 0);
+    setInt(c.modeKey, 1);
+    setInt(c.levelKey, c.level);
+    setInt(c.unlockKey, c.unlocked);
+    load(kLevel);
+    EXPECT_TRUE(LevelOutcome::earnCompletion(engine));
+    EXPECT_TRUE(LevelOutcome::earnCompletion(engine));  // a zone that stays full: once only
+    EXPECT_EQ(getInt(c.unlockKey), c.unlockedAfter);
+    if (c.flag) {
+      EXPECT_EQ(getInt(c.flag), 1) << c.flag;
+    }
+  }
+}
+
+// A delivery logs "Success" as it completes the level; the success panel's next does not log it
+// again, while a level whose completion logs nothing (a parking bay) gets it from next, once.
+TEST_F(LevelOutcomeTest, SuccessIsLoggedOncePerLevel) {
+  load(kLevel);
+  MoodManager& flow = *at("Flow").getComponent<MoodManager>();
+  EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete"), "Success"));
+  flow.Success();
+  flow.Success();
+  frames(2);
+  EXPECT_EQ(analytics.takeDelivered(), std::vector<std::string>{"Success"});
+  engine.clearScene();
+  load(kLevel);
+  EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete")));
+  MoodManager& next = *at("Flow").getComponent<MoodManager>();
+  next.Success();
+  next.Success();
+  frames(2);
+  EXPECT_EQ(analytics.takeDelivered(), std::vector<std::string>{"Success"});
 }
 
 TEST_F(LevelOutcomeTest, ANewLevelDecidesAfresh) {

@@ -41,13 +41,14 @@ class MoodManagerFlowTest : public FlowTest {
   }
 };
 
+// Next writes no unlock count (the win has, LevelOutcome): every count stays at the 0 set here.
 TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
   const NextCase cases[] = {
       {"MHorse",
        "HLevel",
        5,
        "Gameplay",
-       {{"HLevel", 6}, {"HUnlockLevels", 6}, {"CamelUnlockMission", 0}},
+       {{"HLevel", 6}, {"HUnlockLevels", 0}, {"CamelUnlockMission", 0}},
        {"Horse_Level5complete"}},
       {"MHorse",
        "HLevel",
@@ -59,7 +60,7 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
        "LLevel",
        3,
        "Gameplay",
-       {{"LLevel", 4}, {"LUnlockLevels", 4}},
+       {{"LLevel", 4}, {"LUnlockLevels", 0}},
        {"Lion_Level3complete"}},
       {"MLion", "LLevel", 5, "LevelSelection", {{"LLevel", 5}, {"LUnlockLevels", 0}}, {}},
       {"MSheep", "SLevel", 5, "LevelSelection", {{"SLevel", 5}, {"SUnlockLevels", 0}}, {}},
@@ -68,7 +69,7 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
        "CLevel",
        1,
        "Gameplay",
-       {{"CLevel", 2}, {"CUnlockLevels", 2}},
+       {{"CLevel", 2}, {"CUnlockLevels", 0}},
        {"Camal_Level1complete"}},
       {"MCow",
        "CLevel",
@@ -80,14 +81,14 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
        "DLevel",
        4,
        "Gameplay",
-       {{"DLevel", 5}, {"DUnlockLevels", 5}},
+       {{"DLevel", 5}, {"DUnlockLevels", 0}},
        {"Deer_Level4complete"}},
       {"MDeer", "DLevel", 5, "LevelSelection", {{"SheepUnlockMission", 1}}, {}},
       {"MDog",
        "DogLevel",
        2,
        "Gameplay",
-       {{"DogLevel", 3}, {"DogUnlockLevels", 3}},
+       {{"DogLevel", 3}, {"DogUnlockLevels", 0}},
        {"Dog_Level2complete"}},
       {"MDog", "DogLevel", 5, "LevelSelection", {{"DogLevel", 5}, {"BeerUnlockMission", 0}}, {}},
       // Level 0 (never played through the panels) still advances: 0 is below the last level.
@@ -95,7 +96,7 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
        "DogLevel",
        0,
        "Gameplay",
-       {{"DogLevel", 1}, {"DogUnlockLevels", 1}},
+       {{"DogLevel", 1}, {"DogUnlockLevels", 0}},
        {"Dog_Level0complete"}},
   };
   addAdManager(true);  // kept across the loads below
@@ -120,21 +121,21 @@ TEST_F(MoodManagerFlowTest, NextFollowsTheProgressionTable) {
   }
 }
 
-// Fault mended: next wrote the new level number as the unlock count, so replaying an early level
-// locked the levels opened after it.
-TEST_F(MoodManagerFlowTest, NextNeverLowersTheUnlockCount) {
+// Next leaves the unlock count as the win left it: a replayed level never raises it, and a
+// count below the level played is not raised either (only the win of the newest level does).
+TEST_F(MoodManagerFlowTest, NextLeavesTheUnlockCountAsTheWinLeftIt) {
   struct Case {
     const char* modeKey;
     const char* levelKey;
     const char* unlockKey;
-    int level, unlocked, unlockedAfter;
+    int level, unlocked;
   };
   const Case cases[] = {
-      {"MHorse", "HLevel", "HUnlockLevels", 1, 5, 5},  // a replay of level 1
-      {"MHorse", "HLevel", "HUnlockLevels", 4, 6, 6},
-      {"MHorse", "HLevel", "HUnlockLevels", 3, 3, 4},  // the newest level: the next one opens
-      {"MDog", "DogLevel", "DogUnlockLevels", 2, 5, 5},
-      {"MCow", "CLevel", "CUnlockLevels", 1, 0, 2},
+      {"MHorse", "HLevel", "HUnlockLevels", 1, 5},  // a replay of level 1
+      {"MHorse", "HLevel", "HUnlockLevels", 4, 6},
+      {"MHorse", "HLevel", "HUnlockLevels", 3, 4},  // the newest level, after its win
+      {"MDog", "DogLevel", "DogUnlockLevels", 2, 5},
+      {"MCow", "CLevel", "CUnlockLevels", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.modeKey) + " level " + std::to_string(c.level));
@@ -148,7 +149,7 @@ TEST_F(MoodManagerFlowTest, NextNeverLowersTheUnlockCount) {
     frames(1);
     EXPECT_EQ(scene(), "Gameplay");
     EXPECT_EQ(getInt(c.levelKey), c.level + 1);
-    EXPECT_EQ(getInt(c.unlockKey), c.unlockedAfter);
+    EXPECT_EQ(getInt(c.unlockKey), c.unlocked);
   }
 }
 

@@ -60,14 +60,18 @@ class ManagerActionsTest : public MissionTest {
 };
 
 // Level 2 leads the scene's `anim` (Herd/A1). The up button is locked for exactly the 2.7 s the
-// action plays; kick still works then, and locks itself for 1 s.
+// action plays, though its release still returns the animal to rest; kick still works then,
+// and locks itself for 1 s.
 TEST_F(ManagerActionsTest, UpAndKickLockTheirButtonsWhileTheActionPlays) {
   horse(2);
   ASSERT_TRUE(up().press());
   EXPECT_EQ(clip("Herd/A1"), "Up");
   EXPECT_FALSE(up().interactable);
-  EXPECT_FALSE(up().release());  // a locked button runs nothing, its release neither
+  // The release of the press that ran comes through the lock: the animal goes back to rest.
+  EXPECT_TRUE(up().release());
+  EXPECT_EQ(clip("Herd/A1"), "Idle");
   EXPECT_FALSE(up().press());    // the second press is impossible
+  EXPECT_FALSE(up().release());  // and its release runs nothing
   runFor(1);
   EXPECT_TRUE(kick().click());
   EXPECT_EQ(clip("Herd/A1"), "Kick");

@@ -157,8 +157,8 @@ TEST_F(TruckZonesTest, ParkingGaugeCompletesOnTheHundredAndNinetyNinthStay) {
   EXPECT_EQ(gauge(), 1.0f);
   EXPECT_EQ(z(), 1);
   EXPECT_FALSE(active("HUD/Fill"));
-  EXPECT_EQ(engine.findPath("HUD/Frame"), nullptr);  // destroyed at the end of that frame
-  EXPECT_TRUE(active("VehicleCam"));                 // no completion yet
+  EXPECT_FALSE(active("HUD/Frame"));  // hidden, kept for the goals that share it
+  EXPECT_TRUE(active("VehicleCam"));  // no completion yet
   EXPECT_FALSE(active("Parking/Done"));
 
   steps(1);  // the 200th: the completion actions and the zone's completion
@@ -335,16 +335,17 @@ TEST_F(TruckZonesTest, HitchReplacesTheTruckPerMode) {
   }
 }
 
-// Level objects refer to the truck after the hitch has removed it, and to the gauge frame after
-// the parking gauge destroyed it: missing handles, nothing happens.
-TEST_F(TruckZonesTest, DestroyedFrameAndTruckAreMissingHandles) {
+// The parking gauge hides the shared frame and keeps it; level objects refer to the truck after
+// the hitch has removed it: a missing handle, nothing happens.
+TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   start("MHorse", "HLevel", 2);
   driveInto("Parking");
   steps(1 + 199);
-  ASSERT_EQ(engine.findPath("HUD/Frame"), nullptr);
+  ASSERT_NE(engine.findPath("HUD/Frame"), nullptr);
+  ASSERT_FALSE(active("HUD/Frame"));
   debugLines();
   driveInto("Hitch");
-  steps(1 + 10);  // the hitch gauge shows a frame that is gone: it counts on, quietly
+  steps(1 + 10);  // the hitch gauge counts on, quietly
   EXPECT_TRUE(debugLines().empty());
   steps(1);  // full at 1: the hitch completes at once
   ASSERT_EQ(engine.findPath("Truck"), nullptr);

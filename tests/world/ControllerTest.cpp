@@ -276,10 +276,12 @@ TEST_F(ControllerTest, ActionButtonsDriveTheLedAnimalAndLockWhileItActs) {
   auto& clip = get<Animation>("Horse");
   ASSERT_TRUE(up.press());
   EXPECT_EQ(clip.clip, "Up");
-  EXPECT_FALSE(up.release());  // locked while it rears: the release does not cut it short
+  // Locked while it rears, but the release of the press comes through: back to rest at once.
+  EXPECT_TRUE(up.release());
+  EXPECT_EQ(clip.clip, "Idle");
   runFor(1);
   EXPECT_FALSE(up.press());
-  EXPECT_EQ(clip.clip, "Up");
+  EXPECT_EQ(clip.clip, "Idle");
   runFor(1.8);
   EXPECT_EQ(clip.clip, "Idle");
   EXPECT_TRUE(up.press());  // unlocked: it rears again

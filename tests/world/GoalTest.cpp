@@ -146,13 +146,37 @@ TEST_F(GoalTest, EachAnimalIsDeliveredOnceAndTheLevelCompletesOnce) {
   EXPECT_TRUE(active("Canvas/Complete"));
   get<Image>("Canvas/Gauge").color = Color{};  // to see whether it is faded again
 
-  place("Pony", {0, 0.5f, 10});  // a second animal is paid for; the full gauge stays hidden
+  place("Pony", {0, 0.5f, 10});  // a second animal after the win: paid nothing, nothing shown
   steps(2);
-  EXPECT_EQ(price(), 400);
+  EXPECT_EQ(price(), 200);
+  EXPECT_TRUE(logged(debugLines(), "detectanimal: the level is decided; the arrival pays nothing"));
   EXPECT_FALSE(active("Canvas/Gauge"));
   EXPECT_EQ(getInt("HUnlockLevels"), 4);  // the first delivery's unlock only
   runFor(6);
   EXPECT_EQ(analytics.takeDelivered(), std::vector<std::string>{"Success"});
+}
+
+// A goal that names its animal takes no other: the pony (a seat riding on a truck, say) walks in
+// and out unpaid; the horse then completes the level.
+TEST_F(GoalTest, AGoalThatNamesItsAnimalTakesNoOther) {
+  play(kModes[kBear], 1, 1);
+  load(kDelivery);
+  get<detectanimal>("Goal").accepts = {ObjectRef(&at("Horse"))};
+  steps(1);
+  place("Pony", {0, 0.5f, 10});
+  steps(2);
+  runFor(6);
+  EXPECT_EQ(price(), 0);
+  EXPECT_FALSE(active("Canvas/Gauge"));
+  EXPECT_FALSE(active("Canvas/Complete"));
+  EXPECT_EQ(getInt("LUnlockLevels"), 1);
+  EXPECT_TRUE(logged(debugLines(), "detectanimal: Pony is not what the goal Goal waits for"));
+  place("Horse", {0, 0.5f, 10});
+  steps(2);
+  EXPECT_EQ(price(), 200);
+  EXPECT_EQ(getInt("LUnlockLevels"), 2);
+  runFor(5.1);
+  EXPECT_TRUE(active("Canvas/Complete"));
 }
 
 TEST_F(GoalTest, OnlyAnimalsArriveAndAFailedLevelPaysNothing) {

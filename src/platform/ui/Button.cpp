@@ -34,9 +34,12 @@ bool Button::press() {
 }
 
 bool Button::release() {
-  // A release always ends the hold, so a control disabled mid-press does not stick.
+  // A release always ends the hold, so a control disabled mid-press does not stick; and the
+  // release of a press that ran is delivered even when the button has been locked or hidden
+  // since, so what the press started is ended.
+  bool pressed = held_;
   held_ = false;
-  if (!canBePressed()) return false;
+  if (!attached() || (!pressed && !canBePressed())) return false;
   run(onRelease);
   return true;
 }

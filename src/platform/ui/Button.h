@@ -1,7 +1,8 @@
 #pragma once
 // A screen button. Tapping runs its click bindings; held controls (pedals, action buttons) use
 // the press and release bindings. Nothing runs unless the button's object is active in the
-// hierarchy and the button is interactable.
+// hierarchy and the button is interactable; only the release of a press that ran comes through
+// a lock or a hide in between, so a held action is always ended.
 //
 // In data, a binding is { "target": "Path/To/Object", "call": "TypeName.Operation", "arg": 3 };
 // "arg" is optional and must fit the operation's argument. Without "target" the binding calls
@@ -32,7 +33,8 @@ class Button : public Component {
   bool interactable = true;
   std::vector<ButtonBinding> onClick, onPress, onRelease;
 
-  // Each returns false (and runs nothing) when the button is inactive or not interactable.
+  // Each returns false (and runs nothing) when the button is inactive or not interactable,
+  // except the release of a press that ran, which always runs its bindings.
   bool click();
   bool press();
   bool release();
