@@ -73,7 +73,9 @@
 #include "world/ArrowTarget.h"
 #include "world/Gameover.h"
 #include "world/Human_Controller.h"
+#include "world/Gait.h"
 #include "world/Human_Controller1.h"
+#include "world/VehicleModel.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
 #include "world/On_Obj.h"
@@ -188,6 +190,8 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<trafficcontrold>("trafficcontrold", "Behaviour");
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
+  r.add<Gait>("Gait", "Behaviour");
+  r.add<VehicleModel>("VehicleModel", "Behaviour");
   r.add<Race_UpDown>("Race_UpDown", "Behaviour");
   r.add<transparenteffect>("transparenteffect", "Behaviour");
   r.add<Obj_off>("Obj_off", "Behaviour");

@@ -4,9 +4,11 @@
 //     spawn to the first frame (as the game logs it) and to its exit;
 //   - frames per second at 1280x720 of a busy generated level (about 550 primitive meshes:
 //     trees, buildings, trucks with trailers, animals, with a full in-level screen on top), of
-//     the game's busiest level at 1280x720 and 1920x1080, and of the game's own busiest screen
-//     (the level selection scene).
+//     every game level at 1920x1080 with the 3D view's resolution chosen from the frame time
+//     (the slowest named, then measured again at full view resolution and at 1280x720), and of
+//     the game's own busiest screen (the level selection scene).
 // Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/hh_window_bench
+// (on two cores: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run ...)
 // (Mesa's llvmpipe there: the figures are those of the software renderer).
 
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/GameApp.h"
@@ -257,13 +260,13 @@ void levelSelectionFps(const BenchData& data) {
               game.refreshLayout().nodes().size(), framesPerSecond(game, 300));
 }
 
-// The game's own levels as a player sees them. The busiest is the one with the most meshes in
-// view a moment after it starts, over all 31; then its frames per second while its truck or
-// animal moves (W held), at 1280x720 and at 1920x1080.
+// The game's own levels as a player sees them, every one of the 31 at 1920x1080 with the 3D
+// view's resolution chosen automatically (as a player's window does), while its truck or animal
+// moves (W held); then the slowest again at full view resolution, and at 1280x720.
 struct LevelInPlay {
   std::size_t mode = 0;
   int level = 1;
-  int meshes = 0;
+  double fps = 0;
 };
 
 void playLevel(hh::HeadlessDriver& driver, const LevelInPlay& l, int warmUpFrames) {
@@ -275,38 +278,59 @@ void playLevel(hh::HeadlessDriver& driver, const LevelInPlay& l, int warmUpFrame
   driver.execute({{"cmd", "step"}, {"frames", warmUpFrames}});
 }
 
-LevelInPlay busiestLevel(const BenchData& data) {
-  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("levels"));
-  hh::GameApp app(options, options.dataDir);
-  hh::WindowedGame game(app, options);
-  LevelInPlay busiest;
-  for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
-    for (int level = 1; level <= hh::kModes[m].levels; ++level) {
-      LevelInPlay l{m, level, 0};
-      playLevel(game.driver(), l, 30);
-      l.meshes = game.sceneRenderer().drawnMeshes();
-      if (l.meshes > busiest.meshes) busiest = l;
-    }
-  }
-  return busiest;
+// Frames per second of one level in play, past its loading panel, with W held.
+double levelFps(hh::WindowedGame& game, const LevelInPlay& l, int frames) {
+  playLevel(game.driver(), l, 270);
+  game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+  double fps = framesPerSecond(game, frames);
+  game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
+  return fps;
+}
+
+const char* modeName(const LevelInPlay& l) {
+  return hh::WalkthroughRoute::modeName(static_cast<int>(l.mode));
 }
 
 void gameplayFps(const BenchData& data) {
-  LevelInPlay busiest = busiestLevel(data);
-  const char* mode = hh::WalkthroughRoute::modeName(static_cast<int>(busiest.mode));
-  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+  LevelInPlay slowest;
+  slowest.fps = 1e9;
+  {
+    hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("levels"));
+    options.width = 1920;
+    options.height = 1080;
+    options.sizeSet = true;
+    hh::GameApp app(options, options.dataDir);
+    hh::WindowedGame game(app, options);
+    game.viewScale().setFixed(0);
+    std::printf("every level at %dx%d, 3D view resolution automatic:\n",
+                game.window().drawableWidth(), game.window().drawableHeight());
+    for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
+      for (int level = 1; level <= hh::kModes[m].levels; ++level) {
+        LevelInPlay l{m, level, 0};
+        l.fps = levelFps(game, l, 180);
+        std::printf("  %s %d: %.1f frames/s (view at %.0f %%, %d meshes)\n", modeName(l),
+                    level, l.fps, game.viewScale().scale() * 100,
+                    game.sceneRenderer().drawnMeshes());
+        if (l.fps < slowest.fps) slowest = l;
+      }
+    }
+    std::printf("slowest level at 1920x1080: %s %d, %.1f frames/s\n", modeName(slowest),
+                slowest.level, slowest.fps);
+  }
+  for (auto [width, height, scale] : {std::tuple{1920, 1080, 1.0f}, std::tuple{1280, 720, 0.0f}}) {
     hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("gameplay"));
     options.width = width;
     options.height = height;
     options.sizeSet = true;
     hh::GameApp app(options, options.dataDir);
     hh::WindowedGame game(app, options);
-    playLevel(game.driver(), busiest, 270);  // past the level's loading panel
-    game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
-    double fps = framesPerSecond(game, 300);
-    std::printf("busiest game level (%s %d), %d meshes + in-level screen, %dx%d: %.1f frames/s\n",
-                mode, busiest.level, game.sceneRenderer().drawnMeshes(),
-                game.window().drawableWidth(), game.window().drawableHeight(), fps);
+    game.viewScale().setFixed(scale);
+    double fps = levelFps(game, slowest, 300);
+    std::printf("slowest level (%s %d), %d meshes + in-level screen, %dx%d, view at %.0f %%: "
+                "%.1f frames/s\n",
+                modeName(slowest), slowest.level, game.sceneRenderer().drawnMeshes(),
+                game.window().drawableWidth(), game.window().drawableHeight(),
+                game.viewScale().scale() * 100, fps);
   }
 }
 

@@ -10,6 +10,8 @@
 //   "MusicVolume"  0..10, the volume of the looping sounds (absent: 10)
 //   "Fullscreen"   1 = the window fills the screen
 //   "WindowWidth", "WindowHeight"  the window's size in pixels (absent: the default size)
+//   "ViewDetail"   the 3D view's resolution in percent of the window's, 50..100 (absent or 0:
+//                  automatic, from the measured frame time)
 
 namespace hh {
 
@@ -23,6 +25,8 @@ struct PlayerSettings {
   static constexpr const char* kFullscreenKey = "Fullscreen";
   static constexpr const char* kWidthKey = "WindowWidth";
   static constexpr const char* kHeightKey = "WindowHeight";
+  static constexpr const char* kViewDetailKey = "ViewDetail";
+  static constexpr int kMinViewDetail = 50;
   static constexpr int kMaxVolume = 10;
 
   bool soundOn = true;
@@ -31,8 +35,10 @@ struct PlayerSettings {
   int musicVolume = kMaxVolume;
   bool fullscreen = false;
   int width = 0, height = 0;  // 0 x 0: the default size
+  int viewDetail = 0;         // percent; 0 automatic
 
-  // Stored volumes outside 0..kMaxVolume read clamped; a size with a side below 1 reads 0 x 0.
+  // Stored volumes outside 0..kMaxVolume read clamped; a size with a side below 1 reads 0 x 0; a
+  // view detail of 1 or more reads clamped to kMinViewDetail..100, below 1 automatic.
   static PlayerSettings read(const Preferences& prefs);
   bool operator==(const PlayerSettings&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Preferences.h"
 #include "render/AudioMixer.h"
+#include "render/ViewScale.h"
 #include "render/Window.h"
 
 namespace hh {
@@ -14,6 +15,11 @@ void SettingsSync::apply() {
   };
   mixer_.setMuted(!now.soundOn);
   mixer_.setVolumes(level(true, now.soundVolume), level(now.musicOn, now.musicVolume));
+  if (now.viewDetail > 0) {
+    view_.setFixed(static_cast<float>(now.viewDetail) / 100);
+  } else {
+    view_.setFixed(display_ ? 0.0f : 1.0f);
+  }
   if (display_ && applied_) {
     if (now.width != applied_->width || now.height != applied_->height) {
       if (now.width > 0) window_.setSize(now.width, now.height);

@@ -5,7 +5,9 @@
 //   - the sound switch and volume, the music switch and volume (the looping sounds): always;
 //   - fullscreen and the window size: only changes made while the game runs, and only when
 //     `display` is on. The window opened as the stored settings or the command line said, and
-//     a screenshot run keeps the size it was asked for.
+//     a screenshot run keeps the size it was asked for;
+//   - the 3D view's detail: a fixed percentage always; automatic only with `display` on (a
+//     screenshot run draws its automatic view at full resolution, the same on every machine).
 
 #include <optional>
 
@@ -15,12 +17,14 @@ namespace hh {
 
 class AudioMixer;
 class Preferences;
+class ViewScale;
 class Window;
 
 class SettingsSync {
  public:
-  SettingsSync(Preferences& prefs, Window& window, AudioMixer& mixer, bool display)
-      : prefs_(prefs), window_(window), mixer_(mixer), display_(display) {}
+  SettingsSync(Preferences& prefs, Window& window, AudioMixer& mixer, ViewScale& view,
+               bool display)
+      : prefs_(prefs), window_(window), mixer_(mixer), view_(view), display_(display) {}
 
   void apply();
   // Flips the stored fullscreen switch (the F11 key).
@@ -30,6 +34,7 @@ class SettingsSync {
   Preferences& prefs_;
   Window& window_;
   AudioMixer& mixer_;
+  ViewScale& view_;
   bool display_;
   std::optional<PlayerSettings> applied_;
 };

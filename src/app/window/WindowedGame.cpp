@@ -84,7 +84,7 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) mixer_->openDevice();
   input_ = std::make_unique<WindowInput>(app.engine().input());
   settings_ = std::make_unique<SettingsSync>(app.engine().prefs(), *window_, *mixer_,
-                                             options.screenshot.empty());
+                                             viewScale_, options.screenshot.empty());
   settings_->apply();
   safeTop_ =
       Settings::global().at("screen.keepBannerClear") == true ? AdOverlay::kBannerHeight : 0.0f;
@@ -140,7 +140,13 @@ void WindowedGame::draw() {
   shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
   const AdOverlay* ad = fullScreenAd();
   if (!ad || adChoice_ >= ad->choices.size()) adChoice_ = 0;
-  scene_->draw(engine, window_->drawableWidth(), window_->drawableHeight());
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (lastDrawn_ && !capturing_) {
+    viewScale_.noteFrame(static_cast<double>(now - lastDrawn_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
+  }
+  lastDrawn_ = now;
+  scene_->draw(engine, window_->drawableWidth(), window_->drawableHeight(), viewScale_.scale());
   window_->beginFrame();
   UiRect focused = focus.focusRect();
   widgets_->draw(layout_, *ImGui::GetBackgroundDrawList(), input_->pointer().held(),

@@ -45,6 +45,7 @@
 #include "render/AdOverlay.h"
 #include "render/PixelImage.h"
 #include "render/UiLayout.h"
+#include "render/ViewScale.h"
 #include "render/Window.h"
 
 union SDL_Event;
@@ -91,6 +92,8 @@ class WindowedGame {
   AudioMixer& mixer() { return *mixer_; }
   WindowInput& input() { return *input_; }
   SceneRenderer& sceneRenderer() { return *scene_; }
+  // The 3D view's resolution (the settings set it each frame they change).
+  ViewScale& viewScale() { return viewScale_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 
@@ -133,6 +136,8 @@ class WindowedGame {
   std::unique_ptr<ClipLibrary> clips_;
   std::unique_ptr<AudioMixer> mixer_;
   std::unique_ptr<WindowInput> input_;
+  ViewScale viewScale_;
+  unsigned long long lastDrawn_ = 0;  // performance counter at the last drawn frame's start
   std::unique_ptr<SettingsSync> settings_;
   std::unique_ptr<Walkthrough> bot_;
   unsigned long long lastCounter_ = 0;

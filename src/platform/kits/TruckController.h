@@ -30,6 +30,8 @@ class TruckController : public Behaviour {
   float throttle() const { return throttle_; }
   float steering() const { return steer_; }
   float brake() const { return brake_; }
+  // Degrees the front wheels are turned (positive: to the right).
+  float wheelAngle() const { return wheelAngle_; }
   // Forward speed in m/s (negative when reversing).
   float speed() const;
   bool hasDriveInput() const;

@@ -14,6 +14,7 @@
 #include "render/PrimitiveMesh.h"
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
+#include "scene/Model.h"
 
 namespace hh {
 namespace {
@@ -83,19 +84,56 @@ Mat4 model(Vec3 p, Quat r, Vec3 s, std::array<float, 9>& normal) {
   return m;
 }
 
+Mat4 trs(Vec3 p, Quat r, Vec3 s) {
+  std::array<float, 9> unused{};
+  return model(p, r, s, unused);
+}
+
+// The normal matrix of a transform's upper 3x3 (inverse transpose), for parts under scaled
+// parents.
+std::array<float, 9> normalMatrix(const Mat4& m) {
+  float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+  float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+  float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+  float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  float inv = std::abs(det) > 1e-12f ? 1 / det : 0;
+  // Inverse transpose, column-major: column j holds row j of the inverse.
+  return {(e * i - f * h) * inv, (c * h - b * i) * inv, (b * f - c * e) * inv,
+          (f * g - d * i) * inv, (a * i - c * g) * inv, (c * d - a * f) * inv,
+          (d * h - e * g) * inv, (b * g - a * h) * inv, (a * e - b * d) * inv};
+}
+
+// Projects every point along the sun's rays `light` (toward the sun) onto the plane y = h.
+Mat4 flatten(Vec3 light, float h) {
+  Mat4 m;
+  float kx = light.x / light.y, kz = light.z / light.y;
+  m.at(0, 0) = 1;
+  m.at(0, 1) = -kx;
+  m.at(0, 3) = kx * h;
+  m.at(1, 3) = h;
+  m.at(2, 1) = -kz;
+  m.at(2, 2) = 1;
+  m.at(2, 3) = kz * h;
+  m.at(3, 3) = 1;
+  return m;
+}
+
 // Lit per vertex (the shapes are flat-faced or smooth, so it looks the same) and fogged per
 // pixel: a software renderer pays for every instruction of the pixel shader.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform vec3 uLight;
 uniform vec3 uEye;
 out float vLight;
+out vec4 vColour;
 out vec3 vWorld;
 void main() {
+  vColour = aColour;
   vWorld = (uModel * vec4(aPos, 1.0)).xyz;
   vec3 n = normalize(uNormal * aNormal);
   n = faceforward(n, vWorld - uEye, n);
@@ -107,6 +145,7 @@ void main() {
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in float vLight;
+in vec4 vColour;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEye;
@@ -116,8 +155,20 @@ out vec4 frag;
 void main() {
   vec3 d = (vWorld - uEye) * uFogDensity;
   float fog = 1.0 - exp(-dot(d, d));
-  frag = vec4(mix(uColor.rgb * vLight, uFog, fog), uColor.a);
+  vec4 c = uColor * vColour;
+  frag = vec4(mix(c.rgb * vLight, uFog, fog), c.a);
 })";
+
+// Shadows: the casters flattened onto the ground along the sun's rays, one flat tint.
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 frag;
+void main() { frag = uColor; })";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
 out float vHeight;
@@ -212,9 +263,12 @@ class ViewVolume {
 
 struct DrawItem {
   const MeshRenderer* renderer;
-  int shape;
+  int shape;  // -1: the renderer's model
   float distance;
+  bool casts;  // casts a shadow on the ground
 };
+
+constexpr int kModelShape = -1;
 
 Vec3 horizonOf(Color c) {
   return {c.r * 0.6f + 0.4f, c.g * 0.6f + 0.4f, c.b * 0.6f + 0.4f};
@@ -228,6 +282,7 @@ constexpr float kNear = 0.3f, kFar = 1000.0f;
 SceneRenderer::SceneRenderer() {
   program_ = link(kMeshVertex, kMeshFragment);
   skyProgram_ = link(kSkyVertex, kSkyFragment);
+  shadowProgram_ = link(kShadowVertex, kShadowFragment);
   glGenVertexArrays(1, &skyVao_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
@@ -256,9 +311,48 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
   }
+  for (auto& [model, m] : models_) {
+    glDeleteBuffers(1, &m.mesh.vbo);
+    glDeleteVertexArrays(1, &m.mesh.vao);
+  }
+  glDeleteProgram(shadowProgram_);
   glDeleteVertexArrays(1, &skyVao_);
+  if (target_) {
+    glDeleteFramebuffers(1, &target_);
+    glDeleteRenderbuffers(1, &targetColour_);
+    glDeleteRenderbuffers(1, &targetDepth_);
+  }
   glDeleteProgram(program_);
   glDeleteProgram(skyProgram_);
+}
+
+const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
+  auto found = models_.find(&model);
+  if (found != models_.end()) return found->second;
+  ModelMesh& m = models_[&model];
+  std::vector<ModelVertex> all;
+  for (const ModelPart& part : model.parts()) {
+    m.parts.emplace_back(static_cast<int>(all.size()), static_cast<int>(part.vertices.size()));
+    all.insert(all.end(), part.vertices.begin(), part.vertices.end());
+  }
+  glGenVertexArrays(1, &m.mesh.vao);
+  glGenBuffers(1, &m.mesh.vbo);
+  glBindVertexArray(m.mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(ModelVertex)),
+               all.data(), GL_STATIC_DRAW);
+  GLsizei stride = sizeof(ModelVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
+  glBindVertexArray(0);
+  m.mesh.count = static_cast<int>(all.size());
+  return m;
 }
 
 const Camera* SceneRenderer::activeCamera(const Engine& engine) {
@@ -288,7 +382,46 @@ void SceneRenderer::drawSky(const Camera& camera) {
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height) {
+void SceneRenderer::prepareTarget(int width, int height) {
+  if (target_ && width == targetWidth_ && height == targetHeight_) return;
+  if (!target_) {
+    glGenFramebuffers(1, &target_);
+    glGenRenderbuffers(1, &targetColour_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            targetDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetWidth_ = width;
+  targetHeight_ = height;
+}
+
+void SceneRenderer::draw(const Engine& engine, int width, int height, float viewScale) {
+  int scaledWidth = static_cast<int>(std::lround(static_cast<float>(width) * viewScale));
+  int scaledHeight = static_cast<int>(std::lround(static_cast<float>(height) * viewScale));
+  if (viewScale >= 0.999f || scaledWidth < 16 || scaledHeight < 16) {
+    drawScene(engine, width, height);
+    return;
+  }
+  prepareTarget(scaledWidth, scaledHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  drawScene(engine, scaledWidth, scaledHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   drawn_ = 0;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -297,10 +430,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   const Camera* camera = activeCamera(engine);
   if (!camera || width <= 0 || height <= 0) {
     glClearColor(0.12f, 0.13f, 0.15f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // A software renderer pays for every pixel it shades: opaque shapes go nearest first, so
   // hidden ones fail the depth test before shading, and the horizon's ground and the sky only
@@ -314,17 +447,29 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
 
   std::vector<DrawItem> opaque, blended;
   float lowest = 1e9f;
+  // The ground shadows fall on: the top of the widest flat thing (the level's ground plane).
+  float groundTop = 0, widest = -1;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const MeshRenderer* r : o.getComponents<MeshRenderer>()) {
       if (!r->enabled()) continue;
-      int shape = shapeIndex(r->shape);
+      const Model* m = r->model();
+      int shape = m ? kModelShape : shapeIndex(r->shape);
       Vec3 p = o.transform().position();
       Vec3 s = o.transform().lossyScale();
-      lowest = std::min(lowest, p.y - halfHeight(shape) * std::abs(s.y));
+      float below = m ? m->depthBelowOrigin() : halfHeight(shape);
+      lowest = std::min(lowest, p.y - below * std::abs(s.y));
+      float thickness = m ? 1e9f : 2 * halfHeight(shape) * std::abs(s.y);
+      float footprint = std::abs(s.x * s.z) * (shape == kPlane ? 100.0f : 1.0f);
+      if (thickness < 0.3f && footprint > widest) {
+        widest = footprint;
+        groundTop = p.y + thickness / 2;
+      }
       float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      if (!volume.sees(p, boundingRadius(shape) * reach)) continue;
-      DrawItem item{r, shape, distance(p, eye)};
+      if (!volume.sees(p, (m ? m->radius() : boundingRadius(shape)) * reach)) continue;
+      // Flat things (roads, markings, planes) lie on the ground and cast nothing.
+      bool casts = m || (shape != kPlane && 2 * halfHeight(shape) * std::abs(s.y) > 0.12f);
+      DrawItem item{r, shape, distance(p, eye), casts};
       (r->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   });
@@ -346,23 +491,98 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   GLint modelLoc = glGetUniformLocation(program_, "uModel");
   GLint normalLoc = glGetUniformLocation(program_, "uNormal");
   GLint colorLoc = glGetUniformLocation(program_, "uColor");
+  glVertexAttrib4f(2, 1, 1, 1, 1);  // the primitive shapes' vertex colour: their material tints
 
-  auto drawShape = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
-    std::array<float, 9> normal{};
-    Mat4 m = model(p, r, s, normal);
+  auto drawMatrix = [&](const Mat4& m, const std::array<float, 9>& normal, Color c, bool mirror,
+                        const Mesh& mesh, int first, int count) {
     Mat4 mvp = vp * m;
     glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.m.data());
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, m.m.data());
     glUniformMatrix3fv(normalLoc, 1, GL_FALSE, normal.data());
     glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-    glFrontFace(s.x * s.y * s.z < 0 ? GL_CCW : GL_CW);  // a mirroring scale turns faces again
-    glBindVertexArray(meshes_[shape].vao);
-    glDrawArrays(GL_TRIANGLES, 0, meshes_[shape].count);
+    glFrontFace(mirror ? GL_CCW : GL_CW);  // a mirroring scale turns faces again
+    glBindVertexArray(mesh.vao);
+    glDrawArrays(GL_TRIANGLES, first, count);
+  };
+  auto drawShape = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
+    std::array<float, 9> normal{};
+    Mat4 m = model(p, r, s, normal);
+    drawMatrix(m, normal, c, s.x * s.y * s.z < 0, meshes_[shape], 0, meshes_[shape].count);
+  };
+  // Each part of a model: its rest pose under its parent's, turned by the renderer's pose.
+  std::vector<Mat4> partMatrices;
+  auto placeParts = [&](const MeshRenderer& r, const Mat4& root) {
+    const auto& parts = r.model()->parts();
+    partMatrices.resize(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const ModelPart& part = parts[i];
+      Mat4 local = trs(part.translation, part.rotation * r.partRotation(static_cast<int>(i)),
+                       part.scale);
+      partMatrices[i] =
+          (part.parent < 0 ? root : partMatrices[static_cast<std::size_t>(part.parent)]) * local;
+    }
   };
   auto drawItem = [&](const DrawItem& item) {
     const Transform& t = item.renderer->gameObject().transform();
-    drawShape(item.shape, t.position(), t.rotation(), t.lossyScale(), item.renderer->color());
+    Vec3 s = t.lossyScale();
+    if (item.shape == kModelShape) {
+      const ModelMesh& mesh = modelMesh(*item.renderer->model());
+      placeParts(*item.renderer, trs(t.position(), t.rotation(), s));
+      Color tint = item.renderer->color();
+      for (std::size_t i = 0; i < partMatrices.size(); ++i) {
+        auto [first, count] = mesh.parts[i];
+        if (count == 0) continue;
+        drawMatrix(partMatrices[i], normalMatrix(partMatrices[i]), tint, s.x * s.y * s.z < 0,
+                   mesh.mesh, first, count);
+      }
+    } else {
+      drawShape(item.shape, t.position(), t.rotation(), s, item.renderer->color());
+    }
     ++drawn_;
+  };
+
+  // Every caster flattened onto the ground, darkening each pixel once (the stencil counts).
+  auto drawShadows = [&](const std::vector<DrawItem>& casters, const Mat4& flat) {
+    glUseProgram(shadowProgram_);
+    GLint shadowMvp = glGetUniformLocation(shadowProgram_, "uMvp");
+    glUniform4f(glGetUniformLocation(shadowProgram_, "uColor"), 0.05f, 0.08f, 0.12f, 0.38f);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    Mat4 onGround = vp * flat;
+    auto cast = [&](const Mat4& m, const Mesh& mesh, int first, int count) {
+      Mat4 mvp = onGround * m;
+      glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, mvp.m.data());
+      glBindVertexArray(mesh.vao);
+      glDrawArrays(GL_TRIANGLES, first, count);
+    };
+    for (const DrawItem& item : casters) {
+      if (!item.casts) continue;
+      const Transform& t = item.renderer->gameObject().transform();
+      if (item.shape == kModelShape) {
+        const ModelMesh& mesh = modelMesh(*item.renderer->model());
+        placeParts(*item.renderer, trs(t.position(), t.rotation(), t.lossyScale()));
+        for (std::size_t i = 0; i < partMatrices.size(); ++i) {
+          if (mesh.parts[i].second > 0) {
+            cast(partMatrices[i], mesh.mesh, mesh.parts[i].first, mesh.parts[i].second);
+          }
+        }
+      } else {
+        const Mesh& mesh = meshes_[static_cast<std::size_t>(item.shape)];
+        cast(trs(t.position(), t.rotation(), t.lossyScale()), mesh, 0, mesh.count);
+      }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program_);
   };
 
   std::sort(opaque.begin(), opaque.end(),
@@ -372,6 +592,8 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   if (!opaque.empty() || !blended.empty()) {
     float groundY = lowest - 0.05f;
     drawShape(kPlane, {eye.x, groundY, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    // Just above the ground and the markings on it (roads' lines lie 4 cm up).
+    drawShadows(opaque, flatten(sun, (widest > 0 ? groundTop : lowest) + 0.045f));
   }
   drawSky(*camera);
   glUseProgram(program_);

@@ -8,15 +8,23 @@
 // ones, farthest first. Faces are drawn from outside only (a plane from above), and renderers
 // outside the camera's view are skipped. With no camera the frame is cleared to a dark grey.
 //
+// The view may be drawn at a lower internal resolution (a fraction of the target's size, into an
+// offscreen picture scaled up onto the target), so the screen's widgets, drawn afterwards, stay
+// at full resolution while the scene costs fewer pixels.
+//
 // Needs a current OpenGL 3.3 core context for its whole life.
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace hh {
 
 class Camera;
 class Engine;
+class MeshRenderer;
+class Model;
 
 class SceneRenderer {
  public:
@@ -25,8 +33,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws into the current framebuffer, `width` x `height` pixels.
-  void draw(const Engine& engine, int width, int height);
+  // Draws into the default framebuffer, `width` x `height` pixels; below 1, `viewScale` draws
+  // the scene at that fraction of the size and scales it up.
+  void draw(const Engine& engine, int width, int height, float viewScale = 1);
 
   // The camera the scene is drawn from, or nullptr.
   static const Camera* activeCamera(const Engine& engine);
@@ -39,11 +48,23 @@ class SceneRenderer {
     std::uint32_t vao = 0, vbo = 0;
     int count = 0;
   };
+  // A model's vertices in one buffer, each part a range of it.
+  struct ModelMesh {
+    Mesh mesh;
+    std::vector<std::pair<int, int>> parts;  // first vertex, count
+  };
+  const ModelMesh& modelMesh(const Model& model);
   void drawSky(const Camera& camera);
+  void drawScene(const Engine& engine, int width, int height);
+  // The offscreen target for a scaled view, (re)made at `width` x `height`.
+  void prepareTarget(int width, int height);
 
-  std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::map<const Model*, ModelMesh> models_;
   std::array<Mesh, kShapeCount> meshes_{};
   int drawn_ = 0;
+  std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
 };
 
 }  // namespace hh

@@ -1,0 +1,52 @@
+#pragma once
+// Poses the model of the MeshRenderer on its object the way an animal moves, each late frame:
+//   - walking (the object travels over the ground): the legs swing in diagonal pairs (LegFL with
+//     LegBR, LegFR with LegBL) by up to `swing` degrees, one cycle per `stride` metres (scaled
+//     with the object), so the gait's speed follows the animal's; the head nods and the tail
+//     sways with it;
+//   - standing still: the legs settle back to rest within about half a second and stay there;
+//   - the clip its Animation plays (found on this object or the nearest ancestor that has one):
+//     "Up" rears (the body turns up about the hind feet, the forelegs fold) for as long as the
+//     clip lasts, "Kick" kicks out the hind legs once, about 0.6 s.
+// Parts the model lacks are left alone; without a model on the object nothing happens.
+
+#include <string>
+
+#include "core/Behaviour.h"
+#include "core/Math.h"
+
+namespace hh {
+
+class Animation;
+class MeshRenderer;
+class Model;
+
+class Gait : public Behaviour {
+ public:
+  float stride = 1.6f;  // metres per full cycle of the legs at scale 1
+  float swing = 30;     // degrees either way at a walk
+
+  void lateUpdate() override;
+
+  // Where the legs are in their cycle (radians) and how far they swing now (0 at rest, 1 at a
+  // walk): what the pose is made from, for tests.
+  float phase() const { return phase_; }
+  float amount() const { return amount_; }
+
+  static void bind(TypeBuilder<Gait>& t);
+
+ private:
+  void findParts(const Model& model);
+  const Animation* clipSource() const;
+
+  const Model* model_ = nullptr;
+  int body_ = -1, legs_[4] = {-1, -1, -1, -1}, head_ = -1, tail_ = -1;
+  bool placed_ = false;
+  Vec3 last_;
+  float phase_ = 0, amount_ = 0;
+  std::string clip_;
+  int plays_ = 0;
+  float clipTime_ = 0;
+};
+
+}  // namespace hh
