@@ -71,16 +71,16 @@
 
 // Characters and world
 #include "world/ArrowTarget.h"
+#include "world/Gait.h"
 #include "world/Gameover.h"
 #include "world/Human_Controller.h"
-#include "world/Gait.h"
 #include "world/Human_Controller1.h"
-#include "world/VehicleModel.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
 #include "world/On_Obj.h"
 #include "world/Race_UpDown.h"
 #include "world/SheeepSound.h"
+#include "world/VehicleModel.h"
 #include "world/addcollider.h"
 #include "world/codeforanimal.h"
 #include "world/detectanimal.h"

@@ -308,9 +308,8 @@ void gameplayFps(const BenchData& data) {
       for (int level = 1; level <= hh::kModes[m].levels; ++level) {
         LevelInPlay l{m, level, 0};
         l.fps = levelFps(game, l, 180);
-        std::printf("  %s %d: %.1f frames/s (view at %.0f %%, %d meshes)\n", modeName(l),
-                    level, l.fps, game.viewScale().scale() * 100,
-                    game.sceneRenderer().drawnMeshes());
+        std::printf("  %s %d: %.1f frames/s (view at %.0f %%, %d meshes)\n", modeName(l), level,
+                    l.fps, game.viewScale().scale() * 100, game.sceneRenderer().drawnMeshes());
         if (l.fps < slowest.fps) slowest = l;
       }
     }
@@ -326,11 +325,12 @@ void gameplayFps(const BenchData& data) {
     hh::WindowedGame game(app, options);
     game.viewScale().setFixed(scale);
     double fps = levelFps(game, slowest, 300);
-    std::printf("slowest level (%s %d), %d meshes + in-level screen, %dx%d, view at %.0f %%: "
-                "%.1f frames/s\n",
-                modeName(slowest), slowest.level, game.sceneRenderer().drawnMeshes(),
-                game.window().drawableWidth(), game.window().drawableHeight(),
-                game.viewScale().scale() * 100, fps);
+    std::printf(
+        "slowest level (%s %d), %d meshes + in-level screen, %dx%d, view at %.0f %%: "
+        "%.1f frames/s\n",
+        modeName(slowest), slowest.level, game.sceneRenderer().drawnMeshes(),
+        game.window().drawableWidth(), game.window().drawableHeight(),
+        game.viewScale().scale() * 100, fps);
   }
 }
 

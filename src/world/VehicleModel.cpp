@@ -14,7 +14,6 @@
 namespace hh {
 namespace {
 
-
 const TruckController* steeringOf(const GameObject& o) {
   for (const GameObject* at = &o; at; at = at->parent()) {
     if (const auto* truck = at->getComponent<TruckController>()) return truck;

@@ -22,6 +22,10 @@ expect bad_frame_dt 64 "--frame-dt wants" -- --headless --frame-dt abc
 expect bad_seed 64 "--seed wants" -- --headless --seed -4
 expect malformed_scene 65 "Broken.json:3: unknown component type 'Txet'" -- \
   --headless --game-data "$root/tests/fixtures/malformed"
+expect missing_model 65 "Herd.json:3: field .model. of .MeshRenderer.: model .nowhere.: .*nowhere.glb: no such model file" -- \
+  --headless --game-data "$root/tests/fixtures/missing_model"
+expect malformed_model 65 "Herd.json:4: .*broken.glb: not a glTF 2.0 binary model" -- \
+  --headless --game-data "$root/tests/fixtures/malformed_model"
 expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-data /nonexistent
 expect bad_walkthrough 64 "--walkthrough wants MODE or MODE:LEVEL" -- --walkthrough llama --headless
 expect bad_walkthrough_level 64 "horse has levels 1 to 6, not '7'" -- --walkthrough horse:7

@@ -140,9 +140,9 @@ std::vector<unsigned char> ModelBuilder::glb() const {
     for (const auto& [colour, triangles] : part.byColour) {
       if (!materialOf.contains(colour)) {
         materialOf[colour] = static_cast<int>(materials.size());
-        materials.push_back({{"pbrMetallicRoughness",
-                              {{"baseColorFactor", colour}, {"metallicFactor", 0.0},
-                               {"roughnessFactor", 0.9}}}});
+        materials.push_back(
+            {{"pbrMetallicRoughness",
+              {{"baseColorFactor", colour}, {"metallicFactor", 0.0}, {"roughnessFactor", 0.9}}}});
       }
       std::vector<float> positions, normals;
       Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -177,9 +177,9 @@ std::vector<unsigned char> ModelBuilder::glb() const {
         }
         accessors.push_back(accessor);
       }
-      primitives.push_back({{"attributes",
-                             {{"POSITION", accessors.size() - 2}, {"NORMAL", accessors.size() - 1}}},
-                            {"material", materialOf[colour]}});
+      primitives.push_back(
+          {{"attributes", {{"POSITION", accessors.size() - 2}, {"NORMAL", accessors.size() - 1}}},
+           {"material", materialOf[colour]}});
     }
     if (!primitives.empty()) {
       node["mesh"] = meshes.size();
@@ -225,7 +225,8 @@ std::vector<unsigned char> ModelBuilder::glb() const {
 bool ModelBuilder::write(const std::string& file) const {
   std::vector<unsigned char> bytes = glb();
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -56,14 +56,14 @@ ModelBuilder horse() {
   m.ball(body, {0, 1.42f, -0.72f}, {0.37f, 0.4f, 0.4f}, coat);  // rump
   fourLegs(m, body, 0.22f, 0.72f, -0.72f, 1.15f, 0.2f, 0.13f, coat, hoof);
   int head = m.part("Head", body, {0, 1.55f, 0.9f});
-  m.box(head, {0, 0.38f, 0.18f}, {0.3f, 0.95f, 0.42f}, coat, {30, 0, 0}, 0.8f);  // neck
-  m.box(head, {0, 0.52f, 0.1f}, {0.08f, 0.9f, 0.3f}, mane, {30, 0, 0});
-  m.box(head, {0, 0.8f, 0.58f}, {0.28f, 0.3f, 0.66f}, coat, {12, 0, 0}, 0.9f);
-  m.box(head, {0, 0.74f, 0.9f}, {0.24f, 0.22f, 0.12f}, mane, {12, 0, 0});  // muzzle
-  m.box(head, {0, 0.9f, 0.7f}, {0.06f, 0.04f, 0.36f}, blaze, {12, 0, 0});
-  m.prism(head, {-0.09f, 1.02f, 0.34f}, 0.05f, 0, 0.16f, 4, coat);
-  m.prism(head, {0.09f, 1.02f, 0.34f}, 0.05f, 0, 0.16f, 4, coat);
-  eyes(m, head, {0, 0.88f, 0.52f}, 0.15f, 0.05f);
+  m.box(head, {0, 0.34f, 0.26f}, {0.32f, 0.95f, 0.44f}, coat, {40, 0, 0}, 0.8f);  // neck
+  m.box(head, {0, 0.44f, 0.12f}, {0.08f, 0.9f, 0.3f}, mane, {40, 0, 0});
+  m.box(head, {0, 0.72f, 0.74f}, {0.32f, 0.34f, 0.74f}, coat, {18, 0, 0}, 0.9f);
+  m.box(head, {0, 0.6f, 1.08f}, {0.27f, 0.25f, 0.14f}, mane, {18, 0, 0});  // muzzle
+  m.box(head, {0, 0.86f, 0.84f}, {0.07f, 0.04f, 0.4f}, blaze, {18, 0, 0});
+  m.prism(head, {-0.1f, 0.98f, 0.48f}, 0.06f, 0, 0.2f, 4, coat);
+  m.prism(head, {0.1f, 0.98f, 0.48f}, 0.06f, 0, 0.2f, 4, coat);
+  eyes(m, head, {0, 0.84f, 0.66f}, 0.17f, 0.06f);
   int tail = m.part("Tail", body, {0, 1.6f, -1.08f});
   m.box(tail, {0, -0.35f, -0.12f}, {0.14f, 0.75f, 0.12f}, mane, {-18, 0, 0}, 1.4f);
   m.repivot(body, {0, 0, -0.72f});  // rears up about the hind feet
@@ -76,11 +76,11 @@ ModelBuilder camel() {
   ModelBuilder m;
   int body = m.part("Body", -1, {});
   m.box(body, {0, 1.72f, 0}, {0.72f, 0.7f, 1.7f}, coat);
-  m.ball(body, {0, 2.12f, 0.32f}, {0.34f, 0.42f, 0.36f}, coat, 8, 5);  // front hump
+  m.ball(body, {0, 2.12f, 0.32f}, {0.34f, 0.42f, 0.36f}, coat, 8, 5);   // front hump
   m.ball(body, {0, 2.12f, -0.38f}, {0.34f, 0.42f, 0.36f}, coat, 8, 5);  // back hump
   fourLegs(m, body, 0.24f, 0.66f, -0.66f, 1.45f, 0.17f, 0.11f, coat, foot);
   int head = m.part("Head", body, {0, 1.85f, 0.85f});
-  m.box(head, {0, 0.1f, 0.32f}, {0.24f, 0.26f, 0.8f}, coat, {-30, 0, 0});  // neck, low first
+  m.box(head, {0, 0.1f, 0.32f}, {0.24f, 0.26f, 0.8f}, coat, {-30, 0, 0});   // neck, low first
   m.box(head, {0, 0.55f, 0.72f}, {0.22f, 0.75f, 0.26f}, coat, {10, 0, 0});  // then up
   m.box(head, {0, 0.92f, 0.9f}, {0.26f, 0.26f, 0.5f}, coat, {}, 0.9f);
   m.box(head, {0, 0.86f, 1.16f}, {0.22f, 0.16f, 0.06f}, dark);
@@ -100,7 +100,7 @@ ModelBuilder tiger() {
   int body = m.part("Body", -1, {});
   m.box(body, {0, 0.92f, 0}, {0.6f, 0.56f, 1.55f}, fur, {}, 0.95f);
   m.box(body, {0, 0.7f, 0.05f}, {0.5f, 0.08f, 1.3f}, white);  // belly
-  for (int i = 0; i < 5; ++i) {                                  // stripes over the back
+  for (int i = 0; i < 5; ++i) {                               // stripes over the back
     float z = 0.55f - 0.27f * static_cast<float>(i);
     m.box(body, {0, 1.205f, z}, {0.5f, 0.02f, 0.07f}, stripe, {0, 8, 0});
     m.box(body, {-0.305f, 1.0f, z}, {0.02f, 0.3f, 0.07f}, stripe, {0, 0, -12});
@@ -109,7 +109,7 @@ ModelBuilder tiger() {
   fourLegs(m, body, 0.2f, 0.58f, -0.58f, 0.72f, 0.19f, 0.14f, fur, white);
   int head = m.part("Head", body, {0, 1.0f, 0.78f});
   m.box(head, {0, 0.08f, 0.2f}, {0.46f, 0.42f, 0.4f}, fur, {}, 0.9f);
-  m.box(head, {0, -0.02f, 0.44f}, {0.26f, 0.2f, 0.16f}, white);  // muzzle
+  m.box(head, {0, -0.02f, 0.44f}, {0.26f, 0.2f, 0.16f}, white);   // muzzle
   m.box(head, {0, 0.02f, 0.53f}, {0.08f, 0.06f, 0.03f}, stripe);  // nose
   m.box(head, {0, 0.3f, 0.3f}, {0.05f, 0.02f, 0.16f}, stripe);
   m.box(head, {-0.14f, 0.28f, 0.3f}, {0.04f, 0.02f, 0.12f}, stripe, {0, 20, 0});
@@ -156,9 +156,9 @@ ModelBuilder sheep() {
   int body = m.part("Body", -1, {});
   m.ball(body, {0, 0.78f, 0}, {0.4f, 0.34f, 0.52f}, wool, 8, 5);
   // Tufts all over the fleece.
-  const Vec3 tufts[] = {{0, 1.06f, 0.2f},      {0, 1.06f, -0.2f},    {-0.3f, 0.9f, 0.25f},
-                        {0.3f, 0.9f, 0.25f},   {-0.3f, 0.9f, -0.25f}, {0.3f, 0.9f, -0.25f},
-                        {-0.36f, 0.7f, 0.0f},  {0.36f, 0.7f, 0.0f},  {0, 0.85f, -0.48f},
+  const Vec3 tufts[] = {{0, 1.06f, 0.2f},     {0, 1.06f, -0.2f},     {-0.3f, 0.9f, 0.25f},
+                        {0.3f, 0.9f, 0.25f},  {-0.3f, 0.9f, -0.25f}, {0.3f, 0.9f, -0.25f},
+                        {-0.36f, 0.7f, 0.0f}, {0.36f, 0.7f, 0.0f},   {0, 0.85f, -0.48f},
                         {0, 0.88f, 0.44f}};
   for (Vec3 t : tufts)
     m.ball(body, t, {0.17f, 0.15f, 0.17f}, wool, 6, 4);
@@ -190,7 +190,7 @@ ModelBuilder dog() {
   m.box(head, {0, 0.1f, 0.06f}, {0.16f, 0.22f, 0.16f}, coat, {30, 0, 0});
   m.box(head, {0, 0.22f, 0.14f}, {0.2f, 0.18f, 0.2f}, coat);
   m.box(head, {0, 0.17f, 0.3f}, {0.11f, 0.1f, 0.16f}, coat, {}, 0.85f);  // snout
-  m.box(head, {0, 0.2f, 0.385f}, {0.05f, 0.04f, 0.03f}, dark);          // nose
+  m.box(head, {0, 0.2f, 0.385f}, {0.05f, 0.04f, 0.03f}, dark);           // nose
   m.box(head, {-0.1f, 0.28f, 0.1f}, {0.04f, 0.14f, 0.08f}, dark, {0, 0, 15});
   m.box(head, {0.1f, 0.28f, 0.1f}, {0.04f, 0.14f, 0.08f}, dark, {0, 0, -15});
   eyes(m, head, {0, 0.26f, 0.24f}, 0.06f, 0.03f);
@@ -314,21 +314,24 @@ ModelBuilder truck() {
   m.box(body, {0, 1.45f, 1.65f}, {1.4f, 0.1f, 0.5f}, dark);     // roof light bar
   // Bed: floor and slatted sides.
   m.box(body, {0, -0.12f, -0.85f}, {2.3f, 0.22f, 4.1f}, wood);
+  constexpr Color post = rgb(0.6f, 0.1f, 0.08f);
   for (float x : {-1.1f, 1.1f}) {
-    m.box(body, {x, 0.38f, -0.85f}, {0.1f, 0.78f, 4.1f}, wood);
+    m.box(body, {x, 0.38f, -0.85f}, {0.1f, 0.78f, 4.1f}, paint);
+    m.box(body, {x * 1.005f, 0.5f, -0.85f}, {0.1f, 0.06f, 4.1f}, wood);
     for (int i = 0; i < 5; ++i) {
       m.box(body, {x * 1.01f, 0.38f, 1.0f - 0.93f * static_cast<float>(i)}, {0.1f, 0.8f, 0.1f},
-            paint);
+            post);
     }
   }
-  m.box(body, {0, 0.38f, 1.1f}, {2.3f, 0.78f, 0.1f}, wood);
+  m.box(body, {0, 0.38f, 1.1f}, {2.3f, 0.78f, 0.1f}, paint);
   m.box(body, {-1.1f, -0.2f, 1.6f}, {0.12f, 0.3f, 0.95f}, paint);  // mudguards
   m.box(body, {1.1f, -0.2f, 1.6f}, {0.12f, 0.3f, 0.95f}, paint);
   m.box(body, {-1.1f, -0.2f, -1.6f}, {0.12f, 0.3f, 0.95f}, paint);
   m.box(body, {1.1f, -0.2f, -1.6f}, {0.12f, 0.3f, 0.95f}, paint);
   int gate = m.part("Tailgate", body, {0, -0.02f, -2.88f});  // the hinge at the bed's floor
-  m.box(gate, {0, 0.4f, 0}, {2.3f, 0.8f, 0.08f}, wood);
-  m.box(gate, {0, 0.78f, -0.01f}, {2.3f, 0.06f, 0.1f}, paint);
+  m.box(gate, {0, 0.4f, 0}, {2.3f, 0.8f, 0.08f}, paint);
+  m.box(gate, {0, 0.78f, -0.01f}, {2.3f, 0.06f, 0.1f}, post);
+  m.box(gate, {0, 0.45f, -0.045f}, {1.9f, 0.05f, 0.01f}, wood);
   m.box(gate, {-0.85f, 0.2f, -0.05f}, {0.2f, 0.12f, 0.02f}, rgb(0.9f, 0.1f, 0.05f));
   m.box(gate, {0.85f, 0.2f, -0.05f}, {0.2f, 0.12f, 0.02f}, rgb(0.9f, 0.1f, 0.05f));
   wheel(m, "WheelFL", body, {-1.05f, -0.6f, 1.6f}, 0.5f, 0.3f);
@@ -352,7 +355,7 @@ ModelBuilder trailer() {
   m.box(body, {-1.15f, 1.1f, 0.9f}, {0.03f, 0.35f, 1.0f}, window);
   m.box(body, {1.15f, 1.1f, 0.9f}, {0.03f, 0.35f, 1.0f}, window);
   m.box(body, {0, 0.7f, -2.01f}, {1.8f, 1.3f, 0.03f}, rgb(0.8f, 0.8f, 0.76f));  // ramp door
-  m.box(body, {0, -0.3f, 2.6f}, {0.2f, 0.15f, 1.4f}, dark, {}, 1);           // drawbar
+  m.box(body, {0, -0.3f, 2.6f}, {0.2f, 0.15f, 1.4f}, dark, {}, 1);              // drawbar
   m.box(body, {0, -0.3f, 2.0f}, {1.2f, 0.12f, 0.12f}, dark, {0, 30, 0});
   wheel(m, "WheelL", body, {-1.05f, -0.5f, -0.4f}, 0.45f, 0.25f);
   wheel(m, "WheelR", body, {1.05f, -0.5f, -0.4f}, 0.45f, 0.25f);

@@ -22,8 +22,7 @@ class Window;
 
 class SettingsSync {
  public:
-  SettingsSync(Preferences& prefs, Window& window, AudioMixer& mixer, ViewScale& view,
-               bool display)
+  SettingsSync(Preferences& prefs, Window& window, AudioMixer& mixer, ViewScale& view, bool display)
       : prefs_(prefs), window_(window), mixer_(mixer), view_(view), display_(display) {}
 
   void apply();

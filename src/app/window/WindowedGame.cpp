@@ -83,8 +83,8 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   mixer_ = std::make_unique<AudioMixer>(*clips_);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) mixer_->openDevice();
   input_ = std::make_unique<WindowInput>(app.engine().input());
-  settings_ = std::make_unique<SettingsSync>(app.engine().prefs(), *window_, *mixer_,
-                                             viewScale_, options.screenshot.empty());
+  settings_ = std::make_unique<SettingsSync>(app.engine().prefs(), *window_, *mixer_, viewScale_,
+                                             options.screenshot.empty());
   settings_->apply();
   safeTop_ =
       Settings::global().at("screen.keepBannerClear") == true ? AdOverlay::kBannerHeight : 0.0f;

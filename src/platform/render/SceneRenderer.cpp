@@ -516,8 +516,8 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
     partMatrices.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const ModelPart& part = parts[i];
-      Mat4 local = trs(part.translation, part.rotation * r.partRotation(static_cast<int>(i)),
-                       part.scale);
+      Mat4 local =
+          trs(part.translation, part.rotation * r.partRotation(static_cast<int>(i)), part.scale);
       partMatrices[i] =
           (part.parent < 0 ? root : partMatrices[static_cast<std::size_t>(part.parent)]) * local;
     }

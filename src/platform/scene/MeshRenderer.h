@@ -3,9 +3,9 @@
 // one colour per material, or as a model: `model` names a file of the data's models folder
 // (data/models/NAME.glb), read when the field is set, so a missing or malformed file is an error
 // of the scene file that names it. A model has colours of its own, which the first material
-// tints (white, the default, leaves them as they are). Game code changes colours at run time (a zone marker turning yellow).
-// A model's parts may be posed from code (legs, wheels): partRotation() turns a part about its
-// own pivot, on top of its rest pose.
+// tints (white, the default, leaves them as they are). Game code changes colours at run time (a
+// zone marker turning yellow). A model's parts may be posed from code (legs, wheels):
+// partRotation() turns a part about its own pivot, on top of its rest pose.
 
 #include <memory>
 #include <string>

@@ -90,8 +90,8 @@ std::vector<std::uint32_t> readIndices(const tinygltf::Model& gltf, int index, s
 
 Color materialColour(const tinygltf::Model& gltf, int material) {
   if (material < 0 || material >= static_cast<int>(gltf.materials.size())) return {};
-  const auto& f = gltf.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness
-                      .baseColorFactor;
+  const auto& f =
+      gltf.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness.baseColorFactor;
   if (f.size() != 4) return {};
   return {static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
           static_cast<float>(f[3])};
@@ -112,7 +112,8 @@ Model Model::read(const std::string& file) {
   }
   if (gltf.scenes.empty()) fail(file, "the model has no scene");
   int sceneIndex = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
-  if (sceneIndex >= static_cast<int>(gltf.scenes.size())) fail(file, "the default scene is missing");
+  if (sceneIndex >= static_cast<int>(gltf.scenes.size()))
+    fail(file, "the default scene is missing");
 
   Model model;
   std::vector<bool> seen(gltf.nodes.size(), false);
@@ -146,18 +147,20 @@ Model Model::read(const std::string& file) {
     }
     if (node.mesh >= static_cast<int>(gltf.meshes.size())) fail(file, "a node's mesh is missing");
     if (node.mesh >= 0) {
-      for (const tinygltf::Primitive& p : gltf.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
+      for (const tinygltf::Primitive& p :
+           gltf.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
         if (p.mode != TINYGLTF_MODE_TRIANGLES) fail(file, "a primitive is not made of triangles");
         auto position = p.attributes.find("POSITION");
         auto normal = p.attributes.find("NORMAL");
-        std::vector<Vec3> positions =
-            readVec3(gltf, position == p.attributes.end() ? -1 : position->second, file, "POSITION");
+        std::vector<Vec3> positions = readVec3(
+            gltf, position == p.attributes.end() ? -1 : position->second, file, "POSITION");
         std::vector<Vec3> normals =
             readVec3(gltf, normal == p.attributes.end() ? -1 : normal->second, file, "NORMAL");
         if (normals.size() != positions.size()) fail(file, "NORMAL and POSITION differ in count");
         Color colour = materialColour(gltf, p.material);
         std::vector<std::uint32_t> indices = readIndices(gltf, p.indices, positions.size(), file);
-        if (indices.size() % 3 != 0) fail(file, "a primitive's vertices do not make whole triangles");
+        if (indices.size() % 3 != 0)
+          fail(file, "a primitive's vertices do not make whole triangles");
         for (std::size_t t = 0; t < indices.size(); t += 3) {
           for (std::size_t corner : {t, t + 2, t + 1}) {
             Vec3 at = positions[indices[corner]], n = normals[indices[corner]];
@@ -220,7 +223,8 @@ void ModelLibrary::setFolder(std::string folder) {
 std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
   std::unique_lock lock(mutex_);
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
-    throw ModelError("'" + name + "' is not a model name (a file name in the models folder, "
+    throw ModelError("'" + name +
+                     "' is not a model name (a file name in the models folder, "
                      "without .glb)");
   }
   std::string path = (folder_.empty() ? std::string("models") : folder_) + "/" + name + ".glb";
