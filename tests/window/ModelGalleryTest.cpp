@@ -34,10 +34,10 @@ struct Pictured {
 };
 
 constexpr Pictured kGallery[] = {
-    {"horse", 8.36f, 4.99f},   {"camel", 8.36f, 4.99f}, {"tiger", 8.36f, 4.99f},
-    {"goat", 8.36f, 4.99f},    {"sheep", 8.36f, 4.99f}, {"dog", 8.36f, 4.99f},
-    {"bear", 8.36f, 4.99f},    {"handler", 8.36f, 4.99f}, {"farmer", 8.36f, 4.99f},
-    {"policeman", 8.36f, 4.99f}, {"truck", 15, 8},      {"trailer", 15, 8},
+    {"horse", 8.36f, 4.99f},     {"camel", 8.36f, 4.99f},   {"tiger", 8.36f, 4.99f},
+    {"goat", 8.36f, 4.99f},      {"sheep", 8.36f, 4.99f},   {"dog", 8.36f, 4.99f},
+    {"bear", 8.36f, 4.99f},      {"handler", 8.36f, 4.99f}, {"farmer", 8.36f, 4.99f},
+    {"policeman", 8.36f, 4.99f}, {"truck", 15, 8},          {"trailer", 15, 8},
     {"car_blue", 15, 8},
 };
 
@@ -53,10 +53,11 @@ json scene(const Pictured& p, bool withModel) {
                      {"position", {x, p.height, z}},
                      {"rotation", {pitch, yaw + 180, 0}},
                      {"components", {{{"type", "Camera"}, {"clearColor", {0.45, 0.65, 0.9}}}}}});
-  objects.push_back({{"name", "GalleryGround"},
-                     {"scale", {10, 1, 10}},
-                     {"components", {{{"type", "MeshRenderer"}, {"shape", "plane"},
-                                      {"materials", {{0.55, 0.7, 0.45}}}}}}});
+  objects.push_back(
+      {{"name", "GalleryGround"},
+       {"scale", {10, 1, 10}},
+       {"components",
+        {{{"type", "MeshRenderer"}, {"shape", "plane"}, {"materials", {{0.55, 0.7, 0.45}}}}}}});
   if (withModel) {
     // Vehicles' roots sit at their axles, 1.1 m (a trailer 1.15 m) above the ground.
     float up = p.distance > 10 ? (std::string(p.model) == "car_blue" ? 0.45f : 1.1f) : 0.0f;
