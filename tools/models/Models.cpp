@@ -311,19 +311,18 @@ ModelBuilder truck() {
   m.box(body, {-0.8f, 0.22f, 3.01f}, {0.3f, 0.18f, 0.04f}, light);
   m.box(body, {0.8f, 0.22f, 3.01f}, {0.3f, 0.18f, 0.04f}, light);
   m.box(body, {0, -0.45f, 3.05f}, {2.3f, 0.22f, 0.16f}, dark);  // bumper
-  m.box(body, {0, 1.45f, 1.65f}, {1.4f, 0.1f, 0.5f}, dark);     // roof light bar
+  m.box(body, {0, 1.44f, 1.65f}, {2.0f, 0.08f, 0.9f}, paint);   // the roof's rim
   // Bed: floor and slatted sides.
   m.box(body, {0, -0.12f, -0.85f}, {2.3f, 0.22f, 4.1f}, wood);
-  constexpr Color post = rgb(0.6f, 0.1f, 0.08f);
+  constexpr Color post = rgb(0.72f, 0.13f, 0.1f);
   for (float x : {-1.1f, 1.1f}) {
     m.box(body, {x, 0.38f, -0.85f}, {0.1f, 0.78f, 4.1f}, paint);
-    m.box(body, {x * 1.005f, 0.5f, -0.85f}, {0.1f, 0.06f, 4.1f}, wood);
     for (int i = 0; i < 5; ++i) {
       m.box(body, {x * 1.01f, 0.38f, 1.0f - 0.93f * static_cast<float>(i)}, {0.1f, 0.8f, 0.1f},
             post);
     }
   }
-  m.box(body, {0, 0.38f, 1.1f}, {2.3f, 0.78f, 0.1f}, paint);
+  m.box(body, {0, 0.6f, 1.1f}, {2.3f, 1.22f, 0.1f}, paint);  // headboard, up to the cab's roof
   m.box(body, {-1.1f, -0.2f, 1.6f}, {0.12f, 0.3f, 0.95f}, paint);  // mudguards
   m.box(body, {1.1f, -0.2f, 1.6f}, {0.12f, 0.3f, 0.95f}, paint);
   m.box(body, {-1.1f, -0.2f, -1.6f}, {0.12f, 0.3f, 0.95f}, paint);
@@ -331,7 +330,6 @@ ModelBuilder truck() {
   int gate = m.part("Tailgate", body, {0, -0.02f, -2.88f});  // the hinge at the bed's floor
   m.box(gate, {0, 0.4f, 0}, {2.3f, 0.8f, 0.08f}, paint);
   m.box(gate, {0, 0.78f, -0.01f}, {2.3f, 0.06f, 0.1f}, post);
-  m.box(gate, {0, 0.45f, -0.045f}, {1.9f, 0.05f, 0.01f}, wood);
   m.box(gate, {-0.85f, 0.2f, -0.05f}, {0.2f, 0.12f, 0.02f}, rgb(0.9f, 0.1f, 0.05f));
   m.box(gate, {0.85f, 0.2f, -0.05f}, {0.2f, 0.12f, 0.02f}, rgb(0.9f, 0.1f, 0.05f));
   wheel(m, "WheelFL", body, {-1.05f, -0.6f, 1.6f}, 0.5f, 0.3f);

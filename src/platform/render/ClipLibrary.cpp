@@ -126,6 +126,89 @@ std::vector<float> bark() {
   return out;
 }
 
+// Hooves on hard ground: two woody knocks a stride, the second softer.
+std::vector<float> hooves() {
+  return render(0.6f, [](float t) {
+    float local = std::fmod(t, 0.3f);
+    float loud = std::fmod(t, 0.6f) < 0.3f ? 1.0f : 0.7f;
+    float knock = std::sin(kTau * 420 * local) + 0.5f * std::sin(kTau * 910 * local);
+    return 0.4f * loud * envelope(local, 0.002f, 0.025f) * knock;
+  });
+}
+
+// Soft pads on grass: low thuds with a brush of noise.
+std::vector<float> paws() {
+  Noise noise;
+  return render(0.5f, [noise](float t) mutable {
+    float local = std::fmod(t, 0.125f);
+    return 0.35f * envelope(local, 0.006f, 0.03f) *
+           (0.6f * std::sin(kTau * 120 * local) + 0.4f * noise.next());
+  });
+}
+
+// A looping tune: notes laid on a loop of whole beats, each note's tail wrapping round to the
+// start, so the loop's end runs into its beginning without a seam.
+struct Note {
+  float beat, beats;  // start and length in beats
+  float hz;           // 0: a rest
+  float level;
+};
+
+float noteHz(int semitonesFromA4) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
+
+std::vector<float> tune(float bpm, int beats, const std::vector<Note>& notes, float brightness) {
+  float beat = 60.0f / bpm;
+  auto length = static_cast<std::size_t>(static_cast<float>(beats) * beat * kRate);
+  std::vector<float> out(length, 0.0f);
+  for (const Note& n : notes) {
+    if (n.hz <= 0) continue;
+    auto start = static_cast<std::size_t>(n.beat * beat * kRate);
+    float seconds = n.beats * beat;
+    auto count = static_cast<std::size_t>((seconds + 0.25f) * kRate);
+    for (std::size_t i = 0; i < count; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      float body = std::sin(kTau * n.hz * t) + brightness * std::sin(kTau * 2 * n.hz * t) +
+                   0.5f * brightness * std::sin(kTau * 3 * n.hz * t);
+      float release = t < seconds ? 1.0f : std::exp(-(t - seconds) / 0.05f);
+      out[(start + i) % length] += n.level * envelope(t, 0.01f, seconds * 0.8f) * release * body;
+    }
+  }
+  for (float& v : out)
+    v = std::clamp(v, -1.0f, 1.0f);
+  return out;
+}
+
+// The menus' theme: a bright tune in C major over a walking bass, 120 beats a minute.
+std::vector<float> menuTheme() {
+  // Semitones from A4: C5 = 3, D5 = 5, E5 = 7, F5 = 8, G5 = 10, A5 = 12; C3 = -21, F2 = -28,
+  // G2 = -26, A2 = -24.
+  const int melody[] = {3, 7, 10, 7, 8, 12, 10, 7, 5, 8, 7, 5, 3, 5, 7, 3};
+  const int bass[] = {-21, -21, -28, -28, -26, -26, -21, -21};
+  std::vector<Note> notes;
+  for (int i = 0; i < 16; ++i)
+    notes.push_back({static_cast<float>(i), 0.9f, noteHz(melody[i]), 0.10f});
+  for (int i = 0; i < 8; ++i)
+    notes.push_back({static_cast<float>(2 * i), 1.8f, noteHz(bass[i]), 0.14f});
+  return tune(120, 16, notes, 0.35f);
+}
+
+// The levels' music: a slower, softer country tune in G over the open fields, with birdsong.
+std::vector<float> levelTheme() {
+  // G4 = -2, A4 = 0, B4 = 2, D5 = 5, E5 = 7; G2 = -26, D3 = -19, C3 = -21.
+  const int melody[] = {-2, 2, 5, 2, 0, 2, -2, -2, 5, 7, 5, 2, 0, -2, 0, 2};
+  const int bass[] = {-26, -19, -21, -19, -26, -19, -21, -26};
+  std::vector<Note> notes;
+  for (int i = 0; i < 16; ++i)
+    notes.push_back({static_cast<float>(i), 0.95f, noteHz(melody[i]), 0.07f});
+  for (int i = 0; i < 8; ++i)
+    notes.push_back({static_cast<float>(2 * i), 1.9f, noteHz(bass[i]), 0.12f});
+  for (float at : {3.5f, 3.75f, 11.25f, 11.5f})
+    notes.push_back({at, 0.12f, noteHz(27), 0.03f});  // a bird, two octaves up
+  return tune(96, 16, notes, 0.15f);
+}
+
 std::vector<float> blip() {
   return render(
       0.15f, [](float t) { return 0.3f * envelope(t, 0.005f, 0.05f) * std::sin(kTau * 660 * t); });
@@ -133,13 +216,39 @@ std::vector<float> blip() {
 
 // Keywords a scene's clip name may contain, tried in this order.
 constexpr const char* kKeywords[][2] = {
-    {"engine", "engine"}, {"hum", "engine"},   {"race", "engine"}, {"walk", "walk"},
-    {"step", "walk"},     {"foot", "walk"},    {"kick", "kick"},   {"click", "click"},
-    {"btn", "click"},     {"button", "click"}, {"coin", "coin"},   {"typ", "typewriter"},
-    {"horse", "horse"},   {"neigh", "horse"},  {"bear", "bear"},   {"lion", "tiger"},
-    {"tiger", "tiger"},   {"roar", "tiger"},   {"sheep", "sheep"}, {"goat", "goat"},
-    {"baa", "sheep"},     {"camel", "camel"},  {"cow", "cow"},     {"moo", "cow"},
-    {"deer", "camel"},    {"dog", "dog"},      {"bark", "dog"},    {"up", "up"},
+    {"engine", "engine"},
+    {"hum", "engine"},
+    {"race", "engine"},
+    {"walk", "walk"},
+    {"step", "walk"},
+    {"foot", "walk"},
+    {"kick", "kick"},
+    {"click", "click"},
+    {"btn", "click"},
+    {"button", "click"},
+    {"coin", "coin"},
+    {"typ", "typewriter"},
+    {"horse", "horse"},
+    {"neigh", "horse"},
+    {"bear", "bear"},
+    {"lion", "tiger"},
+    {"tiger", "tiger"},
+    {"roar", "tiger"},
+    {"sheep", "sheep"},
+    {"goat", "goat"},
+    {"baa", "sheep"},
+    {"camel", "camel"},
+    {"cow", "cow"},
+    {"moo", "cow"},
+    {"deer", "camel"},
+    {"dog", "dog"},
+    {"bark", "dog"},
+    {"bleat", "sheep"},
+    {"hoof", "hooves"},
+    {"paw", "paws"},
+    {"theme", "menu_theme"},
+    {"ambience", "farm_ambience"},
+    {"up", "up"},
 };
 
 }  // namespace
@@ -163,10 +272,19 @@ ClipLibrary::ClipLibrary() {
   add("camel", call(0.8f, 160, 120, 10, 0.25f));
   add("cow", call(1.1f, 140, 170, 3, 0.05f));
   add("dog", bark());
+  add("hooves", hooves());
+  add("paws", paws());
+  add("menu_theme", menuTheme());
+  add("farm_ambience", levelTheme());
   add("blip", blip());
 }
 
 ClipLibrary::Samples ClipLibrary::find(const std::string& name) const {
+  if (Samples s = resolve(name)) return s;
+  return clips_.at("blip");
+}
+
+ClipLibrary::Samples ClipLibrary::resolve(const std::string& name) const {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -174,7 +292,7 @@ ClipLibrary::Samples ClipLibrary::find(const std::string& name) const {
   for (const auto& [keyword, clip] : kKeywords) {
     if (lower.find(keyword) != std::string::npos) return clips_.at(clip);
   }
-  return clips_.at("blip");
+  return nullptr;
 }
 
 void ClipLibrary::registerLengths() const {
