@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -315,6 +316,15 @@ float groundDistance(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// "0.5", "8", "91.9": a number as a person writes it.
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::string out = buf;
+  if (out.ends_with(".0")) out.resize(out.size() - 2);
+  return out;
+}
+
 // [SECTION] The level monkey: the level's invariants
 
 class LevelInvariants {
@@ -357,7 +367,7 @@ class LevelInvariants {
       framesSinceControlCheck_ = 0;
       if (somethingToControl()) controlledAt_ = now;
       if (now - controlledAt_ > kNoControl) {
-        return "the player has had nothing to control for " + std::to_string(kNoControl) +
+        return "the player has had nothing to control for " + number(kNoControl) +
                " s: no truck with its pedals on screen, no stick";
       }
     }
@@ -440,9 +450,10 @@ class LevelInvariants {
     std::optional<int> reading = label ? LevelReport::readTimer(label->text) : std::nullopt;
     if (!reading) return std::nullopt;
     const bool covered = cover_.get() && cover_.get()->activeInHierarchy();
-    // A tick is seen after the frame it happened in: the game stood if it stood before it (the
-    // time-up tick stops the game in its own frame).
-    const bool stood = pausedBefore_;
+    // A tick is seen after the frame it happened in: the game stood through that frame if it
+    // stood before and after it (Resume lets the next frame run; the time-up tick stops the game
+    // in its own frame).
+    const bool stood = pausedBefore_ && paused;
     pausedBefore_ = paused;
     if (reading != reading_) {
       const bool ticked = reading_ && *reading < *reading_;
@@ -488,7 +499,7 @@ class LevelInvariants {
     }
     const float away = groundDistance(animal->transform().position(), goal);
     if (away <= kAtGoal) return std::nullopt;
-    return "the level was completed with " + animal->name() + " " + std::to_string(away) +
+    return "the level was completed with " + animal->name() + " " + number(away) +
            " m from its goal";
   }
   static constexpr float kAtGoal = 5;
@@ -529,6 +540,7 @@ class LevelPlayer {
   }
 
   int frames() const { return frames_; }
+  bool coin() { return pick(2) == 0; }
 
   void tick() {
     hands_.sync();
@@ -591,7 +603,7 @@ class LevelPlayer {
     const float h = static_cast<float>(pick(5) - 2) / 2.0f;
     const float v = static_cast<float>(pick(5) - 2) / 2.0f;
     hands_.stick(h, v);
-    return "stick " + std::to_string(h) + ", " + std::to_string(v);
+    return "stick " + number(h) + ", " + number(v);
   }
 
   std::string key() {
@@ -672,17 +684,21 @@ bool playLevel(const Options& options, PlannedLevel level, std::uint32_t seed, l
     if (broken) return report(n, *broken);
   }
   if (level_.won()) {
-    // Home from the success panel: what the win wrote stays.
+    // Next or Home from the success panel: what the win wrote stays, and nothing is paid or
+    // logged again.
     player.letGo();
     PlayerInputs hands(game.engine());
-    if (Button* home = hands.find("MoodManager._home")) {
-      hands.tap(*home);
+    const char* leave = player.coin() ? "MoodManager._Next" : "MoodManager._home";
+    if (Button* button = hands.find(leave)) {
+      hands.tap(*button);
       for (int f = 0; f < 120; ++f) {
         game.dismissAds();
         if (!game.frame()) break;
       }
-      recent.push_back("home from the success panel");
-      if (auto missing = level_.unlockMissing()) return report(actions, *missing + " (after Home)");
+      recent.push_back(std::string("tap ") + leave + " on the success panel");
+      std::optional<std::string> broken = level_.store();
+      if (!broken) broken = level_.unlockMissing();
+      if (broken) return report(actions, *broken + " (after leaving the level)");
     }
   }
   out << "monkey: " << name << ", seed " << seed << ", " << (level_.won() ? "won" : "not won")
