@@ -190,13 +190,17 @@ int LevelProver::run(std::string_view request, std::ostream& out) {
     std::cerr << "herdhaul: malformed game data: " << e.what() << '\n';
     return 65;
   }
-  std::size_t held = 0, played = 0;
+  std::size_t held = 0, played = 0, without = 0;
   for (const WrongWayReport& r : reports_) {
     played += !r.name.empty();
+    without += r.name.empty();
     held += r.held;
   }
-  out << "prover: " << held << " of " << played << " wrong ways held\n" << std::flush;
-  return held == played && played > 0 ? 0 : 1;
+  out << "prover: " << held << " of " << played << " wrong ways held";
+  if (without > 0)
+    out << "; " << without << (without == 1 ? " level has" : " levels have") << " none";
+  out << '\n' << std::flush;
+  return held == played && without == 0 ? 0 : 1;
 }
 
 }  // namespace hh

@@ -48,8 +48,8 @@ class LevelProver {
 
   // Plays the wrong ways of the planned levels ("MODE[:LEVEL]" as for the walkthrough, every
   // level when empty), a line each on `out`, and a summary. 0 when every one held, 1 when one
-  // did not (or none was played), 65 (the message on standard error) for malformed game data.
-  // A level without wrong ways gets a line saying so.
+  // did not or a level has none (every level has ways to go wrong), 65 (the message on
+  // standard error) for malformed game data.
   int run(std::string_view request, std::ostream& out);
 
   const std::vector<WrongWayReport>& reports() const { return reports_; }

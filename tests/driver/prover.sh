@@ -2,7 +2,7 @@
 # `herdhaul --prove` on the toy game (tests/fixtures/walkthrough): each wrong way of horse level 1
 # is played in a game of its own and judged. Four hold; one that wins where it must not, one that
 # wins but leaves the store short of what it names, and one whose route cannot be played are
-# each BROKEN with what happened instead, and the run exits 1. A level without wrong ways says so.
+# each BROKEN with what happened instead, and the run exits 1. A level without wrong ways fails too.
 set -uo pipefail
 bin=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,7 +31,7 @@ horse 1  win, unlocking too much              won      BROKEN (\"HUnlockLevels\"
 horse 1  walk through the wall                not won  BROKEN (the route got stuck: step 2 (walk): not done after 15 s: 16.1 m from its target)
 prover: 4 of 7 wrong ways held" -- --prove horse:1 --game-data "$data"
 check none 1 "horse 2  no wrong ways in its data
-prover: 0 of 0 wrong ways held" -- --prove horse:2 --game-data "$data"
+prover: 0 of 0 wrong ways held; 1 level has none" -- --prove horse:2 --game-data "$data"
 check bad_request 64 "" -- --prove llama --game-data "$data"
 [[ $failures -eq 0 ]] && echo "prover: all as expected"
 exit $((failures > 0))
