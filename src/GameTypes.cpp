@@ -99,6 +99,7 @@
 #include "missions/HorseManager.h"
 #include "missions/LionManager.h"
 #include "missions/SheepManager.h"
+#include "missions/TruckZone.h"
 #include "missions/playerscript.h"
 #include "rewards/TimeCounter.h"
 #include "rewards/Type_Text_aj_simple.h"
@@ -213,6 +214,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DeerManager>("DeerManager", "Behaviour");
   r.add<DogManager>("DogManager", "Behaviour");
   r.add<playerscript>("playerscript", "Behaviour");
+  r.add<TruckZone>("TruckZone", "Behaviour");
   r.add<TimeCounter>("TimeCounter", "Behaviour");
   r.add<TypingText>("TypingText", "Behaviour");
   r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");

@@ -10,9 +10,8 @@
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
 #include "kits/WaypointMover.h"
-#include "missions/CowManager.h"
-#include "missions/HorseManager.h"
 #include "missions/MissionSteps.h"
+#include "missions/TruckZone.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/MeshCollider.h"
@@ -25,23 +24,18 @@
 namespace hh {
 
 namespace {
-constexpr float kStep = 0.005f;  // gauge growth per stay notification
 constexpr float kNearlyFull = 0.99f;
-constexpr double kCompleteAfter = 5;
 constexpr double kTrafficFailAfter = 2;
-constexpr float kBearDropHeight = -250.8f;
+constexpr float kTruckAwayHeight = -250.8f;
 constexpr Color kYellow{1, 0.92f, 0.016f, 1};
 
 bool modeIs(Engine& e, ModeIndex m) {
   return e.prefs().getInt(kModes[m].modeKey) == 1;
 }
 
-int levelOf(Engine& e, ModeIndex m) {
-  return e.prefs().getInt(kModes[m].levelKey);
-}
-
-bool playing(Engine& e, ModeIndex m, int level) {
-  return modeIs(e, m) && levelOf(e, m) == level;
+// What the zone declares it does; nullptr for a zone that takes only the common steps.
+const TruckZone* rulesOf(const GameObject& zone) {
+  return zone.getComponent<TruckZone>();
 }
 
 // Activates a reference when it still exists; the gauge frame is gone once the parking gauge
@@ -103,6 +97,11 @@ void playerscript::freeze(bool frozen) {
   if (Rigidbody* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(frozen);
 }
 
+float playerscript::fillStep(const TruckZone* rules) const {
+  float step = engine().time().fixedDeltaTime;
+  return rules ? rules->fillStep(step) : step / TruckZone::kDefaultFillSeconds;
+}
+
 void playerscript::markYellow(GameObject& zone, std::size_t child) {
   GameObject* marker = zone.child(child);
   MeshRenderer* r = marker ? marker->getComponent<MeshRenderer>() : nullptr;
@@ -126,7 +125,8 @@ void playerscript::onTriggerStay(Collider& other) {
 // --- parking zone ---
 
 void playerscript::parkingStay(GameObject& zone) {
-  if (playing(engine(), kHorse, 3)) markYellow(zone, 2);
+  const TruckZone* rules = rulesOf(zone);
+  if (rules && rules->marksYellow) markYellow(zone, 2);
   if (z == 0) {
     showGauge(true);
     frameAlpha(1);
@@ -135,7 +135,7 @@ void playerscript::parkingStay(GameObject& zone) {
   freeze(true);
   float f = gauge();
   if (f < kNearlyFull && z == 0) {
-    setGauge(f + kStep);
+    setGauge(f + fillStep(rules));
     if (gauge() >= kNearlyFull) {
       setGauge(1);
       showGauge(false);
@@ -143,48 +143,50 @@ void playerscript::parkingStay(GameObject& zone) {
       z = 1;
     }
   } else if (f == 1) {
-    parkingComplete(zone);
+    parkingComplete(zone, rules);
   }
 }
 
-void playerscript::parkingComplete(GameObject& zone) {
+// The hand-over to the animal, then what the zone declares.
+void playerscript::parkingComplete(GameObject& zone, const TruckZone* rules) {
   mission::animatorEnabled(_back, true, "playerscript: _back");
   setActive(_rccCam, false, "playerscript: _rccCam");
   setActive(maincam, true, "playerscript: maincam");
   setActive(animalcontroller, true, "playerscript: animalcontroller");
-  Engine& e = engine();
-  // A bear bay hands `_sheep`'s animal over: at levels 1 and 4 the wild bear, whose controller
-  // stays off until then so that it does not walk with the stick or the keys beforehand.
-  if (playing(e, kBear, 1) || playing(e, kBear, 4) || playing(e, kBear, 5)) {
-    GameObject* animal = _sheep ? _sheep.get()->parent() : nullptr;
-    if (Human_Controller1* c = animal ? animal->getComponentInParent<Human_Controller1>() : nullptr)
+  if (!rules) return;
+  // The animal a bay hands over (the wild bear, whose controller stays off until then so that
+  // it walks neither with the stick nor with the keys beforehand).
+  if (GameObject* animal = rules->frees.get()) {
+    if (Human_Controller1* c = animal->getComponentInParent<Human_Controller1>())
       c->setEnabled(true);
-    if (Rigidbody* rb = animal ? animal->getComponentInParent<Rigidbody>() : nullptr)
-      rb->setKinematic(false);
-    mission::firstChildMeshCollider(animal, true, "playerscript: _sheep's parent");
+    if (Rigidbody* rb = animal->getComponentInParent<Rigidbody>()) rb->setKinematic(false);
+    mission::firstChildMeshCollider(animal, true, "playerscript: the zone's `frees`");
   }
-  if (playing(e, kBear, 1)) {
+  if (rules->putsTruckAway) {
     Vec3 p = transform().localPosition();
-    transform().setLocalPosition({p.x, kBearDropHeight, p.z});
+    transform().setLocalPosition({p.x, kTruckAwayHeight, p.z});
   }
-  if (playing(e, kHorse, 3)) {
+  if (rules->keepsVehicleCamera) {
     setActive(_rccCam, true, "playerscript: _rccCam");
     setActive(maincam, false, "playerscript: maincam");
   }
-  if (playing(e, kHorse, 2) || playing(e, kHorse, 3)) zoneCompletion(zone, true);
-  for (ModeIndex m : {kSheep, kCamel, kTiger, kDog}) {
-    if (playing(e, m, 2)) zoneCompletion(zone, true);
-  }
+  if (rules->completesLevel) zoneCompletion(zone, *rules, true);
 }
 
 // A completed zone shows its first child, hides its second, and the level-complete screen
-// follows 5 s later (one call pending at a time; the truck may stay in the zone).
-void playerscript::zoneCompletion(GameObject& zone, bool animalControlsOff) {
+// follows as the zone declares (one call pending at a time; the truck may stay in the zone).
+void playerscript::zoneCompletion(GameObject& zone, const TruckZone& rules,
+                                  bool animalControlsOff) {
   if (GameObject* done = zone.child(0)) done->setActive(true);
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
   if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
   if (!LevelOutcome::earnCompletion(engine())) return;
-  if (!isInvoking(&playerscript::lvl_complete)) invoke(&playerscript::lvl_complete, kCompleteAfter);
+  if (!rules.writesFlag.empty()) engine().prefs().setInt(rules.writesFlag, 1);
+  if (rules.completeAfter <= 0) {
+    LevelOutcome::completeLevel(engine(), LevelComplete.get());
+  } else if (!isInvoking(&playerscript::lvl_complete)) {
+    invoke(&playerscript::lvl_complete, rules.completeAfter);
+  }
 }
 
 // --- unloading zone ---
@@ -200,7 +202,7 @@ void playerscript::unloadingStay(GameObject& zone) {
   if (list && !list->_Animals.empty()) _sheep = list->_Animals.front();
   float f = gauge();
   if (f < 1) {
-    setGauge(f + kStep);
+    setGauge(f + fillStep(rulesOf(zone)));
     if (gauge() >= kNearlyFull) frameAlpha(0);
   } else {
     unloadingComplete();
@@ -227,42 +229,31 @@ void playerscript::hitchStay(GameObject& zone) {
   if (GameObject* trailer = mission::trailerOf(ObjectRef(&gameObject())).get();
       trailer && trailer->activeSelf())
     return;
-  if (playing(engine(), kHorse, 2) || playing(engine(), kCamel, 2)) markYellow(zone, 1);
+  const TruckZone* rules = rulesOf(zone);
+  if (rules && rules->marksYellow) markYellow(zone, 1);
   showGauge(true);
   setActive(truckcontrol, false, "playerscript: truckcontrol");
   freeze(true);
   float f = gauge();
   if (f < 1) {
-    setGauge(f + kStep);
+    setGauge(f + fillStep(rules));
     if (gauge() >= kNearlyFull) frameAlpha(0);
   } else {
-    hitchComplete();
+    hitchComplete(rules);
   }
 }
 
-// The trailer is joined: the objects shown here take the truck's place, and the truck goes.
-void playerscript::hitchComplete() {
+// The trailer is joined: what the zone names takes the truck's place, and the truck goes.
+void playerscript::hitchComplete(const TruckZone* rules) {
   showGauge(false);
   setActive(_rccCam, false, "playerscript: _rccCam");
   freeze(true);
   setGauge(0);
-  Engine& e = engine();
-  if (playing(e, kHorse, 2)) {
-    HorseManager::horseManager.with("playerscript: HorseManager", [](HorseManager& m) {
-      setActive(m.next, true, "playerscript: HorseManager.next");
-    });
-    setActive(parkanim, true, "playerscript: parkanim");
+  if (rules) {
+    for (const ObjectRef& next : rules->after)
+      setActive(next, true, "playerscript: the hitch zone's `after`");
   }
-  if (playing(e, kCamel, 2)) {
-    CowManager::cowManager.with("playerscript: CowManager", [](CowManager& m) {
-      setActive(m.next, true, "playerscript: CowManager.next");
-    });
-    setActive(parkanim1, true, "playerscript: parkanim1");
-  }
-  if (playing(e, kTiger, 2)) setActive(parkanim2, true, "playerscript: parkanim2");
-  if (playing(e, kSheep, 2)) setActive(parkanim3, true, "playerscript: parkanim3");
-  if (playing(e, kDog, 2)) setActive(parkanim4, true, "playerscript: parkanim4");
-  e.destroy(gameObject());
+  engine().destroy(gameObject());
 }
 
 // --- entries: sound and finish zones ---
@@ -280,32 +271,18 @@ void playerscript::onTriggerEnter(Collider& other) {
 }
 
 void playerscript::finishEntry(GameObject& zone) {
-  Engine& e = engine();
-  Preferences& prefs = e.prefs();
-  for (ModeIndex m : {kHorse, kSheep, kCamel, kBear, kTiger, kDog}) {
-    if (!modeIs(e, m)) continue;
-    const ModeKeys& mode = kModes[m];
-    int level = prefs.getInt(mode.levelKey);
-    int unlocked = prefs.getInt(mode.unlockKey);
-    bool last = level == mode.levels;
-    bool raises = level < mode.levels && level == unlocked;
-    if (m == kHorse || m == kCamel) {
-      if (last) {
-        markYellow(zone, 2);
-        zoneCompletion(zone, false);
-      } else if (raises) {
-        prefs.setInt(mode.unlockKey, unlocked + 1);
-      }
-    } else if (raises) {
-      prefs.setInt(mode.unlockKey, unlocked + 1);
-    } else if (last && m == kDog) {
-      if (!LevelOutcome::earnCompletion(e)) continue;
-      prefs.setInt(kModes[kBear].unlockFlag, 1);
-      LevelOutcome::completeLevel(e, LevelComplete.get());
-    } else if (last) {
-      zoneCompletion(zone, false);
-    }
-  }
+  const TruckZone* rules = rulesOf(zone);
+  if (!rules) return;
+  if (rules->marksYellow) markYellow(zone, 2);
+  if (rules->completesLevel) zoneCompletion(zone, *rules, false);
+  if (!rules->raisesUnlock) return;
+  const ModeKeys* mode = chosenMode();
+  if (!mode) return;
+  Preferences& prefs = engine().prefs();
+  int level = prefs.getInt(mode->levelKey);
+  int unlocked = prefs.getInt(mode->unlockKey);
+  if (level >= 1 && level < mode->levels && level == unlocked)
+    prefs.setInt(mode->unlockKey, unlocked + 1);
 }
 
 // --- obstacles ---
@@ -345,7 +322,7 @@ void playerscript::lvl_complete() {
 void playerscript::Animal_Anim_On() {
   float f = gauge();
   if (f >= kNearlyFull) return;
-  setGauge(f + kStep);
+  setGauge(f + fillStep(nullptr));
   if (gauge() >= kNearlyFull) {
     setGauge(1);
     showGauge(false);

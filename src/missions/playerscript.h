@@ -3,13 +3,16 @@
 //
 // Zones are trigger volumes found by tag. While the truck stands in a parking ("parking"),
 // unloading ("park1") or hitch ("Anim") zone it is frozen, its drive controls are hidden and the
-// parking gauge fills by 0.005 at every physics step (single precision, clamped 0..1 like the
-// image it shows); a full gauge completes the zone: the camera and controls go to the led
-// animal, an animal is released, the trailer is joined, or the level completes 5 s later. A
-// finish zone ("Finish") raises the mode's unlock count or completes the mode's last level; a
-// sound zone ("animalsounds") switches its own sound on. A "Fail" obstacle fails the level at
-// once; a "traffic" car is stopped and fails the level after 2 s of scaled time. Every outcome
-// goes through LevelOutcome, so a level is decided once.
+// parking gauge fills at every physics step (single precision, clamped 0..1 like the image it
+// shows; the zone's `fillSeconds`, 4 s by default, from empty to full); a full gauge completes
+// the zone: a parking zone hands the camera and controls to the led animal, an unloading zone
+// releases an animal, a hitch zone joins the trailer and puts what the zone names in the
+// truck's place. A finish zone ("Finish") acts on entry. What a zone does beyond that (complete
+// the level, raise the unlock, free an animal, put the truck away, keep the view on the truck,
+// turn its marker yellow) it declares itself, in a TruckZone; a sound zone ("animalsounds")
+// switches its own sound on. A "Fail" obstacle fails the level at once; a "traffic" car is
+// stopped and fails the level after 2 s of scaled time. Every outcome goes through
+// LevelOutcome, so a level is decided once.
 //
 // The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is hidden (and
 // kept: the delivery goals show the same frame) when the parking gauge first completes
@@ -19,8 +22,9 @@
 // level hitches once. Once a crash has decided the level (LevelOutcome) its zones do nothing; a
 // traffic crash decides it when it happens, and its fail screen follows 2 s later.
 //
-// In the bear levels with a bay (1, 4 and 5) a full parking gauge frees the parent of `_sheep`:
-// its controller on, its body free, its first child's mesh collider on.
+// `parkanim` .. `parkanim4` are the scene's names for what takes the truck's place after each
+// mode's hitch; the hitch zone's own `after` says it, and they are kept for the scenes that
+// name them.
 
 #include <vector>
 
@@ -30,6 +34,7 @@
 namespace hh {
 
 class Image;
+class TruckZone;
 
 class playerscript : public Behaviour {
  public:
@@ -82,14 +87,15 @@ class playerscript : public Behaviour {
   void showGauge(bool shown);
   void freeze(bool frozen);
   void markYellow(GameObject& zone, std::size_t child);
+  float fillStep(const TruckZone* rules) const;
   void parkingStay(GameObject& zone);
-  void parkingComplete(GameObject& zone);
+  void parkingComplete(GameObject& zone, const TruckZone* rules);
   void unloadingStay(GameObject& zone);
   void unloadingComplete();
   void hitchStay(GameObject& zone);
-  void hitchComplete();
+  void hitchComplete(const TruckZone* rules);
   void finishEntry(GameObject& zone);
-  void zoneCompletion(GameObject& zone, bool animalControlsOff);
+  void zoneCompletion(GameObject& zone, const TruckZone& rules, bool animalControlsOff);
   void trafficHit(GameObject& car);
 
   int z = 0;  // 1 once the parking gauge has completed

@@ -7,12 +7,6 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
-#include "flow/ProgressKeys.h"
-#include "missions/CowManager.h"
-#include "missions/DeerManager.h"
-#include "missions/DogManager.h"
-#include "missions/HorseManager.h"
-#include "missions/SheepManager.h"
 #include "physics/Collider.h"
 #include "rewards/CoinCount.h"
 #include "scene/Animation.h"
@@ -26,41 +20,6 @@ constexpr float kGaugeStep = 0.005f;
 constexpr float kGaugeFull = 0.99f;
 constexpr int kDeliveryReward = 200;
 constexpr double kCompleteDelay = 5;
-
-// The on-screen animal controls of the mode's manager; missing when the manager is.
-template <class Manager>
-ObjectRef controlsOf(const Ref<Manager>& manager, ObjectRef Manager::*controls) {
-  Manager* m = manager.get();
-  return m ? m->*controls : ObjectRef{};
-}
-
-// Switches off the animal controls of the mode's manager (the bear's are the goal's own).
-void hideAnimalControls(ModeIndex mode) {
-  switch (mode) {
-    case kHorse:
-      setActive(controlsOf(HorseManager::horseManager, &HorseManager::animalcontrolls), false,
-                "detectanimal: HorseManager.animalcontrolls");
-      break;
-    case kSheep:
-      setActive(controlsOf(SheepManager::sheepManager, &SheepManager::animalcontrolls), false,
-                "detectanimal: SheepManager.animalcontrolls");
-      break;
-    case kCamel:
-      setActive(controlsOf(CowManager::cowManager, &CowManager::animalcontrolls), false,
-                "detectanimal: CowManager.animalcontrolls");
-      break;
-    case kTiger:
-      setActive(controlsOf(DeerManager::deerManager, &DeerManager::animalcontrolls), false,
-                "detectanimal: DeerManager.animalcontrolls");
-      break;
-    case kDog:
-      setActive(controlsOf(DogManager::dogManager, &DogManager::Dogcontrols), false,
-                "detectanimal: DogManager.Dogcontrols");
-      break;
-    case kBear:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -85,9 +44,7 @@ void detectanimal::onTriggerEnter(Collider& other) {
   showGauge();
   stopAnimations();
   Animal_Anim_On();
-  for (const ModeKeys& mode : kModes) {
-    if (engine().prefs().getInt(mode.modeKey) == 1) runMode(mode, entering);
-  }
+  receive(entering);
 }
 
 bool detectanimal::accepted(GameObject& animal) const {
@@ -130,36 +87,14 @@ void detectanimal::stopAnimation(const ObjectRef& animal, const char* name) {
   });
 }
 
-void detectanimal::runMode(const ModeKeys& mode, GameObject& entering) {
-  auto index = static_cast<ModeIndex>(&mode - kModes.data());
-  Engine& e = engine();
-  switch (index) {
-    case kHorse:
-      Log::debug("horse mode");
-      hideAnimalControls(kHorse);
-      completion();
-      break;
-    case kBear:
-      if (GameObject* bear = entering.parent()) {
-        if (Animation* a = bear->getComponent<Animation>()) a->crossFade("Idle");
-      }
-      setActive(lioncontrols, false, "detectanimal.lioncontrols");
-      e.setTimeScale(1);
-      completion();
-      break;
-    case kSheep:
-    case kCamel:
-    case kTiger:
-      hideAnimalControls(index);
-      e.setTimeScale(1);
-      completion();
-      break;
-    case kDog:
-      hideAnimalControls(kDog);
-      completion();
-      e.setTimeScale(1);
-      break;
+// The animal is received: it stands at rest, the controls that led it go, and the level is won.
+void detectanimal::receive(GameObject& entering) {
+  if (GameObject* animal = entering.parent()) {
+    if (Animation* a = animal->getComponent<Animation>()) a->crossFade("Idle");
   }
+  setActive(animalControls, false, "detectanimal.lioncontrols");
+  engine().setTimeScale(1);
+  completion();
   reward();
 }
 
@@ -208,7 +143,7 @@ void detectanimal::lvl_complete() {
 
 void detectanimal::bind(TypeBuilder<detectanimal>& t) {
   t.field("_levelComplete", &detectanimal::_levelComplete);
-  t.field("lioncontrols", &detectanimal::lioncontrols);
+  t.field("lioncontrols", &detectanimal::animalControls);
   t.field("P1", &detectanimal::P1);
   t.field("P2", &detectanimal::P2);
   t.field("Horse1", &detectanimal::Horse1);

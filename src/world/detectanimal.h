@@ -5,9 +5,10 @@
 //   2. shows the arrival gauge (`P1`, the fill image `P2`) and stops the clip animations of
 //      `Horse1`, `Horse2`, `Camal1` and `camal2`; runs one gauge step (`Animal_Anim_On`), which
 //      repeats once a frame, 0.005 at a time, until the gauge is full and fades away;
-//   3. for the chosen mode: switches the mode's animal controls off, sets the time scale to 1,
-//      completes the level (shows the goal's first child and calls `lvl_complete` 5 s later)
-//      and pays the reward: 200 to "Price" (the completion opens the next level, LevelOutcome).
+//   3. receives the animal: it cross-fades to "Idle", the controls that led it (`lioncontrols`,
+//      whatever the mode) go, the time scale is 1, the level completes (the goal's first child
+//      shows and `lvl_complete` follows 5 s later) and the reward is paid: 200 to "Price" (the
+//      completion opens the next level, LevelOutcome).
 // `lvl_complete` completes the level through LevelOutcome with the "Success" event and the
 // `_levelComplete` panel, so however many arrivals there are the level completes once.
 //
@@ -19,7 +20,7 @@
 // The goal's first arrival starts its gauge empty and visible, whatever a zone of the truck
 // left in the shared gauge; a gauge this goal has already filled is not shown again. The
 // unlock is written by the completion (LevelOutcome).
-// The bear mode completes here like the others (its zones never complete a level on foot).
+// Every mode completes here alike: what differs per goal is its data.
 
 #include <vector>
 
@@ -29,14 +30,14 @@
 namespace hh {
 
 class Image;
-struct ModeKeys;
 
 class detectanimal : public Behaviour {
  public:
   ObjectRef _levelComplete;  // the level-complete screen
-  ObjectRef lioncontrols;    // the bear mode's on-screen animal controls
-  ObjectRef P1;              // the arrival gauge's panel
-  Ref<Image> P2;             // the arrival gauge's fill image
+  ObjectRef
+      animalControls;  // the led animal's on-screen controls, hidden on arrival ("lioncontrols")
+  ObjectRef P1;        // the arrival gauge's panel
+  Ref<Image> P2;       // the arrival gauge's fill image
   ObjectRef Horse1;
   ObjectRef Horse2;
   ObjectRef Camal1;
@@ -56,7 +57,7 @@ class detectanimal : public Behaviour {
   void stopAnimation(const ObjectRef& animal, const char* name);
   void gaugeFrameAlpha(float alpha);
   bool accepted(GameObject& animal) const;
-  void runMode(const ModeKeys& mode, GameObject& entering);
+  void receive(GameObject& entering);
   void completion();
   void reward();
   bool deliveredBefore(GameObject* animal);

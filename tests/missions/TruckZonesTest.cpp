@@ -1,6 +1,7 @@
 // The truck's zones and obstacles (playerscript) on a small yard, through the frame loop and
-// the physics world: the gauge, `z`, each zone's rules per mode and level, the finish zone's
-// unlocks and completions, "Fail" and traffic failures, and references the level destroyed.
+// the physics world: the gauge, `z`, what each zone declares it does (TruckZone), the finish
+// zone's unlocks and completions, "Fail" and traffic failures, and references the level
+// destroyed. The mode and level played change none of it: the zone's data does.
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include "flow/LevelOutcome.h"
 #include "kits/WaypointMover.h"
 #include "missions/HorseManager.h"
+#include "missions/TruckZone.h"
 #include "missions/playerscript.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
@@ -60,18 +62,21 @@ const char* const kYard = R"({ "objects": [
         "children": [{ "name": "Body", "components": [
           { "type": "MeshCollider", "enabled": false, "convex": true }] }] }] },
   { "name": "Parking", "tag": "parking", "position": [0, 0, 0],
-    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true }],
+    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true },
+                   { "type": "TruckZone" }],
     "children": [{ "name": "Done", "active": false }, { "name": "Todo" },
                  { "name": "Marker", "components": [{ "type": "MeshRenderer" }] }] },
   { "name": "Dock", "children": [
     { "name": "Unload", "tag": "park1", "position": [30, 0, 0],
       "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true }] }] },
   { "name": "Hitch", "tag": "Anim", "position": [60, 0, 0],
-    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true }],
+    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true },
+                   { "type": "TruckZone" }],
     "children": [{ "name": "Done", "active": false },
                  { "name": "Marker", "components": [{ "type": "MeshRenderer" }] }] },
   { "name": "Finish", "tag": "Finish", "position": [90, 0, 0],
-    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true }],
+    "components": [{ "type": "BoxCollider", "size": [8, 4, 10], "isTrigger": true },
+                   { "type": "TruckZone" }],
     "children": [{ "name": "Done", "active": false }, { "name": "Todo" },
                  { "name": "Marker", "components": [{ "type": "MeshRenderer" }] }] },
   { "name": "Sounds", "tag": "animalsounds", "position": [120, 0, 0],
@@ -130,6 +135,7 @@ class TruckZonesTest : public MissionTest {
   }
   bool frozen() { return get<Rigidbody>("Truck").isKinematic(); }
   int z() { return get<playerscript>("Truck").zValue(); }
+  TruckZone& rules(const std::string& zone) { return get<TruckZone>(zone); }
 
   bool playing;
 };
@@ -138,6 +144,7 @@ class TruckZonesTest : public MissionTest {
 // hides and destroys the frame and sets `z`; its completion runs from the 200th stay on.
 TEST_F(TruckZonesTest, ParkingGaugeCompletesOnTheHundredAndNinetyNinthStay) {
   start("MHorse", "HLevel", 2);
+  rules("Parking").completesLevel = true;
   driveInto("Parking");
   steps(1);  // entry
   steps(198);
@@ -228,34 +235,34 @@ TEST_F(TruckZonesTest, UnloadingGaugeReleasesTheAnimalOnTheTwoHundredAndSecondSt
   EXPECT_EQ(z(), 0);  // only the parking gauge sets z
 }
 
-// A full gauge on entry: what the parking zone's completion does in each mode and level.
+// A full gauge on entry: what the parking zone's completion does, as the zone declares it. Each
+// row plays another mode and level too: they change nothing.
 struct ParkingCase {
   const char* modeKey;
   const char* levelKey;
   int level;
   const char* controls;  // the mode's animal controls
   bool completes;        // zone completion: level complete 5 s later, animal controls off
-  bool vehicleCamBack;   // horse level 3 turns the vehicle camera back on
+  bool vehicleCamBack;   // the view stays on the truck
   bool yellowMarker;
 };
 
-TEST_F(TruckZonesTest, ParkingCompletionPerModeAndLevel) {
+TEST_F(TruckZonesTest, ParkingCompletionAsTheZoneDeclaresIt) {
   const ParkingCase cases[] = {
       {"MHorse", "HLevel", 2, "HorseControls", true, false, false},
       {"MHorse", "HLevel", 3, "HorseControls", true, true, true},
       {"MHorse", "HLevel", 1, "HorseControls", false, false, false},
-      {"MHorse", "HLevel", 6, "HorseControls", false, false, false},
-      {"MSheep", "SLevel", 2, "SheepControls", true, false, false},
-      {"MCow", "CLevel", 2, "CamelControls", true, false, false},
-      {"MDeer", "DLevel", 2, "TigerControls", true, false, false},
-      {"MDog", "DogLevel", 2, "DogControls", true, false, false},
-      {"MDog", "DogLevel", 3, "DogControls", false, false, false},
-      {"MLion", "LLevel", 2, "BearControls", false, false, false},
+      {"MSheep", "SLevel", 4, "SheepControls", true, false, false},
+      {"MDog", "DogLevel", 3, "DogControls", false, false, true},
+      {"MLion", "LLevel", 2, "BearControls", false, true, false},
   };
   for (const ParkingCase& c : cases) {
     SCOPED_TRACE(std::string(c.modeKey) + " " + std::to_string(c.level));
     fresh();
     start(c.modeKey, c.levelKey, c.level);
+    rules("Parking").completesLevel = c.completes;
+    rules("Parking").keepsVehicleCamera = c.vehicleCamBack;
+    rules("Parking").marksYellow = c.yellowMarker;
     fillGauge();
     driveInto("Parking");
     steps(2);
@@ -270,53 +277,92 @@ TEST_F(TruckZonesTest, ParkingCompletionPerModeAndLevel) {
   }
 }
 
-TEST_F(TruckZonesTest, BearParkingDropsTheTruckOrFreesTheBear) {
+// A parking zone without a TruckZone only hands over to the animal.
+TEST_F(TruckZonesTest, AZoneWithoutRulesOnlyHandsOver) {
+  start("MHorse", "HLevel", 2);
+  engine.destroy(rules("Parking"));
+  fillGauge();
+  driveInto("Parking");
+  steps(2);
+  EXPECT_TRUE(active("AnimalCam"));
+  EXPECT_TRUE(active("HUD/HorseControls"));
+  EXPECT_FALSE(active("Parking/Done"));
+  runFor(5.1);
+  EXPECT_FALSE(active("HUD/Complete"));
+}
+
+// The gauge's time is the zone's, in seconds of game time: 2 s is 100 steps of 0.02 s.
+TEST_F(TruckZonesTest, AZoneFillsInItsOwnSeconds) {
+  start("MHorse", "HLevel", 2);
+  rules("Parking").fillSeconds = 2;
+  driveInto("Parking");
+  steps(1 + 60);
+  EXPECT_NEAR(gauge(), 0.6f, 1e-4);
+  steps(40);
+  EXPECT_EQ(z(), 1);
+  EXPECT_EQ(gauge(), 1.0f);
+
+  fresh();
+  start("MHorse", "HLevel", 2);
+  rules("Parking").fillSeconds = 0;  // a slip in the data: full at once, and said so
+  debugLines();
+  driveInto("Parking");
+  steps(2);
+  EXPECT_EQ(gauge(), 1.0f);
+  EXPECT_TRUE(logged("TruckZone: Parking has fillSeconds 0.000000; its gauge fills at once"));
+}
+
+TEST_F(TruckZonesTest, ABayFreesItsAnimalOrPutsTheTruckAway) {
   start("MLion", "LLevel", 1);
   EXPECT_EQ(at("Marker").transform().position(), at("Cube").transform().position());
+  rules("Parking").putsTruckAway = true;
   fillGauge();
   driveInto("Parking");
   steps(2);
   EXPECT_FLOAT_EQ(at("Truck").transform().localPosition().y, -250.8f);
   EXPECT_TRUE(active("HUD/BearControls"));
+  EXPECT_FALSE(get<Human_Controller1>("Herd").enabled());  // nothing to free
   runFor(5.1);
   EXPECT_FALSE(active("HUD/Complete"));  // no level-complete screen from here
 
   fresh();
-  start("MLion", "LLevel", 5);
+  start("MLion", "LLevel", 4);
+  rules("Parking").frees = &at("Herd");
   fillGauge();
   driveInto("Parking");
   steps(2);
-  // `_sheep` is Herd/Sheep: its parent, the herd, is freed and handed over.
+  // The herd is freed and handed over; the animal inside it stays as it was.
   EXPECT_TRUE(get<Human_Controller1>("Herd").enabled());
   EXPECT_FALSE(get<Rigidbody>("Herd").isKinematic());
   EXPECT_TRUE(get<MeshCollider>("Herd/Sheep").enabled());
   EXPECT_FALSE(get<Human_Controller1>("Herd/Sheep").enabled());
+  EXPECT_FLOAT_EQ(at("Truck").transform().localPosition().y, 0);
   runFor(5.1);
   EXPECT_FALSE(active("HUD/Complete"));
 }
 
+// The hitch shows what the zone names in the truck's place, whatever the mode and level.
 struct HitchCase {
   const char* modeKey;
   const char* levelKey;
   int level;
-  const char* shown;  // the parkanim object that takes the truck's place, "" for none
-  const char* next;   // the manager's `next`, "" for none
+  std::vector<std::string> after;  // the zone's `after`
   bool yellowMarker;
 };
 
-TEST_F(TruckZonesTest, HitchReplacesTheTruckPerMode) {
+TEST_F(TruckZonesTest, TheHitchPutsWhatTheZoneNamesInTheTrucksPlace) {
   const HitchCase cases[] = {
-      {"MHorse", "HLevel", 2, "After/P0", "After/HorseNext", true},
-      {"MCow", "CLevel", 2, "After/P1", "After/CamelNext", true},
-      {"MDeer", "DLevel", 2, "After/P2", "", false},
-      {"MSheep", "SLevel", 2, "After/P3", "", false},
-      {"MDog", "DogLevel", 2, "After/P4", "", false},
-      {"MHorse", "HLevel", 4, "", "", false},
+      {"MHorse", "HLevel", 2, {"After/P0", "After/HorseNext"}, true},
+      {"MDeer", "DLevel", 2, {"After/P2"}, false},
+      {"MHorse", "HLevel", 4, {}, false},
   };
   for (const HitchCase& c : cases) {
     SCOPED_TRACE(std::string(c.modeKey) + " " + std::to_string(c.level));
     fresh();
     start(c.modeKey, c.levelKey, c.level);
+    for (const std::string& p : c.after)
+      rules("Hitch").after.push_back(&at(p));
+    rules("Hitch").marksYellow = c.yellowMarker;
     driveInto("Hitch");
     steps(1 + 201);
     EXPECT_EQ(gauge(), 1.0f);
@@ -329,7 +375,8 @@ TEST_F(TruckZonesTest, HitchReplacesTheTruckPerMode) {
     EXPECT_FALSE(active("VehicleCam"));
     for (const char* p : {"After/P0", "After/P1", "After/P2", "After/P3", "After/P4",
                           "After/HorseNext", "After/CamelNext"}) {
-      EXPECT_EQ(active(p), std::string(p) == c.shown || std::string(p) == c.next) << p;
+      bool named = std::find(c.after.begin(), c.after.end(), p) != c.after.end();
+      EXPECT_EQ(active(p), named) << p;
     }
     EXPECT_EQ(playerscript::playerinst.get(), nullptr);
   }
@@ -339,6 +386,7 @@ TEST_F(TruckZonesTest, HitchReplacesTheTruckPerMode) {
 // the hitch has removed it: a missing handle, nothing happens.
 TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   start("MHorse", "HLevel", 2);
+  rules("Hitch").after = {&at("After/HorseNext")};
   driveInto("Parking");
   steps(1 + 199);
   ASSERT_NE(engine.findPath("HUD/Frame"), nullptr);
@@ -357,6 +405,8 @@ TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   steps(5);
 }
 
+// The finish zone on entry, as it declares: complete the level (5 s later, or at once with a
+// flag), or raise the unlock count when it stands at the level played.
 struct FinishCase {
   const char* modeKey;
   const char* levelKey;
@@ -364,26 +414,23 @@ struct FinishCase {
   int level;
   int unlockBefore;
   int unlockAfter;
+  bool raisesUnlock;
   bool yellowMarker;
-  bool completesLater;  // the level-complete screen 5 s after the entry
-  bool completesAtOnce;
+  bool completesLater;   // the level-complete screen 5 s after the entry
+  bool completesAtOnce;  // and "BeerUnlockMission" written
 };
 
-TEST_F(TruckZonesTest, FinishZoneUnlocksOrCompletesTheLastLevel) {
+TEST_F(TruckZonesTest, FinishZoneUnlocksOrCompletesAsItDeclares) {
   const FinishCase cases[] = {
-      {"MHorse", "HLevel", "HUnlockLevels", 6, 6, 6, true, true, false},
-      {"MHorse", "HLevel", "HUnlockLevels", 3, 3, 4, false, false, false},
-      {"MHorse", "HLevel", "HUnlockLevels", 3, 5, 5, false, false, false},
-      {"MHorse", "HLevel", "HUnlockLevels", 5, 5, 6, false, false, false},
-      {"MCow", "CLevel", "CUnlockLevels", 5, 5, 5, true, true, false},
-      {"MCow", "CLevel", "CUnlockLevels", 4, 4, 5, false, false, false},
-      {"MSheep", "SLevel", "SUnlockLevels", 5, 5, 5, false, true, false},
-      {"MSheep", "SLevel", "SUnlockLevels", 4, 4, 5, false, false, false},
-      {"MLion", "LLevel", "LUnlockLevels", 5, 5, 5, false, true, false},
-      {"MDeer", "DLevel", "DUnlockLevels", 5, 5, 5, false, true, false},
-      {"MDeer", "DLevel", "DUnlockLevels", 2, 2, 3, false, false, false},
-      {"MDog", "DogLevel", "DogUnlockLevels", 5, 5, 5, false, false, true},
-      {"MDog", "DogLevel", "DogUnlockLevels", 2, 2, 3, false, false, false},
+      {"MHorse", "HLevel", "HUnlockLevels", 6, 6, 6, false, true, true, false},
+      {"MHorse", "HLevel", "HUnlockLevels", 3, 3, 4, true, false, false, false},
+      {"MHorse", "HLevel", "HUnlockLevels", 3, 5, 5, true, false, false, false},
+      {"MHorse", "HLevel", "HUnlockLevels", 5, 5, 6, true, false, false, false},
+      {"MCow", "CLevel", "CUnlockLevels", 4, 4, 5, false, false, true, false},  // the win's
+      {"MSheep", "SLevel", "SUnlockLevels", 5, 5, 5, false, false, true, false},
+      {"MDeer", "DLevel", "DUnlockLevels", 5, 5, 5, true, false, false, false},  // the last
+      {"MDog", "DogLevel", "DogUnlockLevels", 5, 5, 5, false, false, false, true},
+      {"MDog", "DogLevel", "DogUnlockLevels", 2, 2, 2, false, false, false, false},
   };
   for (const FinishCase& c : cases) {
     SCOPED_TRACE(std::string(c.modeKey) + " " + std::to_string(c.level) + " unlock " +
@@ -392,12 +439,20 @@ TEST_F(TruckZonesTest, FinishZoneUnlocksOrCompletesTheLastLevel) {
     setInt(c.unlockKey, c.unlockBefore);
     setInt("BeerUnlockMission", 0);
     start(c.modeKey, c.levelKey, c.level);
+    TruckZone& finish = rules("Finish");
+    finish.raisesUnlock = c.raisesUnlock;
+    finish.marksYellow = c.yellowMarker;
+    finish.completesLevel = c.completesLater || c.completesAtOnce;
+    if (c.completesAtOnce) {
+      finish.completeAfter = 0;
+      finish.writesFlag = "BeerUnlockMission";
+    }
     driveInto("Finish");
     steps(1);
     EXPECT_EQ(getInt(c.unlockKey), c.unlockAfter);
     EXPECT_TRUE(frozen());
     EXPECT_EQ(markerColour("Finish") == kYellow, c.yellowMarker);
-    EXPECT_EQ(active("Finish/Done"), c.completesLater);
+    EXPECT_EQ(active("Finish/Done"), c.completesLater || c.completesAtOnce);
     EXPECT_EQ(active("HUD/Complete"), c.completesAtOnce);
     EXPECT_EQ(getInt("BeerUnlockMission"), c.completesAtOnce ? 1 : 0);
     runFor(5.1);

@@ -44,7 +44,7 @@ constexpr const char* kDelivery = R"({ "objects": [
   { "name": "Stable", "position": [40, 0.5, 0], "components": [ { "type": "Animation" } ] },
   { "name": "Goal", "position": [0, 1, 10], "components": [
       { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] },
-      { "type": "detectanimal", "_levelComplete": "Canvas/Complete", "lioncontrols": "Canvas/BearControls",
+      { "type": "detectanimal", "_levelComplete": "Canvas/Complete", "lioncontrols": "Canvas/LedControls",
         "P1": "Canvas/Gauge", "P2": "Canvas/Fill", "Horse1": "Stable", "Horse2": null,
         "Camal1": null, "camal2": null } ],
     "children": [ { "name": "Done", "active": false } ] },
@@ -60,6 +60,7 @@ constexpr const char* kDelivery = R"({ "objects": [
         "children": [ { "name": "Frame", "components": [ { "type": "Image" } ],
                         "children": [ { "name": "Rim", "components": [ { "type": "Image" } ] } ] } ] },
       { "name": "Fill", "active": false, "components": [ { "type": "Image", "fillAmount": 0 } ] },
+      { "name": "LedControls" },
       { "name": "BearControls" }, { "name": "HorseControls" }, { "name": "SheepControls" },
       { "name": "CamelControls" }, { "name": "TigerControls" }, { "name": "DogControls" },
       { "name": "Complete", "active": false } ] }
@@ -97,12 +98,11 @@ TEST_F(GoalTest, AHorseLedByTheStickIntoTheGoalIsDeliveredAndTheLevelCompletes) 
   EXPECT_NEAR(frame * 0.02f * 5, 7, 0.5f);  // it walked about 7 m at 5 m/s to touch the volume
   std::vector<std::string> lines = debugLines();
   EXPECT_TRUE(logged(lines, "animal"));
-  EXPECT_TRUE(logged(lines, "horse mode"));
   EXPECT_EQ(price(), 200);
   EXPECT_EQ(getInt("HUnlockLevels"), 3);
   EXPECT_TRUE(active("Canvas/Gauge"));
   EXPECT_FALSE(get<Animation>("Stable").enabled());
-  EXPECT_FALSE(active("Canvas/HorseControls"));
+  EXPECT_FALSE(active("Canvas/LedControls"));
 
   runFor(4.8);
   EXPECT_FALSE(active("Canvas/Complete"));
@@ -203,8 +203,6 @@ TEST_F(GoalTest, DeliveryRewardsAndCompletesPerModeAndLevel) {
     ModeIndex mode;
     int level, unlocked, unlockedAfter;
   };
-  const char* controls[] = {"Canvas/HorseControls", "Canvas/BearControls",  "Canvas/SheepControls",
-                            "Canvas/CamelControls", "Canvas/TigerControls", "Canvas/DogControls"};
   const Case cases[] = {
       {kHorse, 4, 4, 5}, {kHorse, 5, 5, 6},  // horse has a sixth level to open
       {kHorse, 6, 6, 6}, {kBear, 2, 2, 3},  {kSheep, 4, 4, 5},
@@ -226,26 +224,27 @@ TEST_F(GoalTest, DeliveryRewardsAndCompletesPerModeAndLevel) {
     EXPECT_EQ(price(), 200);
     EXPECT_EQ(getInt(mode.unlockKey), c.unlockedAfter);
     EXPECT_TRUE(active("Goal/Done"));
-    if (c.mode != kHorse) {
-      EXPECT_EQ(engine.timeScale(), 1.0f);
-    }
-    for (int m = kHorse; m <= kDog; ++m)
-      EXPECT_EQ(active(controls[m]), m != c.mode) << controls[m];
+    EXPECT_EQ(engine.timeScale(), 1.0f);
+    // Only the controls the goal names go, whatever the mode; no manager is asked.
+    EXPECT_FALSE(active("Canvas/LedControls"));
+    for (const char* other : {"Canvas/HorseControls", "Canvas/SheepControls", "Canvas/DogControls"})
+      EXPECT_TRUE(active(other)) << other;
     engine.setTimeScale(1);
     runFor(5.1);
     EXPECT_TRUE(active("Canvas/Complete"));
   }
 }
 
-TEST_F(GoalTest, BearArrivalRestsTheBear) {
-  play(kModes[kBear], 1, 1);
+// Whatever the mode (the bear's, the horse's), the animal received stands at rest.
+TEST_F(GoalTest, AnArrivalRestsTheAnimal) {
+  play(kModes[kHorse], 1, 1);
   load(kDelivery);
   steps(1);
   get<Animation>("Horse").clip = "Walk";
   place("Horse", {0, 0.5f, 10});
   steps(2);
   EXPECT_EQ(get<Animation>("Horse").clip, "Idle");
-  EXPECT_FALSE(active("Canvas/BearControls"));
+  EXPECT_FALSE(active("Canvas/LedControls"));
 }
 
 // Two animals to load: one by its "animal" collider (parent), one by an "animal1" collider
