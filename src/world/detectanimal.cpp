@@ -16,7 +16,6 @@
 namespace hh {
 
 namespace {
-constexpr float kGaugeStep = 0.005f;
 constexpr float kGaugeFull = 0.99f;
 constexpr int kDeliveryReward = 200;
 constexpr double kCompleteDelay = 5;
@@ -120,7 +119,8 @@ void detectanimal::Animal_Anim_On() {
     return;
   }
   if (fill->fillAmount() >= kGaugeFull) return;
-  fill->setFillAmount(fill->fillAmount() + kGaugeStep);
+  float step = fillSeconds > 0 ? engine().time().deltaTime / fillSeconds : 1.0f;
+  fill->setFillAmount(fill->fillAmount() + step);
   if (fill->fillAmount() >= kGaugeFull) {
     fill->setFillAmount(1);
     fill->gameObject().setActive(false);
@@ -151,6 +151,7 @@ void detectanimal::bind(TypeBuilder<detectanimal>& t) {
   t.field("Camal1", &detectanimal::Camal1);
   t.field("camal2", &detectanimal::camal2);
   t.field("accepts", &detectanimal::accepts);
+  t.field("fillSeconds", &detectanimal::fillSeconds);
   t.op("Animal_Anim_On", &detectanimal::Animal_Anim_On);
   t.op("lvl_complete", &detectanimal::lvl_complete);
 }

@@ -4,7 +4,8 @@
 //   1. writes the entering object's tag to the debug log; anything not tagged "animal" stops here;
 //   2. shows the arrival gauge (`P1`, the fill image `P2`) and stops the clip animations of
 //      `Horse1`, `Horse2`, `Camal1` and `camal2`; runs one gauge step (`Animal_Anim_On`), which
-//      repeats once a frame, 0.005 at a time, until the gauge is full and fades away;
+//      repeats once a frame until the gauge is full (in `fillSeconds` of game time, 4 s by
+//      default: 0.005 a 0.02 s step) and fades away;
 //   3. receives the animal: it cross-fades to "Idle", the controls that led it (`lioncontrols`,
 //      whatever the mode) go, the time scale is 1, the level completes (the goal's first child
 //      shows and `lvl_complete` follows 5 s later) and the reward is paid: 200 to "Price" (the
@@ -43,6 +44,7 @@ class detectanimal : public Behaviour {
   ObjectRef Camal1;
   ObjectRef camal2;
   std::vector<ObjectRef> accepts;  // the animals that reach this goal; empty: any animal
+  float fillSeconds = 4;           // seconds of game time the arrival gauge takes to fill
 
   void onTriggerEnter(Collider& other) override;
 

@@ -129,6 +129,22 @@ TEST_F(GoalTest, TheGaugeGrowsOnceAFrameAndFadesWhenFull) {
     EXPECT_EQ(get<Image>(image).color, (Color{1, 1, 1, 0})) << image;
 }
 
+// The gauge's time is the goal's, in seconds of game time, whatever the frame rate.
+TEST_F(GoalTest, TheGaugeFillsInTheGoalsOwnSeconds) {
+  play(kModes[kHorse], 2, 2);
+  load(kDelivery);
+  get<detectanimal>("Goal").fillSeconds = 2;
+  steps(1);
+  place("Horse", {0, 0.5f, 10});
+  steps(1);  // the arrival: one 0.02 s step of 2 s
+  EXPECT_NEAR(fill(), 0.01f, 1e-5f);
+  runFor(1, 0.005);  // a second in short frames
+  EXPECT_NEAR(fill(), 0.51f, 0.01f);
+  runFor(1.1, 0.05);  // and one in long ones
+  EXPECT_EQ(fill(), 1.0f);
+  EXPECT_FALSE(active("Canvas/Gauge"));
+}
+
 TEST_F(GoalTest, EachAnimalIsDeliveredOnceAndTheLevelCompletesOnce) {
   play(kModes[kHorse], 3, 3);
   load(kDelivery);
