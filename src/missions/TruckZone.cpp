@@ -22,6 +22,7 @@ void TruckZone::bind(TypeBuilder<TruckZone>& t) {
   t.field("keepsVehicleCamera", &TruckZone::keepsVehicleCamera);
   t.field("marksYellow", &TruckZone::marksYellow);
   t.field("after", &TruckZone::after);
+  t.field("hides", &TruckZone::hides);
   t.field("fillSeconds", &TruckZone::fillSeconds);
 }
 

@@ -18,6 +18,8 @@
 //   - `marksYellow`: the zone's marker turns yellow while the truck stands in it (on entry for
 //     a finish zone).
 //   - `after` (hitch zones): what takes the truck's place when the trailer is joined.
+//   - `hides` (parking zones): what a full gauge puts away, such as the truck's guiding arrow
+//     once the player leads the animal on foot.
 //   - `fillSeconds`: seconds of game time the gauge takes from empty to full in this zone.
 // A zone without one takes only the common steps (and a parking zone's hand-over to the animal).
 
@@ -41,6 +43,7 @@ class TruckZone : public Behaviour {
   bool keepsVehicleCamera = false;
   bool marksYellow = false;
   std::vector<ObjectRef> after;
+  std::vector<ObjectRef> hides;
   float fillSeconds = kDefaultFillSeconds;
 
   // The gauge's growth at one physics step of `stepSeconds` in this zone: all of it at once

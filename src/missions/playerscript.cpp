@@ -166,6 +166,8 @@ void playerscript::parkingComplete(GameObject& zone, const TruckZone* rules) {
     Vec3 p = transform().localPosition();
     transform().setLocalPosition({p.x, kTruckAwayHeight, p.z});
   }
+  for (const ObjectRef& o : rules->hides)
+    setActive(o, false, "playerscript: the zone's `hides`");
   if (rules->keepsVehicleCamera) {
     setActive(_rccCam, true, "playerscript: _rccCam");
     setActive(maincam, false, "playerscript: maincam");

@@ -277,7 +277,7 @@ TEST_F(ShippedLevel, AfterTheBearBayTheDeliveryGaugeShows) {
   uncover();
   moveTo("Truck", "Modes/LionMode/Levels/Level1/ParkingZone");
   runFor(6);  // the bay's gauge fills and hands the bear over
-  ASSERT_TRUE(at("Modes/LionMode/Bear").getComponent<Rigidbody>() != nullptr);
+  EXPECT_FALSE(at("Arrow").activeInHierarchy()) << "the truck's arrow stays up over the bay";
   moveTo("Modes/LionMode/Bear", "Modes/LionMode/Levels/Level1/CageGoal");
   frames(3);
   GameObject* frame = engine.findPath("Canvas/HUD/Gauge");

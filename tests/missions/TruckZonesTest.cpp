@@ -328,6 +328,7 @@ TEST_F(TruckZonesTest, ABayFreesItsAnimalOrPutsTheTruckAway) {
   fresh();
   start("MLion", "LLevel", 4);
   rules("Parking").frees = &at("Herd");
+  rules("Parking").hides = {&at("Marker")};
   fillGauge();
   driveInto("Parking");
   steps(2);
@@ -337,6 +338,7 @@ TEST_F(TruckZonesTest, ABayFreesItsAnimalOrPutsTheTruckAway) {
   EXPECT_TRUE(get<MeshCollider>("Herd/Sheep").enabled());
   EXPECT_FALSE(get<Human_Controller1>("Herd/Sheep").enabled());
   EXPECT_FLOAT_EQ(at("Truck").transform().localPosition().y, 0);
+  EXPECT_FALSE(active("Marker"));
   runFor(5.1);
   EXPECT_FALSE(active("HUD/Complete"));
 }
