@@ -25,6 +25,7 @@
 #include "flow/LevelAnimals.h"
 #include "flow/LevelOutcome.h"
 #include "flow/LevelPanel.h"
+#include "flow/LevelResult.h"
 #include "flow/LevelSelection.h"
 #include "flow/LevelSelection1.h"
 #include "flow/LevelSelection2.h"
@@ -151,6 +152,7 @@ void registerFlowTypes(TypeRegistry& r) {
   // The player's side of the menus: what unlocks a lock, the settings screen.
   r.add<UnlockHint>("UnlockHint", "Behaviour");
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
+  r.add<LevelResult>("LevelResult", "Behaviour");
   // The analytics gate's side of the ad layer.
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
 }

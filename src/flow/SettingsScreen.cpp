@@ -39,6 +39,9 @@ void SettingsScreen::refresh() {
   int h = s.width ? s.height : static_cast<int>(defaultSize.y);
   windowSize.with("SettingsScreen: windowSize",
                   [&](Text& t) { t.text = std::to_string(w) + " x " + std::to_string(h); });
+  viewDetail.with("SettingsScreen: viewDetail", [&](Text& t) {
+    t.text = s.viewDetail ? std::to_string(s.viewDetail) + " %" : std::string("Auto");
+  });
 }
 
 void SettingsScreen::toggle(const char* key) {
@@ -98,6 +101,12 @@ void SettingsScreen::SmallerWindow() {
 void SettingsScreen::LargerWindow() {
   stepSize(1);
 }
+void SettingsScreen::StepViewDetail() {
+  int now = PlayerSettings::read(engine().prefs()).viewDetail;
+  int next = now == 0 ? 100 : now > 75 ? 75 : now > 50 ? 50 : 0;
+  engine().prefs().setInt(PlayerSettings::kViewDetailKey, next);
+  refresh();
+}
 void SettingsScreen::Close() {
   gameObject().setActive(false);
 }
@@ -109,6 +118,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.field("soundVolume", &SettingsScreen::soundVolume);
   t.field("musicVolume", &SettingsScreen::musicVolume);
   t.field("windowSize", &SettingsScreen::windowSize);
+  t.field("viewDetail", &SettingsScreen::viewDetail);
   t.field("sizes", &SettingsScreen::sizes);
   t.field("defaultSize", &SettingsScreen::defaultSize);
   t.op("ToggleSound", &SettingsScreen::ToggleSound);
@@ -118,6 +128,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.op("SoundVolumeUp", &SettingsScreen::SoundVolumeUp);
   t.op("MusicVolumeDown", &SettingsScreen::MusicVolumeDown);
   t.op("MusicVolumeUp", &SettingsScreen::MusicVolumeUp);
+  t.op("StepViewDetail", &SettingsScreen::StepViewDetail);
   t.op("SmallerWindow", &SettingsScreen::SmallerWindow);
   t.op("LargerWindow", &SettingsScreen::LargerWindow);
   t.op("Close", &SettingsScreen::Close);

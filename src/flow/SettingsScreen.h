@@ -5,6 +5,9 @@
 // it is used (the window applies it); the labels and bars show what is stored, refreshed each
 // time the screen opens and after every change.
 //
+// The 3D detail steps Auto -> 100 % -> 75 % -> 50 % -> Auto (the resolution the 3D view is drawn
+// at; automatic follows the frame time).
+//
 // Window sizes step through `sizes` (width, height; in increasing order); a stored size that is
 // not in the list steps to its neighbours, and no size stored counts as `defaultSize`.
 
@@ -24,6 +27,7 @@ class SettingsScreen : public Behaviour {
   Ref<Text> soundState, musicState, fullscreenState;  // "On" / "Off"
   Ref<Slider> soundVolume, musicVolume;               // 0..1
   Ref<Text> windowSize;                               // "1280 x 720"
+  Ref<Text> viewDetail;                               // "Auto", "75 %"
   std::vector<Vec3> sizes{{1024, 576, 0}, {1280, 720, 0}, {1600, 900, 0}, {1920, 1080, 0}};
   Vec3 defaultSize{1280, 720, 0};
 
@@ -38,6 +42,7 @@ class SettingsScreen : public Behaviour {
   void MusicVolumeUp();
   void SmallerWindow();
   void LargerWindow();
+  void StepViewDetail();
   // Hides the screen.
   void Close();
 

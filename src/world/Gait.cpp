@@ -24,9 +24,12 @@ Quat pitch(float degrees) {
 void Gait::findParts(const Model& model) {
   model_ = &model;
   body_ = model.find("Body");
+  // A person's legs and arms swing in the same diagonal pairs as four legs.
   const char* legs[] = {"LegFL", "LegFR", "LegBL", "LegBR"};
+  const char* limbs[] = {"LegL", "LegR", "ArmL", "ArmR"};
+  bool fourLegged = model.find(legs[0]) >= 0;
   for (int i = 0; i < 4; ++i)
-    legs_[i] = model.find(legs[i]);
+    legs_[i] = model.find(fourLegged ? legs[i] : limbs[i]);
   head_ = model.find("Head");
   tail_ = model.find("Tail");
 }

@@ -3,7 +3,8 @@
 //   - walking (the object travels over the ground): the legs swing in diagonal pairs (LegFL with
 //     LegBR, LegFR with LegBL) by up to `swing` degrees, one cycle per `stride` metres (scaled
 //     with the object), so the gait's speed follows the animal's; the head nods and the tail
-//     sways with it;
+//     sways with it; a person's legs and arms (LegL, LegR, ArmL, ArmR) swing the same way, the
+//     left leg with the right arm;
 //   - standing still: the legs settle back to rest within about half a second and stay there;
 //   - the clip its Animation plays (found on this object or the nearest ancestor that has one):
 //     "Up" rears (the body turns up about the hind feet, the forelegs fold) for as long as the

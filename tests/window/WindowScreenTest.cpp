@@ -782,6 +782,17 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("FullscreenSwitch");
   frames(2);
   EXPECT_FALSE(game->window().fullscreen());
+  EXPECT_EQ(label("DetailStep"), "Auto");
+  tap("DetailStep");
+  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "75 %");
+  frames(1);
+  EXPECT_FLOAT_EQ(game->viewScale().scale(), 0.75f) << "the 3D view drawn at three quarters";
+  EXPECT_GT(colours(game->capture()), 8);
+  tap("DetailStep");
+  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "Auto");
+  EXPECT_EQ(prefs.getInt(PlayerSettings::kViewDetailKey), 0);
   key("Escape");
   EXPECT_FALSE(app->engine().findPath("Canvas/SettingsScreen")->activeInHierarchy())
       << "Escape goes back to the menu";
