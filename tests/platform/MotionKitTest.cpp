@@ -1,13 +1,15 @@
-// Small kits: follow camera, joystick axes, waypoint mover, wheel spinner, scale tween.
+// Small kits: follow camera, joystick axes, waypoint mover, wheel spinner, scale and fill tweens.
 
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "kits/FillTween.h"
 #include "kits/FollowCamera.h"
 #include "kits/Joystick.h"
 #include "kits/ScaleTween.h"
 #include "kits/WaypointMover.h"
 #include "kits/WheelSpinner.h"
+#include "ui/Image.h"
 
 namespace hh::test {
 namespace {
@@ -170,6 +172,22 @@ TEST_F(KitTest, ScaleTweenPulsesWhileEnabledAndRestoresItsScale) {
   EXPECT_EQ(button.transform().localScale(), (Vec3{2, 2, 2}));
   frames(5, 0.1);
   EXPECT_EQ(button.transform().localScale(), (Vec3{2, 2, 2}));
+}
+
+TEST_F(KitTest, FillTweenRunsTheFillOverItsSecondsOfRealTimeFromEachEnabling) {
+  GameObject& burst = engine.createObject("Confetti");
+  auto& image = burst.addComponent<Image>();
+  auto& tween = burst.addComponent<FillTween>();
+  tween.seconds = 2;
+  EXPECT_FLOAT_EQ(image.fillAmount(), 0);
+  engine.setTimeScale(0);  // it plays over a paused level
+  frames(2, 0.5);
+  EXPECT_NEAR(image.fillAmount(), 0.5f, 1e-5f);
+  frames(3, 0.5);
+  EXPECT_FLOAT_EQ(image.fillAmount(), 1) << "held at the end";
+  tween.setEnabled(false);
+  tween.setEnabled(true);
+  EXPECT_FLOAT_EQ(image.fillAmount(), 0) << "each enabling plays it again";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "kits/KitTypes.h"
 
 #include "core/TypeBuilder.h"
+#include "kits/FillTween.h"
 #include "kits/FollowCamera.h"
 #include "kits/Joystick.h"
 #include "kits/ScaleTween.h"
@@ -17,6 +18,7 @@ void registerKitTypes(TypeRegistry& r) {
   r.add<WaypointMover>("WaypointMover", "Behaviour");
   r.add<WheelSpinner>("WheelSpinner", "Behaviour");
   r.add<ScaleTween>("ScaleTween", "Behaviour");
+  r.add<FillTween>("FillTween", "Behaviour");
 }
 
 }  // namespace hh

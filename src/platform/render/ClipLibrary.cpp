@@ -209,6 +209,29 @@ std::vector<float> levelTheme() {
   return tune(96, 16, notes, 0.15f);
 }
 
+// A won level: a rising arpeggio, C E G and the high C held.
+std::vector<float> fanfare() {
+  std::vector<Note> notes;
+  const int steps[] = {3, 7, 10, 15};
+  for (int i = 0; i < 4; ++i) {
+    notes.push_back({0.5f * static_cast<float>(i), i == 3 ? 2.5f : 0.45f, noteHz(steps[i]), 0.22f});
+    notes.push_back(
+        {0.5f * static_cast<float>(i), i == 3 ? 2.5f : 0.45f, noteHz(steps[i] - 12), 0.12f});
+  }
+  std::vector<float> out = tune(240, 16, notes, 0.45f);  // 4 s, the last note rings out
+  return out;
+}
+
+// A lost level: two falling notes, the second bent down.
+std::vector<float> failure() {
+  return render(1.1f, [](float t) {
+    float f = t < 0.35f ? noteHz(-2) : noteHz(-6) * (1 - 0.06f * (t - 0.35f));
+    float local = t < 0.35f ? t : t - 0.35f;
+    float tone = std::sin(kTau * f * t) + 0.3f * saw(f * t);
+    return 0.3f * envelope(local, 0.01f, t < 0.35f ? 0.2f : 0.35f) * tone;
+  });
+}
+
 std::vector<float> blip() {
   return render(
       0.15f, [](float t) { return 0.3f * envelope(t, 0.005f, 0.05f) * std::sin(kTau * 660 * t); });
@@ -216,38 +239,18 @@ std::vector<float> blip() {
 
 // Keywords a scene's clip name may contain, tried in this order.
 constexpr const char* kKeywords[][2] = {
-    {"engine", "engine"},
-    {"hum", "engine"},
-    {"race", "engine"},
-    {"walk", "walk"},
-    {"step", "walk"},
-    {"foot", "walk"},
-    {"kick", "kick"},
-    {"click", "click"},
-    {"btn", "click"},
-    {"button", "click"},
-    {"coin", "coin"},
-    {"typ", "typewriter"},
-    {"horse", "horse"},
-    {"neigh", "horse"},
-    {"bear", "bear"},
-    {"lion", "tiger"},
-    {"tiger", "tiger"},
-    {"roar", "tiger"},
-    {"sheep", "sheep"},
-    {"goat", "goat"},
-    {"baa", "sheep"},
-    {"camel", "camel"},
-    {"cow", "cow"},
-    {"moo", "cow"},
-    {"deer", "camel"},
-    {"dog", "dog"},
-    {"bark", "dog"},
-    {"bleat", "sheep"},
-    {"hoof", "hooves"},
-    {"paw", "paws"},
-    {"theme", "menu_theme"},
-    {"ambience", "farm_ambience"},
+    {"engine", "engine"}, {"hum", "engine"},       {"race", "engine"},
+    {"walk", "walk"},     {"step", "walk"},        {"foot", "walk"},
+    {"kick", "kick"},     {"click", "click"},      {"btn", "click"},
+    {"button", "click"},  {"coin", "coin"},        {"typ", "typewriter"},
+    {"horse", "horse"},   {"neigh", "horse"},      {"bear", "bear"},
+    {"lion", "tiger"},    {"tiger", "tiger"},      {"roar", "tiger"},
+    {"sheep", "sheep"},   {"goat", "goat"},        {"baa", "sheep"},
+    {"camel", "camel"},   {"cow", "cow"},          {"moo", "cow"},
+    {"deer", "camel"},    {"dog", "dog"},          {"bark", "dog"},
+    {"bleat", "sheep"},   {"fanfare", "fanfare"},  {"win", "fanfare"},
+    {"fail", "fail"},     {"lose", "fail"},        {"hoof", "hooves"},
+    {"paw", "paws"},      {"theme", "menu_theme"}, {"ambience", "farm_ambience"},
     {"up", "up"},
 };
 
@@ -276,6 +279,8 @@ ClipLibrary::ClipLibrary() {
   add("paws", paws());
   add("menu_theme", menuTheme());
   add("farm_ambience", levelTheme());
+  add("fanfare", fanfare());
+  add("fail", failure());
   add("blip", blip());
 }
 

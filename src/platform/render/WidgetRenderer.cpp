@@ -85,11 +85,24 @@ void arrow(ImDrawList& list, const UiRect& r, float degrees, ImU32 colour) {
 
 // What an image's sprite name stands for. The game ships no pictures: each kind of sprite is
 // drawn as a simple figure in the image's colour.
-enum class SpriteKind { Plain, Background, Arrow, Round, Lock, Marker, Hand, Logo, Wheel, Bar };
+enum class SpriteKind {
+  Plain,
+  Background,
+  Arrow,
+  Round,
+  Lock,
+  Marker,
+  Hand,
+  Logo,
+  Wheel,
+  Bar,
+  Confetti
+};
 
 SpriteKind spriteKind(const std::string& sprite) {
   std::string s = lower(sprite);
   if (s.empty()) return SpriteKind::Plain;
+  if (contains(s, {"confetti"})) return SpriteKind::Confetti;
   if (contains(s, {"background", "backdrop"})) return SpriteKind::Background;
   if (contains(s, {"arrow"})) return SpriteKind::Arrow;
   if (contains(s, {"lock"})) return SpriteKind::Lock;
@@ -117,6 +130,32 @@ void padlock(ImDrawList& list, const UiRect& r, float scale, Color tint) {
   list.AddRectFilled({c.x - size * 0.4f, c.y - size * 0.15f},
                      {c.x + size * 0.4f, c.y + size * 0.4f}, metal, size * 0.08f);
   list.AddCircleFilled({c.x, c.y + size * 0.1f}, size * 0.07f, col({0.2f, 0.2f, 0.2f, 1}));
+}
+
+// Confetti falling over the rectangle, `progress` of the way (0: not yet, 1: gone). Each piece
+// has its own column, speed, sway and colour from its number, so a picture at a given progress
+// is always the same.
+void confetti(ImDrawList& list, const UiRect& r, float scale, float progress) {
+  if (progress <= 0 || progress >= 1) return;
+  static const Color kColours[] = {{0.95f, 0.3f, 0.3f, 1},  {0.98f, 0.8f, 0.2f, 1},
+                                   {0.3f, 0.75f, 0.4f, 1},  {0.3f, 0.55f, 0.95f, 1},
+                                   {0.9f, 0.45f, 0.85f, 1}, {1, 1, 1, 1}};
+  float fade = progress > 0.8f ? (1 - progress) / 0.2f : 1.0f;
+  for (unsigned i = 0; i < 90; ++i) {
+    unsigned h = i * 2654435761u;
+    auto unit = [&h] {
+      h = h * 1664525u + 1013904223u;
+      return static_cast<float>(h >> 8) / 16777216.0f;
+    };
+    float column = unit(), speed = 0.7f + 0.6f * unit(), start = unit() * 0.25f;
+    float sway = 20 * scale * std::sin(progress * 12 * speed + unit() * 6.28f);
+    float t = std::max(0.0f, progress - start) / (1 - start);
+    float x = r.x + column * r.w + sway, y = r.y - 20 * scale + t * speed * (r.h + 40 * scale);
+    float w = (6 + 6 * unit()) * scale, hgt = (4 + 8 * unit()) * scale;
+    Color c = kColours[i % 6];
+    c.a = fade;
+    list.AddRectFilled({x, y}, {x + w, y + hgt}, col(c));
+  }
 }
 
 // The studio's logo: a rounded card with an emblem and the name.
@@ -277,6 +316,15 @@ void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale
       break;
     case SpriteKind::Round:
       pie(list, centre, radius, fill, col(tint));
+      if (fill > 0.001f && fill < 0.999f) {
+        // While it fills, a ring beats round it with the fill: six beats from empty to full.
+        float beat = 0.5f + 0.5f * std::sin(fill * 6.2831853f * 6);
+        list.AddCircle(centre, radius * (1.04f + 0.06f * beat), col(tint, 0.35f + 0.45f * beat), 48,
+                       std::max(2.0f, 4 * scale));
+      }
+      break;
+    case SpriteKind::Confetti:
+      confetti(list, r, scale, fill);
       break;
     case SpriteKind::Lock:
       padlock(list, r, scale, tint);
