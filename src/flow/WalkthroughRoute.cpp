@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/Engine.h"
@@ -202,54 +203,73 @@ FieldInfo stepsField() {
   return f;
 }
 
-FieldInfo expectField() {
+// A field of the route read and written through `get` and `set`, and copied as it is.
+template <auto Member>
+FieldInfo plainField(const char* name, const char* typeName,
+                     std::function<json(const WalkthroughRoute&)> get,
+                     std::function<void(WalkthroughRoute&, const json&)> set) {
   FieldInfo f;
-  f.name = "expect";
-  f.typeName = "string";
-  f.get = [](const Component& c) {
-    return json(WalkthroughRoute::expectName(static_cast<const WalkthroughRoute&>(c).expect));
-  };
-  f.set = [](Component& c, const json& v, const FieldContext&) {
-    for (const auto& [value, name] : kExpectNames) {
-      if (v.is_string() && v.get<std::string>() == name) {
-        static_cast<WalkthroughRoute&>(c).expect = value;
-        return;
-      }
-    }
-    throw FieldError("expected \"won\", \"not won\", \"failed\" or \"time up\", got " + v.dump());
+  f.name = name;
+  f.typeName = typeName;
+  f.get = [get](const Component& c) { return get(static_cast<const WalkthroughRoute&>(c)); };
+  f.set = [set](Component& c, const json& v, const FieldContext&) {
+    set(static_cast<WalkthroughRoute&>(c), v);
   };
   f.copy = [](const Component& from, Component& to, const CloneMap&) {
-    static_cast<WalkthroughRoute&>(to).expect = static_cast<const WalkthroughRoute&>(from).expect;
+    static_cast<WalkthroughRoute&>(to).*Member = static_cast<const WalkthroughRoute&>(from).*Member;
   };
   return f;
 }
 
+FieldInfo expectField() {
+  return plainField<&WalkthroughRoute::expect>(
+      "expect", "string",
+      [](const WalkthroughRoute& r) { return json(WalkthroughRoute::expectName(r.expect)); },
+      [](WalkthroughRoute& r, const json& v) {
+        for (const auto& [value, name] : kExpectNames) {
+          if (v.is_string() && v.get<std::string>() == name) {
+            r.expect = value;
+            return;
+          }
+        }
+        throw FieldError("expected \"won\", \"not won\", \"failed\" or \"time up\", got " +
+                         v.dump());
+      });
+}
+
 FieldInfo storeField() {
-  FieldInfo f;
-  f.name = "store";
-  f.typeName = "object";
-  f.get = [](const Component& c) {
-    json out = json::object();
-    for (const auto& [key, value] : static_cast<const WalkthroughRoute&>(c).store)
-      out[key] = value;
-    return out;
-  };
-  f.set = [](Component& c, const json& v, const FieldContext&) {
-    if (!v.is_object())
-      throw FieldError("expected an object of key: whole number, got " + v.dump());
-    std::vector<std::pair<std::string, int>> store;
-    for (const auto& [key, value] : v.items()) {
-      if (!value.is_number_integer()) {
-        throw FieldError("'" + key + "' must be a whole number, got " + value.dump());
-      }
-      store.emplace_back(key, value.get<int>());
-    }
-    static_cast<WalkthroughRoute&>(c).store = std::move(store);
-  };
-  f.copy = [](const Component& from, Component& to, const CloneMap&) {
-    static_cast<WalkthroughRoute&>(to).store = static_cast<const WalkthroughRoute&>(from).store;
-  };
-  return f;
+  return plainField<&WalkthroughRoute::store>(
+      "store", "object",
+      [](const WalkthroughRoute& r) {
+        json out = json::object();
+        for (const auto& [key, value] : r.store)
+          out[key] = value;
+        return out;
+      },
+      [](WalkthroughRoute& r, const json& v) {
+        if (!v.is_object()) {
+          throw FieldError("expected an object of key: whole number, got " + v.dump());
+        }
+        std::vector<std::pair<std::string, int>> store;
+        for (const auto& [key, value] : v.items()) {
+          if (!value.is_number_integer()) {
+            throw FieldError("'" + key + "' must be a whole number, got " + value.dump());
+          }
+          store.emplace_back(key, value.get<int>());
+        }
+        r.store = std::move(store);
+      });
+}
+
+FieldInfo modeField() {
+  return plainField<&WalkthroughRoute::mode>(
+      "mode", "string", [](const WalkthroughRoute& r) { return json(r.mode); },
+      [](WalkthroughRoute& r, const json& v) {
+        if (!v.is_string() || WalkthroughRoute::modeIndex(v.get<std::string>()) < 0) {
+          throw FieldError("expected one of horse, bear, goat, camel, tiger, dog, got " + v.dump());
+        }
+        r.mode = v.get<std::string>();
+      });
 }
 
 }  // namespace
@@ -299,20 +319,7 @@ const char* WalkthroughRoute::modeName(int index) {
 
 void WalkthroughRoute::bind(TypeBuilder<WalkthroughRoute>& t) {
   static_assert(kModeNames.size() == kModes.size(), "one walkthrough name per mode row");
-  FieldInfo mode;
-  mode.name = "mode";
-  mode.typeName = "string";
-  mode.get = [](const Component& c) { return json(static_cast<const WalkthroughRoute&>(c).mode); };
-  mode.set = [](Component& c, const json& v, const FieldContext&) {
-    if (!v.is_string() || modeIndex(v.get<std::string>()) < 0) {
-      throw FieldError("expected one of horse, bear, goat, camel, tiger, dog, got " + v.dump());
-    }
-    static_cast<WalkthroughRoute&>(c).mode = v.get<std::string>();
-  };
-  mode.copy = [](const Component& from, Component& to, const CloneMap&) {
-    static_cast<WalkthroughRoute&>(to).mode = static_cast<const WalkthroughRoute&>(from).mode;
-  };
-  t.custom(std::move(mode));
+  t.custom(modeField());
   t.field("level", &WalkthroughRoute::level);
   t.field("timer", &WalkthroughRoute::timer);
   t.field("finish", &WalkthroughRoute::finish);

@@ -7,21 +7,7 @@ set -uo pipefail
 bin=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 data="$root/tests/fixtures/walkthrough"
-failures=0
-check() {  # check NAME STATUS EXPECTED -- ARGS...
-  local name=$1 status=$2 expected=$3
-  shift 4
-  local out
-  out=$("$bin" "$@" 2>/dev/null </dev/null)
-  local got=$?
-  if [[ $got -ne $status || $out != "$expected" ]]; then
-    echo "FAIL $name: status $got (wanted $status), output:"
-    echo "$out"
-    echo "wanted:"
-    echo "$expected"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check_run.sh"
 check verdicts 1 "horse 1  stop halfway                         not won  held
 horse 1  win                                  won      held
 horse 1  wait it out                          time up  held

@@ -7,21 +7,7 @@ set -uo pipefail
 bin=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 data="$root/tests/fixtures/walkthrough"
-failures=0
-check() {  # check NAME STATUS EXPECTED -- ARGS...
-  local name=$1 status=$2 expected=$3
-  shift 4
-  local out
-  out=$("$bin" "$@" 2>/dev/null </dev/null)
-  local got=$?
-  if [[ $got -ne $status || $out != "$expected" ]]; then
-    echo "FAIL $name: status $got (wanted $status), output:"
-    echo "$out"
-    echo "wanted:"
-    echo "$expected"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check_run.sh"
 check wins 0 "horse 1  won        11.9 s  timer 2:33 of 2:40
 walkthrough: 1 of 1 levels won" -- --walkthrough horse:1 --headless --game-data "$data"
 check cannot_win 1 "horse 1  won        11.9 s  timer 2:33 of 2:40
