@@ -1,11 +1,13 @@
 #include "app/GameApp.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "app/GameDataSearch.h"
 #include "scene/JsonText.h"
 #include "scene/SceneManager.h"
 #include "scene/Settings.h"
+#include "scene/Translations.h"
 #include "services/PreferencesFile.h"
 
 namespace hh {
@@ -27,6 +29,9 @@ GameApp::GameApp(const Options& options, const std::string& saveDir)
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   Settings::global().load(gameData_ + "/settings.json");
+  // A broken language table costs that language (or that text) only; the game plays on.
+  for (const std::string& problem : Translations::global().load(gameData_))
+    std::cerr << "herdhaul: " << problem << "\n";
   consent_ = std::make_unique<ConsentService>(*engine_, Settings::global());
   adNetwork_ = std::make_unique<AdNetwork>(*engine_, Settings::global());
   engine_->scenes().setDataDir(gameData_);

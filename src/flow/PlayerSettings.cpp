@@ -23,6 +23,7 @@ PlayerSettings PlayerSettings::read(const Preferences& prefs) {
   s.fullscreen = prefs.getInt(kFullscreenKey) == 1;
   s.width = prefs.getInt(kWidthKey);
   s.height = prefs.getInt(kHeightKey);
+  s.language = prefs.getString(kLanguageKey);
   if (s.width < 1 || s.height < 1) s.width = s.height = 0;
   int detail = prefs.getInt(kViewDetailKey);
   s.viewDetail = detail < 1 ? 0 : std::clamp(detail, kMinViewDetail, 100);

@@ -12,6 +12,10 @@
 //   "WindowWidth", "WindowHeight"  the window's size in pixels (absent: the default size)
 //   "ViewDetail"   the 3D view's resolution in percent of the window's, 50..100 (absent or 0:
 //                  automatic, from the measured frame time)
+//   "Language"     the code of the language the texts are drawn in ("de"); absent or "": the
+//                  language of the system's locale
+
+#include <string>
 
 namespace hh {
 
@@ -27,6 +31,7 @@ struct PlayerSettings {
   static constexpr const char* kHeightKey = "WindowHeight";
   static constexpr const char* kViewDetailKey = "ViewDetail";
   static constexpr int kMinViewDetail = 50;
+  static constexpr const char* kLanguageKey = "Language";
   static constexpr int kMaxVolume = 10;
 
   bool soundOn = true;
@@ -36,6 +41,7 @@ struct PlayerSettings {
   bool fullscreen = false;
   int width = 0, height = 0;  // 0 x 0: the default size
   int viewDetail = 0;         // percent; 0 automatic
+  std::string language;       // "": the system's
 
   // Stored volumes outside 0..kMaxVolume read clamped; a size with a side below 1 reads 0 x 0; a
   // view detail of 1 or more reads clamped to kMinViewDetail..100, below 1 automatic.

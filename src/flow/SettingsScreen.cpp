@@ -8,6 +8,7 @@
 #include "core/Preferences.h"
 #include "core/TypeBuilder.h"
 #include "flow/PlayerSettings.h"
+#include "scene/Translations.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -16,6 +17,16 @@ namespace {
 
 const char* onOff(bool on) {
   return on ? "On" : "Off";
+}
+
+// The stored language's place in the list "System", then the shipped languages: 0 for "System"
+// and for a code the game does not ship.
+std::size_t languageIndex(const std::string& code) {
+  const auto& shipped = Translations::global().languages();
+  for (std::size_t i = 0; i < shipped.size(); ++i) {
+    if (!code.empty() && shipped[i].code == code) return i + 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -41,6 +52,10 @@ void SettingsScreen::refresh() {
                   [&](Text& t) { t.text = std::to_string(w) + " x " + std::to_string(h); });
   viewDetail.with("SettingsScreen: viewDetail", [&](Text& t) {
     t.text = s.viewDetail ? std::to_string(s.viewDetail) + " %" : std::string("Auto");
+  });
+  std::size_t chosen = languageIndex(s.language);
+  language.with("SettingsScreen: language", [&](Text& t) {
+    t.text = chosen ? Translations::global().languages()[chosen - 1].name : "System";
   });
 }
 
@@ -71,6 +86,15 @@ void SettingsScreen::stepSize(int step) {
   }
   engine().prefs().setInt(PlayerSettings::kWidthKey, static_cast<int>(next->x));
   engine().prefs().setInt(PlayerSettings::kHeightKey, static_cast<int>(next->y));
+  refresh();
+}
+
+void SettingsScreen::stepLanguage(int step) {
+  const auto& shipped = Translations::global().languages();
+  int count = static_cast<int>(shipped.size()) + 1;
+  int now = static_cast<int>(languageIndex(PlayerSettings::read(engine().prefs()).language));
+  auto next = static_cast<std::size_t>((now + step + count) % count);
+  engine().prefs().setString(PlayerSettings::kLanguageKey, next ? shipped[next - 1].code : "");
   refresh();
 }
 
@@ -107,6 +131,12 @@ void SettingsScreen::StepViewDetail() {
   engine().prefs().setInt(PlayerSettings::kViewDetailKey, next);
   refresh();
 }
+void SettingsScreen::PreviousLanguage() {
+  stepLanguage(-1);
+}
+void SettingsScreen::NextLanguage() {
+  stepLanguage(1);
+}
 void SettingsScreen::Close() {
   gameObject().setActive(false);
 }
@@ -119,6 +149,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.field("musicVolume", &SettingsScreen::musicVolume);
   t.field("windowSize", &SettingsScreen::windowSize);
   t.field("viewDetail", &SettingsScreen::viewDetail);
+  t.field("language", &SettingsScreen::language);
   t.field("sizes", &SettingsScreen::sizes);
   t.field("defaultSize", &SettingsScreen::defaultSize);
   t.op("ToggleSound", &SettingsScreen::ToggleSound);
@@ -131,6 +162,8 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.op("StepViewDetail", &SettingsScreen::StepViewDetail);
   t.op("SmallerWindow", &SettingsScreen::SmallerWindow);
   t.op("LargerWindow", &SettingsScreen::LargerWindow);
+  t.op("PreviousLanguage", &SettingsScreen::PreviousLanguage);
+  t.op("NextLanguage", &SettingsScreen::NextLanguage);
   t.op("Close", &SettingsScreen::Close);
 }
 

@@ -10,6 +10,10 @@
 //
 // Window sizes step through `sizes` (width, height; in increasing order); a stored size that is
 // not in the list steps to its neighbours, and no size stored counts as `defaultSize`.
+//
+// Languages step, round and round, through "System" (the system locale's, the default) and each
+// language the game ships (Translations), shown by its own name; a stored code the game does
+// not ship shows as "System" and steps from there.
 
 #include <vector>
 
@@ -28,6 +32,7 @@ class SettingsScreen : public Behaviour {
   Ref<Slider> soundVolume, musicVolume;               // 0..1
   Ref<Text> windowSize;                               // "1280 x 720"
   Ref<Text> viewDetail;                               // "Auto", "75 %"
+  Ref<Text> language;                                 // "System", "English", "Deutsch"...
   std::vector<Vec3> sizes{{1024, 576, 0}, {1280, 720, 0}, {1600, 900, 0}, {1920, 1080, 0}};
   Vec3 defaultSize{1280, 720, 0};
 
@@ -43,6 +48,8 @@ class SettingsScreen : public Behaviour {
   void SmallerWindow();
   void LargerWindow();
   void StepViewDetail();
+  void PreviousLanguage();
+  void NextLanguage();
   // Hides the screen.
   void Close();
 
@@ -53,6 +60,7 @@ class SettingsScreen : public Behaviour {
   void toggle(const char* key);
   void stepVolume(const char* key, int step);
   void stepSize(int step);
+  void stepLanguage(int step);
 };
 
 }  // namespace hh

@@ -17,8 +17,9 @@ void Type_Text_aj_simple::ShowDlgBar(std::string Massage_input) {
   typeWriter.with("Type_Text_aj_simple: typeWriter", [](AudioSource& s) { s.play(); });
   mText.assign(Massage_input.begin(), Massage_input.end());
   Complete_Text.clear();
-  Show_Text.with("Type_Text_aj_simple: Show_Text", [](Text& t) {
+  Show_Text.with("Type_Text_aj_simple: Show_Text", [&](Text& t) {
     t.text.clear();
+    t.whole = Massage_input;
     t.setEnabled(true);
   });
   startRoutine(typeText(++message_));

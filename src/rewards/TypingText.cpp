@@ -14,8 +14,9 @@ void TypingText::awake() {
 void TypingText::ShowDlgBar(std::string messege) {
   CharText.assign(messege.begin(), messege.end());
   Complete_Text.clear();
-  DlgBar_Text.with("TypingText.ShowDlgBar: DlgBar_Text", [](Text& t) {
+  DlgBar_Text.with("TypingText.ShowDlgBar: DlgBar_Text", [&](Text& t) {
     t.text.clear();
+    t.whole = messege;
     t.setEnabled(true);
   });
   typing_ = true;

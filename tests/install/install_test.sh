@@ -2,7 +2,8 @@
 # `cmake --install` into a temporary prefix, then the installed game run from another folder:
 # it finds the data installed beside it (not the source tree's), plays its headless demo as the
 # built game does (the same lines, the same exit status), and, in the windowed build, its
-# .desktop file passes desktop-file-validate and names the installed binary and icons.
+# .desktop file passes desktop-file-validate and names the installed binary (by its full path)
+# and icons, and the metainfo passes appstreamcli validate. The manual page is installed.
 #   install_test.sh BUILD_DIR WINDOWED(ON|OFF)
 set -uo pipefail
 build=$1
@@ -33,6 +34,8 @@ status=$?
 grep -q "scene Gameplay" <<< "$demo" || fail "the demo did not reach a level: $demo"
 [[ $status -eq 0 ]] || fail "the demo hit failed steps (exit $status): $demo"
 
+[[ -s $prefix/share/man/man6/herdhaul.6.gz ]] || fail "no manual page"
+
 if [[ $windowed == ON ]]; then
   command -v desktop-file-validate > /dev/null ||
     fail "desktop-file-validate is missing (scripts/setup installs desktop-file-utils)"
@@ -40,7 +43,10 @@ if [[ $windowed == ON ]]; then
   [[ -f $desktop ]] || fail "no $desktop"
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
   exec=$(sed -n 's/^Exec=//p' "$desktop")
-  [[ -x $prefix/bin/${exec%% *} ]] || fail "Exec=$exec names no installed binary"
+  [[ $exec == "$bin" ]] || fail "Exec=$exec is not the installed binary's full path"
+  metainfo=$prefix/share/metainfo/com.herdandhaul.HerdHaul.metainfo.xml
+  appstreamcli validate --no-net "$metainfo" > "$elsewhere/validate.log" 2>&1 ||
+    { cat "$elsewhere/validate.log"; fail "appstreamcli validate $metainfo"; }
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   for size in 48x48 128x128 256x256; do
     [[ -s $prefix/share/icons/hicolor/$size/apps/$icon.png ]] || fail "no $size icon $icon.png"

@@ -4,6 +4,7 @@
 #include "render/AudioMixer.h"
 #include "render/ViewScale.h"
 #include "render/Window.h"
+#include "scene/Translations.h"
 
 namespace hh {
 
@@ -25,6 +26,10 @@ void SettingsSync::apply() {
       if (now.width > 0) window_.setSize(now.width, now.height);
     }
     if (now.fullscreen != applied_->fullscreen) window_.setFullscreen(now.fullscreen);
+  }
+  if (!applied_ || now.language != applied_->language) {
+    Translations& texts = Translations::global();
+    texts.choose(now.language.empty() ? texts.systemLanguage() : now.language);
   }
   applied_ = now;
 }

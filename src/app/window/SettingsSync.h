@@ -2,7 +2,8 @@
 // Applies the player's stored settings (PlayerSettings) to the window and the sound output.
 // apply() runs once a frame and applies what changed since its last run, so a choice on the
 // settings screen (or any write of the keys) shows at once:
-//   - the sound switch and volume, the music switch and volume (the looping sounds): always;
+//   - the sound switch and volume, the music switch and volume (the looping sounds), and the
+//     language the texts are drawn in (the stored one, else the system locale's): always;
 //   - fullscreen and the window size: only changes made while the game runs, and only when
 //     `display` is on. The window opened as the stored settings or the command line said, and
 //     a screenshot run keeps the size it was asked for;

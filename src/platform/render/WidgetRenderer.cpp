@@ -12,6 +12,7 @@
 #include "core/TypeRegistry.h"
 #include "render/RichText.h"
 #include "render/UiLayout.h"
+#include "scene/Translations.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
@@ -384,7 +385,8 @@ void WidgetRenderer::drawText(const GameObject& o, const UiRect& r, float scale,
                               ImDrawList& list) const {
   const Text& text = *o.getComponent<Text>();
   ImFont* font = font_ ? font_ : ImGui::GetFont();
-  auto runs = RichText::parse(text.text, static_cast<float>(text.fontSize), text.color);
+  std::string shown = Translations::global().lookupTyped(text.text, text.whole);
+  auto runs = RichText::parse(shown, static_cast<float>(text.fontSize), text.color);
   if (runs.empty()) return;
   std::vector<Line> lines = layoutText(*font, runs, scale, std::max(r.w, 1.0f));
   float total = 0;
@@ -440,7 +442,8 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
     list.AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(40, 40, 40, 255), 0, 0, 2);
     bool full = ad.kind == AdOverlay::Kind::FullScreen;
     float titleSize = (full ? 64 : 22) * scale, detailSize = (full ? 30 : 16) * scale;
-    auto centred = [&](const std::string& s, float size, float y) {
+    auto centred = [&](const std::string& english, float size, float y) {
+      std::string s = Translations::global().lookup(english);
       float w = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str()).x;
       list.AddText(font, size, {r.centerX() - w / 2, y}, IM_COL32(30, 30, 30, 255), s.c_str());
     };
@@ -451,7 +454,7 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
       list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(60, 120, 200, 255),
                          8 * scale);
       float size = 28 * scale;
-      const std::string& label = ad.choices[i].label;
+      std::string label = Translations::global().lookup(ad.choices[i].label);
       float lw = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str()).x;
       list.AddText(font, size, {c.centerX() - lw / 2, c.centerY() - size / 2},
                    IM_COL32(255, 255, 255, 255), label.c_str());

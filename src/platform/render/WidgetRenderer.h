@@ -7,6 +7,7 @@
 // Joystick (base and knob at its axes) and Text (rich text, wrapped to the rectangle and
 // centred in it). The keyboard and gamepad focus is a bright ring around its button, drawn over
 // everything else of the screen. Ads are drawn on top by drawAds().
+// Every word is drawn in the player's language (scene/Translations.h); the labels keep English.
 
 #include <vector>
 
