@@ -2,10 +2,10 @@
 // by its own name and round again; the choice is the "Language" key, which the window reads.
 
 #include "FlowFixture.h"
-#include "platform/SmallDisk.h"
 #include "core/GameObject.h"
 #include "core/Preferences.h"
 #include "flow/SettingsScreen.h"
+#include "platform/SmallDisk.h"
 #include "scene/Translations.h"
 #include "ui/Text.h"
 

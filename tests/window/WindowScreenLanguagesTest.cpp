@@ -80,7 +80,8 @@ std::vector<std::string> listedScreenshots() {
   std::string s = text.str();
   std::vector<std::string> names;
   std::regex image("<image>[^<]*/([a-z-]+-[a-z]{2})\\.png</image>");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), image); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), image); it != std::sregex_iterator();
+       ++it)
     names.push_back((*it)[1]);
   return names;
 }
