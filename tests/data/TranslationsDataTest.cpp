@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Texts the game writes in code where the bot does not pass: the reward panel's messages, the
-// level lock's default hint and what the window draws for the ad stand-ins.
+// level lock's default hint, a result line with a single coin and what the window draws for the
+// ad stand-ins.
 const char* const kWrittenOffTheRoute[] = {
     "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED ",
     "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED \n ",
@@ -35,6 +36,7 @@ const char* const kWrittenOffTheRoute[] = {
     "Reward Video Not AVAILABLE  \n PLEASE TRY AGAIN ",
     "Health is refilled start your mission",
     "Finish level 3 to open level 4.",
+    "Dog level 2  \u00b7  1:05 left  \u00b7  1 coin",
     "Test ad",
     "Test ad (non-personalised)",
     "Interstitial - tap to close",

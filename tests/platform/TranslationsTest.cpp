@@ -32,6 +32,8 @@ constexpr const char* kGerman = R"(// a comment, as in every data file
     "Take 1st horse to truck": "Bring das erste Pferd zum Lastwagen",
     "Reward in {} s": "Belohnung in {} s",
     "{} x {}": "{} × {}",
+    "Camel level {}": "Kamel, Level {}",
+    "{}:{} left": "noch {}:{}",
     "Take horse to farm": "Bring das Pferd zum Hof" } })";
 
 TEST_F(TranslationsTest, LookupsFallBackToEnglishAndCarryTheirNumbers) {
@@ -52,10 +54,14 @@ TEST_F(TranslationsTest, LookupsFallBackToEnglishAndCarryTheirNumbers) {
       {"Take 1st horse to truck", "Bring das erste Pferd zum Lastwagen"},  // its own entry
       {"Take 2nd horse to truck", "Take 2nd horse to truck"},
       {"Reward in s", "Reward in s"},
+      {"Camel level 2  \u00b7  2:22 left", "Kamel, Level 2  \u00b7  noch 2:22"},  // part by part
+      {"Camel level 2  \u00b7  Exit \u00b7 ", "Kamel, Level 2  \u00b7  Exit \u00b7 "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(texts.lookup(c.english), c.shown) << c.english;
   EXPECT_TRUE(texts.translates("de", "Reward in 3 s"));
+  EXPECT_TRUE(texts.translates("de", "Camel level 4  \u00b7  0:05 left"));
+  EXPECT_FALSE(texts.translates("de", "Camel level 4  \u00b7  Exit"));
   EXPECT_FALSE(texts.translates("de", "Exit"));
   EXPECT_FALSE(texts.translates("fr", "Play"));
   EXPECT_TRUE(texts.translates("fr", "<size=35>45%</size>")) << "no words to translate";

@@ -64,6 +64,24 @@ std::string_view firstCharacters(std::string_view s, std::size_t count) {
   return s;
 }
 
+// A line of parts ("Camel level 2  ·  2:22 left"): each part's words and the spaces around them.
+struct Part {
+  std::string_view before, words, after;
+};
+std::vector<Part> parts(std::string_view text) {
+  std::vector<Part> out;
+  for (std::string_view rest = text;;) {
+    std::size_t end = rest.find(Translations::kPartSeparator);
+    std::string_view part = rest.substr(0, end);
+    std::size_t first = std::min(part.find_first_not_of(' '), part.size());
+    std::size_t last = part.find_last_not_of(' ') + 1;  // 0 for spaces alone
+    if (last < first) last = first;
+    out.push_back({part.substr(0, first), part.substr(first, last - first), part.substr(last)});
+    if (end == std::string_view::npos) return out;
+    rest.remove_prefix(end + Translations::kPartSeparator.size());
+  }
+}
+
 // "de_DE.UTF-8@euro" -> "de_DE"; "" for C and POSIX.
 std::string localeName(std::string_view locale) {
   std::string name(locale.substr(0, locale.find_first_of(".@")));
@@ -176,10 +194,23 @@ const std::string* Translations::find(const Table& table, std::string_view engli
 
 std::string Translations::lookup(std::string_view english) const {
   if (!table_) return std::string(english);
+  return translate(*table_, english);
+}
+
+std::string Translations::translate(const Table& table, std::string_view english) const {
   std::vector<std::string> numbers;
-  const std::string* translation = find(*table_, english, &numbers);
-  if (!translation) return std::string(english);
-  return numbers.empty() ? *translation : fill(*translation, numbers);
+  if (const std::string* translation = find(table, english, &numbers))
+    return numbers.empty() ? *translation : fill(*translation, numbers);
+  std::vector<Part> line = parts(english);
+  if (line.size() < 2) return std::string(english);
+  std::string out;
+  for (const Part& part : line) {
+    if (!out.empty()) out += kPartSeparator;
+    out += part.before;
+    out += part.words.empty() ? std::string() : translate(table, part.words);
+    out += part.after;
+  }
+  return out;
 }
 
 std::string Translations::lookupTyped(std::string_view typed, std::string_view whole) const {
@@ -192,7 +223,12 @@ std::string Translations::lookupTyped(std::string_view typed, std::string_view w
 bool Translations::translates(std::string_view code, std::string_view english) const {
   if (!hasWords(english)) return true;
   auto it = tables_.find(code);
-  return it != tables_.end() && find(it->second, english, nullptr);
+  if (it == tables_.end()) return false;
+  if (find(it->second, english, nullptr)) return true;
+  std::vector<Part> line = parts(english);
+  return line.size() > 1 && std::all_of(line.begin(), line.end(), [&](const Part& part) {
+           return part.words.empty() || translates(code, part.words);
+         });
 }
 
 bool Translations::hasWords(std::string_view text) {

@@ -9,7 +9,8 @@
 // reads as the English text itself. A table's key may hold "{}" where the English text has a
 // number ("Reward in {} s - tap to close"): a text with digits that has no entry of its own
 // matches the key with each run of digits read as "{}", and the translation gets the numbers
-// in the same order.
+// in the same order. A line of parts joined by kPartSeparator ("Camel level 2  ·  2:22 left")
+// with no entry of its own is translated part by part.
 //
 // One table is chosen at a time (English until choose()); main thread only.
 
@@ -27,6 +28,7 @@ class Translations {
     std::string name;  // the language's name in itself: "Deutsch"
   };
   using Environment = const char* (*)(const char*);
+  static constexpr std::string_view kPartSeparator = "\u00b7";
 
   // The process-wide tables (English only until load()).
   static Translations& global();
@@ -61,6 +63,7 @@ class Translations {
 
  private:
   using Table = std::map<std::string, std::string, std::less<>>;
+  std::string translate(const Table& table, std::string_view english) const;
   const std::string* find(const Table& table, std::string_view english,
                           std::vector<std::string>* numbers) const;
 
