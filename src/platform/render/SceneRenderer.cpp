@@ -261,6 +261,48 @@ class ViewVolume {
   float near_, far_, cosX_, sinX_, cosY_, sinY_;
 };
 
+// Triangles that cast each primitive shape's shadow: the box itself, coarse prisms and balls
+// for the round ones (their shadows look the same at a glance), nothing for a plane.
+std::array<std::vector<Vec3>, 5> shadowStandIns() {
+  constexpr float kPi = 3.14159265f;
+  auto prism = [&](float radius, float half, int sides) {
+    std::vector<Vec3> out;
+    for (int i = 0; i < sides; ++i) {
+      float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+      float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+      Vec3 b0{radius * std::cos(a0), -half, radius * std::sin(a0)};
+      Vec3 b1{radius * std::cos(a1), -half, radius * std::sin(a1)};
+      Vec3 t0{b0.x, half, b0.z}, t1{b1.x, half, b1.z};
+      out.insert(out.end(), {b0, t0, t1, b0, t1, b1, {0, half, 0}, t1, t0, {0, -half, 0}, b0, b1});
+    }
+    return out;
+  };
+  auto ball = [&](float radius, int segments, int rings) {
+    std::vector<Vec3> out;
+    auto at = [&](int ring, int segment) {
+      float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
+      float azimuth = 2 * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+      return Vec3{radius * std::sin(polar) * std::cos(azimuth), radius * std::cos(polar),
+                  radius * std::sin(polar) * std::sin(azimuth)};
+    };
+    for (int ring = 0; ring < rings; ++ring) {
+      for (int s = 0; s < segments; ++s) {
+        Vec3 a = at(ring, s), b = at(ring, s + 1), c = at(ring + 1, s + 1), d = at(ring + 1, s);
+        out.insert(out.end(), {a, b, c, a, c, d});
+      }
+    }
+    return out;
+  };
+  std::array<std::vector<Vec3>, 5> shapes;
+  PrimitiveMesh box = PrimitiveMesh::build("box");
+  for (const PrimitiveMesh::Vertex& v : box.vertices())
+    shapes[0].push_back(v.position);
+  shapes[1] = ball(0.5f, 8, 4);
+  shapes[2] = prism(0.5f, 1.0f, 8);  // a capsule's shadow: its length and width
+  shapes[3] = prism(0.5f, 1.0f, 8);
+  return shapes;
+}
+
 struct DrawItem {
   const MeshRenderer* renderer;
   int shape;  // -1: the renderer's model
@@ -276,6 +318,8 @@ Vec3 horizonOf(Color c) {
 
 constexpr Color kGround{0.40f, 0.58f, 0.28f, 1};
 constexpr float kNear = 0.3f, kFar = 1000.0f;
+// Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
+constexpr float kShadowReach = 90.0f;
 
 }  // namespace
 
@@ -283,6 +327,14 @@ SceneRenderer::SceneRenderer() {
   program_ = link(kMeshVertex, kMeshFragment);
   skyProgram_ = link(kSkyVertex, kSkyFragment);
   shadowProgram_ = link(kShadowVertex, kShadowFragment);
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowVbo_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  shadowShapes_ = shadowStandIns();
   glGenVertexArrays(1, &skyVao_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
@@ -315,6 +367,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.mesh.vbo);
     glDeleteVertexArrays(1, &m.mesh.vao);
   }
+  glDeleteBuffers(1, &shadowVbo_);
+  glDeleteVertexArrays(1, &shadowVao_);
   glDeleteProgram(shadowProgram_);
   glDeleteVertexArrays(1, &skyVao_);
   if (target_) {
@@ -353,6 +407,18 @@ const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
   glBindVertexArray(0);
   m.mesh.count = static_cast<int>(all.size());
   return m;
+}
+
+const std::vector<std::vector<Vec3>>& SceneRenderer::modelShadow(const Model& model) {
+  auto found = modelShadows_.find(&model);
+  if (found != modelShadows_.end()) return found->second;
+  std::vector<std::vector<Vec3>>& parts = modelShadows_[&model];
+  for (const ModelPart& part : model.parts()) {
+    parts.emplace_back();
+    for (const ModelVertex& v : part.vertices)
+      parts.back().push_back(v.position);
+  }
+  return parts;
 }
 
 const Camera* SceneRenderer::activeCamera(const Engine& engine) {
@@ -541,10 +607,40 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
     ++drawn_;
   };
 
-  // Every caster flattened onto the ground, darkening each pixel once (the stencil counts).
+  // Every caster within kShadowReach flattened onto the ground, darkening each pixel once (the
+  // stencil counts). The flattened triangles are gathered on the CPU into one buffer and drawn
+  // at once: a software renderer pays per draw, and a shadow is a handful of triangles; the
+  // round shapes cast through coarser stand-ins.
   auto drawShadows = [&](const std::vector<DrawItem>& casters, const Mat4& flat) {
+    shadowVertices_.clear();
+    auto cast = [&](const Mat4& m, const std::vector<Vec3>& corners) {
+      Mat4 t = flat * m;
+      for (Vec3 v : corners) {
+        shadowVertices_.push_back(t.at(0, 0) * v.x + t.at(0, 1) * v.y + t.at(0, 2) * v.z +
+                                  t.at(0, 3));
+        shadowVertices_.push_back(t.at(1, 0) * v.x + t.at(1, 1) * v.y + t.at(1, 2) * v.z +
+                                  t.at(1, 3));
+        shadowVertices_.push_back(t.at(2, 0) * v.x + t.at(2, 1) * v.y + t.at(2, 2) * v.z +
+                                  t.at(2, 3));
+      }
+    };
+    for (const DrawItem& item : casters) {
+      if (!item.casts || item.distance > kShadowReach) continue;
+      const Transform& t = item.renderer->gameObject().transform();
+      if (item.shape == kModelShape) {
+        const Model& model = *item.renderer->model();
+        placeParts(*item.renderer, trs(t.position(), t.rotation(), t.lossyScale()));
+        const std::vector<std::vector<Vec3>>& parts = modelShadow(model);
+        for (std::size_t i = 0; i < partMatrices.size(); ++i)
+          cast(partMatrices[i], parts[i]);
+      } else {
+        cast(trs(t.position(), t.rotation(), t.lossyScale()),
+             shadowShapes_[static_cast<std::size_t>(item.shape)]);
+      }
+    }
+    if (shadowVertices_.empty()) return;
     glUseProgram(shadowProgram_);
-    GLint shadowMvp = glGetUniformLocation(shadowProgram_, "uMvp");
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uMvp"), 1, GL_FALSE, vp.m.data());
     glUniform4f(glGetUniformLocation(shadowProgram_, "uColor"), 0.05f, 0.08f, 0.12f, 0.38f);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -554,29 +650,11 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    Mat4 onGround = vp * flat;
-    auto cast = [&](const Mat4& m, const Mesh& mesh, int first, int count) {
-      Mat4 mvp = onGround * m;
-      glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, mvp.m.data());
-      glBindVertexArray(mesh.vao);
-      glDrawArrays(GL_TRIANGLES, first, count);
-    };
-    for (const DrawItem& item : casters) {
-      if (!item.casts) continue;
-      const Transform& t = item.renderer->gameObject().transform();
-      if (item.shape == kModelShape) {
-        const ModelMesh& mesh = modelMesh(*item.renderer->model());
-        placeParts(*item.renderer, trs(t.position(), t.rotation(), t.lossyScale()));
-        for (std::size_t i = 0; i < partMatrices.size(); ++i) {
-          if (mesh.parts[i].second > 0) {
-            cast(partMatrices[i], mesh.mesh, mesh.parts[i].first, mesh.parts[i].second);
-          }
-        }
-      } else {
-        const Mesh& mesh = meshes_[static_cast<std::size_t>(item.shape)];
-        cast(trs(t.position(), t.rotation(), t.lossyScale()), mesh, 0, mesh.count);
-      }
-    }
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices_.size() * sizeof(float)),
+                 shadowVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices_.size() / 3));
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

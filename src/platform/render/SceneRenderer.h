@@ -19,6 +19,8 @@
 #include <map>
 #include <vector>
 
+#include "core/Math.h"
+
 namespace hh {
 
 class Camera;
@@ -54,6 +56,8 @@ class SceneRenderer {
     std::vector<std::pair<int, int>> parts;  // first vertex, count
   };
   const ModelMesh& modelMesh(const Model& model);
+  // Each part's triangle corners, for its shadow.
+  const std::vector<std::vector<Vec3>>& modelShadow(const Model& model);
   void drawSky(const Camera& camera);
   void drawScene(const Engine& engine, int width, int height);
   // The offscreen target for a scaled view, (re)made at `width` x `height`.
@@ -61,6 +65,10 @@ class SceneRenderer {
 
   std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
+  std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;
+  std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;
+  std::uint32_t shadowVao_ = 0, shadowVbo_ = 0;
+  std::vector<float> shadowVertices_;  // this frame's flattened casters
   std::array<Mesh, kShapeCount> meshes_{};
   int drawn_ = 0;
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
