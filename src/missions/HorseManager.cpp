@@ -187,8 +187,6 @@ void HorseManager::cut3() {
     return;
   }
   cutStarted_ = true;
-  setActive(cutscene, true, "HorseManager.cut3: cutscene");
-  invoke(&HorseManager::ringon, kRingAt);
   startRoutine(Nextframe());
 }
 
@@ -196,8 +194,13 @@ void HorseManager::ringon() {
   setActive(ring, true, "HorseManager.ringon: ring");
 }
 
-// The cut scene's end: the truck goes to the player with a fresh 2:40, and the clock starts.
+// The cut scene plays once the level can be seen (the timer's "Get ready" cover has lifted).
+// Its end hands the truck to the player with a fresh 2:40, and the clock starts.
 Routine HorseManager::Nextframe() {
+  while (_time && _time.get()->coverShown())
+    co_await NextFrame{};
+  setActive(cutscene, true, "HorseManager.cut3: cutscene");
+  invoke(&HorseManager::ringon, kRingAt);
   co_await WaitSeconds{kCutScene};
   setActive(cutscene, false, "HorseManager.Nextframe: cutscene");
   setActive(nextlvl3, true, "HorseManager.Nextframe: nextlvl3");

@@ -9,7 +9,7 @@
 // The up, idle and kick buttons drive the led animal's Human_Controller1; up locks its button
 // for 2.7 s and kick for 1 s, as long as the action plays. Level 3 plays a 25.5 s cut scene,
 // started by the dialogue bar's `strtscene` once the mission text is typed out, with `ring`
-// appearing after 3 s; it plays once per level.
+// appearing after 3 s; it plays once per level, from when the timer's "Get ready" cover lifts.
 
 #include <vector>
 
@@ -65,7 +65,7 @@ class HorseManager : public Behaviour {
   void _upmovehorse();
   void _idle();
   void _kickhorse();
-  // Starts the level-3 cut scene.
+  // Starts the level-3 cut scene (once the "Get ready" cover has lifted).
   void cut3();
   void ringon();
   // Enables the controller of the horse standing in the truck (for the scene to call).

@@ -62,6 +62,8 @@ class TimeCounter : public Behaviour {
   bool timedOut() const { return timedOut_; }
   // "M:SS" for a total of seconds.
   static std::string format(int totalSeconds);
+  // True while `cover` is shown: the level cannot be seen yet.
+  bool coverShown() const;
 
   static void bind(TypeBuilder<TimeCounter>& t);
 
@@ -73,8 +75,6 @@ class TimeCounter : public Behaviour {
   // True once the level has been completed or failed: the clock stops there.
   static bool levelDecided();
   void showTime();
-
-  bool coverShown() const;
 
   bool timedOut_ = false;
   bool counting_ = false;    // started, and not yet run out or stopped by the outcome

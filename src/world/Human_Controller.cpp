@@ -23,6 +23,11 @@ void Human_Controller::fixedUpdate() {
     missingReported_ = true;
     return;
   }
+  if (!controlsShown(controls)) {
+    setParameter("back", false);
+    setParameter("walk", false);
+    return;
+  }
   const Input& in = engine().input();
   const float dt = engine().time().deltaTime;
   auto facing = [body] { return body->rotation() * Vec3::forward(); };
@@ -87,6 +92,7 @@ void Human_Controller::_upstate() {
 }
 
 void Human_Controller::bind(TypeBuilder<Human_Controller>& t) {
+  t.field("controls", &Human_Controller::controls);
   t.field("moveSpeed", &Human_Controller::moveSpeed);
   t.field("turnSpeed", &Human_Controller::turnSpeed);
   t.field("forward", &Human_Controller::forward);

@@ -7,6 +7,9 @@
 //     release calls `_upstate`.
 // Drives the animator parameters "walk" and "back". With the stick at rest (vertical exactly 0)
 // and the "run" axis not above 0, every step ends with both false.
+// While `controls` (the controls of play) is set and hidden, the step reads no input at all and
+// ends with both false: nothing the player does moves the handler under the level's "Get ready"
+// cover, which hides those controls.
 //
 // Note the turn flags: `left` turns the handler the way a positive horizontal axis does (to
 // its right) and `right` the way a negative one does, so a level wires its left-turn button to
@@ -25,6 +28,7 @@ class Rigidbody;
 
 class Human_Controller : public Behaviour {
  public:
+  ObjectRef controls;    // while set and hidden, no input moves the handler
   float moveSpeed = 3;   // world units per second
   float turnSpeed = 90;  // degrees per second
   bool forward = false;

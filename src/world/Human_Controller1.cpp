@@ -38,6 +38,7 @@ void Human_Controller1::report(int bit, const char* what) {
 }
 
 void Human_Controller1::fixedUpdate() {
+  if (!controlsShown(controls)) return;
   const Input& in = engine().input();
   const float dt = engine().time().deltaTime;
   if (in.axis("Vertical") < 0) {
@@ -190,6 +191,7 @@ void Human_Controller1::onTriggerStay(Collider& other) {
 }
 
 void Human_Controller1::bind(TypeBuilder<Human_Controller1>& t) {
+  t.field("controls", &Human_Controller1::controls);
   t.field("moveSpeed", &Human_Controller1::moveSpeed);
   t.field("turnSpeed", &Human_Controller1::turnSpeed);
   t.field("Person", &Human_Controller1::Person);

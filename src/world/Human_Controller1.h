@@ -11,6 +11,9 @@
 //     above 0.8 or key D turns right, with the "Walk" clip. Exactly +-0.8 does not turn.
 // Nothing returns the animal to rest in the step: with the stick released the last clip and
 // the walking sound go on until `up` or the end of an action's routine.
+// While `controls` (the controls of play) is set and hidden, the step reads no input at all:
+// neither the stick nor keys nor a pad move the animal under the level's "Get ready" cover,
+// which hides those controls.
 // Every frame the animal is held upright (pitch and roll 0, yaw kept).
 //
 // Actions (called by the mission managers on the level's action buttons):
@@ -40,6 +43,7 @@ class Rigidbody;
 
 class Human_Controller1 : public Behaviour {
  public:
+  ObjectRef controls;    // while set and hidden, no input moves the animal
   float moveSpeed = 3;   // world units per second
   float turnSpeed = 90;  // degrees per second
   Ref<Animation> Person;

@@ -178,6 +178,28 @@ TEST_F(ShippedLevel, TheTruckDrivenIntoTheBearsGoalWinsNothing) {
   }
 }
 
+// Keys and a pad write the stick's axes whether or not the stick is on screen.
+TEST_F(ShippedLevel, NoInputMovesTheLedAnimalUnderTheGetReadyCover) {
+  play("MHorse", "HLevel", 1);
+  GameObject& horse = at("Modes/HorseMode/LedHorse");
+  const Vec3 start = horse.transform().position();
+  const Quat facing = horse.transform().rotation();
+  engine.input().setAxis("Vertical", 1);
+  engine.input().setAxis("Horizontal", 1);
+  engine.input().pressKey("D", true);
+  runFor(kCover - 0.2);
+  ASSERT_TRUE(at("Canvas/LevelLoading").activeInHierarchy());
+  Vec3 now = horse.transform().position();
+  EXPECT_NEAR(now.x, start.x, 1e-3);
+  EXPECT_NEAR(now.z, start.z, 1e-3);
+  EXPECT_NEAR(dot(horse.transform().rotation() * Vec3::forward(), facing * Vec3::forward()), 1,
+              1e-6);
+  runFor(1);  // the cover lifts: the same stick walks the horse
+  now = horse.transform().position();
+  EXPECT_GT(std::hypot(now.x - start.x, now.z - start.z), 1);
+  engine.input().releaseKey("D");
+}
+
 // --- the horse level-3 cut scene ---
 
 TEST_F(ShippedLevel, NothingDrivesTheTruckDuringTheCutScene) {
@@ -197,6 +219,28 @@ TEST_F(ShippedLevel, NothingDrivesTheTruckDuringTheCutScene) {
   EXPECT_GT(pedalsOnScreen(), 0);
   EXPECT_FALSE(truck.getComponent<Rigidbody>()->isKinematic());
   EXPECT_GT(secondsOf(timer()), 150);
+}
+
+// The whole cut scene is seen: it begins when the cover lifts, not under it.
+TEST_F(ShippedLevel, TheCutSceneBeginsWhenTheGetReadyCoverLifts) {
+  play("MHorse", "HLevel", 3);
+  const std::string level = "Modes/HorseMode/Levels/Level3/";
+  runFor(kCover - 0.2);
+  EXPECT_FALSE(at(level + "CutScene").activeInHierarchy()) << "the cut scene began under the cover";
+  EXPECT_FALSE(at(level + "Beacon").activeInHierarchy());
+  runFor(0.3);  // the cover lifts
+  ASSERT_FALSE(at("Canvas/LevelLoading").activeInHierarchy());
+  EXPECT_TRUE(at(level + "CutScene").activeInHierarchy());
+  runFor(2.7);
+  EXPECT_FALSE(at(level + "Beacon").activeInHierarchy());
+  runFor(0.4);  // 3 s in
+  EXPECT_TRUE(at(level + "Beacon").activeInHierarchy());
+  runFor(21.9);
+  EXPECT_FALSE(at(level + "Route").activeInHierarchy());
+  EXPECT_EQ(timer(), "1:30");
+  runFor(0.6);  // 25.5 s in: the truck is handed over
+  EXPECT_TRUE(at(level + "Route").activeInHierarchy());
+  EXPECT_FALSE(at(level + "CutScene").activeInHierarchy());
 }
 
 // --- what a win writes ---

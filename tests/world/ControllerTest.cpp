@@ -151,6 +151,36 @@ TEST_F(ControllerTest, KeysTurnOnlyInTheFrameTheyWentDown) {
   }
 }
 
+// Under the level's "Get ready" cover the controls of play are hidden: neither the stick nor
+// keys nor a pad (they write the same axes) nor a held direction button move anyone.
+TEST_F(ControllerTest, HiddenControlsMoveNeitherTheHandlerNorTheAnimal) {
+  for (const char* who : {"Handler", "Horse"}) {
+    SCOPED_TRACE(who);
+    const bool handler = who == std::string("Handler");
+    engine.clearScene();
+    load(handler ? kHandler : kAnimal);
+    GameObject& controls = engine.createObject("Controls");
+    if (handler) {
+      get<Human_Controller>(who).controls = &controls;
+    } else {
+      get<Human_Controller1>(who).controls = &controls;
+    }
+    steps(1);
+    controls.setActive(false);
+    axes({1, 1, 1});
+    engine.input().pressKey("D");
+    if (handler) get<Human_Controller>(who)._forwad();
+    steps(3);
+    EXPECT_NEAR(position(who).z, 0, 1e-5f);
+    EXPECT_NEAR(yaw(who), 0, 1e-3f);
+    if (handler) EXPECT_FALSE(get<Animator>(who).getBool("walk"));
+    controls.setActive(true);
+    steps(1);
+    EXPECT_GT(position(who).z, 0.05f) << "shown again, the controls move it";
+    axes({});
+  }
+}
+
 TEST_F(ControllerTest, AnimalWalksOnlyForwardAndTurnsOnlyPastTheDeadZone) {
   struct Case {
     const char* what;

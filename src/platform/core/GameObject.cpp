@@ -147,4 +147,10 @@ void setActive(const ObjectRef& object, bool active, std::string_view operation)
   object.with(operation, [active](GameObject& o) { o.setActive(active); });
 }
 
+bool controlsShown(const ObjectRef& controls) {
+  if (!controls.id()) return true;
+  GameObject* shown = controls.get();
+  return shown && shown->activeInHierarchy();
+}
+
 }  // namespace hh

@@ -102,6 +102,11 @@ class GameObject {
 // one debug line naming `operation`.
 void setActive(const ObjectRef& object, bool active, std::string_view operation);
 
+// The gate of a controller's on-screen controls: true when `controls` was never set, or when
+// its object is active in the hierarchy. One set in the scene but destroyed since reads as
+// hidden, so a controller whose controls are gone gets no input.
+bool controlsShown(const ObjectRef& controls);
+
 }  // namespace hh
 
 #include "core/GameObject.inl"

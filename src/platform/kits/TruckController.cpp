@@ -17,13 +17,7 @@ float held(const Input& in, const char* a, const char* b) {
 }  // namespace
 
 bool TruckController::hasDriveInput() const {
-  if (!attached() || !isActiveAndEnabled()) return false;
-  // A reference set in the scene but destroyed since reads as missing: no controls, no input.
-  if (controls.id()) {
-    GameObject* c = controls.get();
-    return c && c->activeInHierarchy();
-  }
-  return true;
+  return attached() && isActiveAndEnabled() && controlsShown(controls);
 }
 
 void TruckController::readInput() {
