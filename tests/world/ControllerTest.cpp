@@ -173,7 +173,9 @@ TEST_F(ControllerTest, HiddenControlsMoveNeitherTheHandlerNorTheAnimal) {
     steps(3);
     EXPECT_NEAR(position(who).z, 0, 1e-5f);
     EXPECT_NEAR(yaw(who), 0, 1e-3f);
-    if (handler) EXPECT_FALSE(get<Animator>(who).getBool("walk"));
+    if (handler) {
+      EXPECT_FALSE(get<Animator>(who).getBool("walk"));
+    }
     controls.setActive(true);
     steps(1);
     EXPECT_GT(position(who).z, 0.05f) << "shown again, the controls move it";
