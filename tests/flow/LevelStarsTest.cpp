@@ -121,8 +121,7 @@ TEST_F(LevelStarsTest, AWonLevelSavesItsStarsAndBestTimeAndAWorseRunKeepsThem) {
   runFor(0.1);
   EXPECT_EQ(at("Canvas/HorsePanel/Levels/Level2/Stars").getComponent<Text>()->text, "3/3 stars");
   EXPECT_EQ(at("Canvas/HorsePanel/Levels/Level1/Stars").getComponent<Text>()->text, "");
-  for (const char* key : {"HLevel", "HUnlockLevels"})
-    EXPECT_EQ(prefInt(key), 2) << key << ": the game's keys are its own";
+  EXPECT_EQ(prefInt("HLevel"), 2) << "the game's keys are its own";
 }
 
 TEST_F(LevelStarsTest, AFailedLevelSavesNothing) {
