@@ -39,6 +39,7 @@
 #include "flow/MissionUnlock.h"
 #include "flow/ModeSelection.h"
 #include "flow/MoodManager.h"
+#include "flow/RelaxedSwitch.h"
 #include "flow/Scene_On.h"
 #include "flow/SetLoadingOn.h"
 #include "flow/SettingsScreen.h"
@@ -99,12 +100,15 @@
 #include "missions/CowManager.h"
 #include "missions/DeerManager.h"
 #include "missions/DogManager.h"
+#include "missions/FirstTimeHint.h"
 #include "missions/HorseManager.h"
 #include "missions/LionManager.h"
 #include "missions/SheepManager.h"
 #include "missions/TruckRescue.h"
 #include "missions/TruckZone.h"
 #include "missions/playerscript.h"
+#include "rewards/ClockWarning.h"
+#include "rewards/RelaxedClock.h"
 #include "rewards/TimeCounter.h"
 #include "rewards/Type_Text_aj_simple.h"
 #include "rewards/TypingText.h"
@@ -157,6 +161,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<UnlockHint>("UnlockHint", "Behaviour");
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
   r.add<LevelResult>("LevelResult", "Behaviour");
+  r.add<RelaxedSwitch>("RelaxedSwitch", "Behaviour");
   r.add<StarCount>("StarCount", "Behaviour");
   // The analytics gate's side of the ad layer.
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
@@ -222,8 +227,11 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DogManager>("DogManager", "Behaviour");
   r.add<playerscript>("playerscript", "Behaviour");
   r.add<TruckRescue>("TruckRescue", "Behaviour");
+  r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
   r.add<TimeCounter>("TimeCounter", "Behaviour");
+  r.add<RelaxedClock>("RelaxedClock", "Behaviour");
+  r.add<ClockWarning>("ClockWarning", "Behaviour");
   r.add<TypingText>("TypingText", "Behaviour");
   r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");
 }

@@ -7,6 +7,7 @@
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
 #include "missions/TruckRescue.h"
+#include "rewards/RelaxedClock.h"
 #include "rewards/TimeCounter.h"
 #include "ui/Text.h"
 
@@ -20,16 +21,16 @@ int LevelStars::starsFor(int left, int clockSeconds, bool rescued) {
   return stars;
 }
 
-std::string LevelStars::starsKey(const ModeKeys& mode, int level) {
-  return std::string(mode.levelKey) + std::to_string(level) + "Stars";
+std::string LevelStars::starsKey(const ModeKeys& mode, int level, bool relaxed) {
+  return std::string(mode.levelKey) + std::to_string(level) + (relaxed ? "RelaxedStars" : "Stars");
 }
 
-std::string LevelStars::bestKey(const ModeKeys& mode, int level) {
-  return std::string(mode.levelKey) + std::to_string(level) + "Best";
+std::string LevelStars::bestKey(const ModeKeys& mode, int level, bool relaxed) {
+  return std::string(mode.levelKey) + std::to_string(level) + (relaxed ? "RelaxedBest" : "Best");
 }
 
-int LevelStars::savedStars(Preferences& prefs, const ModeKeys& mode, int level) {
-  return std::clamp(prefs.getInt(starsKey(mode, level)), 0, 3);
+int LevelStars::savedStars(Preferences& prefs, const ModeKeys& mode, int level, bool relaxed) {
+  return std::clamp(prefs.getInt(starsKey(mode, level, relaxed)), 0, 3);
 }
 
 int LevelStars::totalStars(Preferences& prefs) {
@@ -77,9 +78,10 @@ void LevelStars::record() {
   taken_ = clockSeconds > 0 ? clockSeconds - left : static_cast<int>(played_);
   taken_ = std::max(taken_, 1);
   int bestTime = taken_;
+  bool relaxed = RelaxedClock::mode(engine().prefs()) != RelaxedClock::kOff;
   if (mode_ && level_ >= 1 && level_ <= mode_->levels) {
     Preferences& prefs = engine().prefs();
-    std::string sk = starsKey(*mode_, level_), bk = bestKey(*mode_, level_);
+    std::string sk = starsKey(*mode_, level_, relaxed), bk = bestKey(*mode_, level_, relaxed);
     if (earned_ > prefs.getInt(sk)) prefs.setInt(sk, earned_);
     int before = prefs.getInt(bk);
     if (before <= 0 || taken_ < before) {
@@ -93,8 +95,9 @@ void LevelStars::record() {
     starShapes[i].with("LevelStars.starShapes", [on](GameObject& o) { o.setActive(on); });
   }
   summary.with("LevelStars.summary", [&](Text& t) {
-    t.text = std::to_string(earned_) + (earned_ == 1 ? " star" : " stars") + "   Time " +
-             TimeCounter::format(taken_) + "   Best " + TimeCounter::format(bestTime);
+    t.text = std::to_string(earned_) + (earned_ == 1 ? " star" : " stars") +
+             (relaxed ? " (relaxed)" : "") + "   Time " + TimeCounter::format(taken_) + "   Best " +
+             TimeCounter::format(bestTime);
   });
 }
 

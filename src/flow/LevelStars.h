@@ -11,7 +11,9 @@
 // Saved next to the game's progress keys, under keys of their own: "<level key><n>Stars" (the
 // best stars, 0 for a level never won) and "<level key><n>Best" (the best time in seconds, 0
 // for none), e.g. "HLevel3Stars", "HLevel3Best". A later, worse result never lowers either.
-// The level is the one the mode's level key holds as the level starts.
+// The level is the one the mode's level key holds as the level starts. A level won in a relaxed
+// game (RelaxedClock) keeps its results apart, under "<level key><n>RelaxedStars" and
+// "<level key><n>RelaxedBest", and the panel says so: relaxed stars never count as the others.
 
 #include <string>
 #include <vector>
@@ -39,10 +41,11 @@ class LevelStars : public Behaviour {
 
   // Stars for `left` of `clockSeconds` (0: no clock) with or without a rescue.
   static int starsFor(int left, int clockSeconds, bool rescued);
-  static std::string starsKey(const ModeKeys& mode, int level);
-  static std::string bestKey(const ModeKeys& mode, int level);
-  // Best stars saved for a level, and their sum over every level of every mode.
-  static int savedStars(Preferences& prefs, const ModeKeys& mode, int level);
+  static std::string starsKey(const ModeKeys& mode, int level, bool relaxed = false);
+  static std::string bestKey(const ModeKeys& mode, int level, bool relaxed = false);
+  // Best stars saved for a level, and the sum of the stars of a game as set (not relaxed) over
+  // every level of every mode.
+  static int savedStars(Preferences& prefs, const ModeKeys& mode, int level, bool relaxed = false);
   static int totalStars(Preferences& prefs);
 
   int earned() const { return earned_; }

@@ -23,7 +23,12 @@ void StarCount::onEnable() {
   for (const ModeKeys& mode : kModes) {
     if (levelKey != mode.levelKey) continue;
     int stars = LevelStars::savedStars(prefs, mode, level);
-    text->text = stars == 0 ? "" : std::to_string(stars) + "/3 stars";
+    int relaxed = LevelStars::savedStars(prefs, mode, level, true);
+    if (stars > 0) {
+      text->text = std::to_string(stars) + "/3 stars";
+    } else {
+      text->text = relaxed > 0 ? std::to_string(relaxed) + "/3 relaxed" : "";
+    }
     return;
   }
   text->text = "";

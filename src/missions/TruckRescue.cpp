@@ -137,7 +137,7 @@ bool TruckRescue::putBack(TruckController& truck) {
   atRescueSpot_ = true;
   ++rescues_;
   Log::debug("TruckRescue: rescued, " + std::to_string(static_cast<int>(cost)) + " s");
-  if (TimeCounter* clock = timer.get(); clock && !clock->timedOut()) {
+  if (TimeCounter* clock = timer.get(); clock && clock->running() && !clock->timedOut()) {
     // The clock reads its two fields as one total; the next tick writes it back whole.
     int left = std::max(0, clock->totalSeconds() - static_cast<int>(cost));
     clock->Minutes = static_cast<float>(left / 60);

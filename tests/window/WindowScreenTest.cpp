@@ -867,6 +867,13 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("MusicSwitch");
   EXPECT_EQ(prefs.getInt(PlayerSettings::kMusicKey), 1) << "the engine sound's switch, as before";
   EXPECT_FLOAT_EQ(game->mixer().musicVolume(), 0.0f);
+  for (const char* shown : {"More time", "No clock", "Off"}) {
+    tap("RelaxedSwitch");
+    EXPECT_EQ(label("RelaxedSwitch"), shown);
+  }
+  EXPECT_EQ(prefs.getInt("Relaxed"), 0) << "round to the game as it is set";
+  tap("RelaxedSwitch");
+  EXPECT_EQ(prefs.getInt("Relaxed"), 1);
   tap("Smaller");
   EXPECT_EQ(label("Size"), "1024 x 576");
   frames(2);
