@@ -5,8 +5,8 @@
 // happens by itself once the truck has lain on its side or roof, or had no wheel on the ground,
 // for `stuckSeconds`, and at once when it falls below the world.
 //
-// A rescue costs `cost` seconds of the level's clock while it runs. It cannot stack: once the truck stands
-// where a rescue put it, another asks nothing and costs nothing until it has driven on. It
+// A rescue costs `cost` seconds of the level's clock while it runs. It cannot stack: once the truck
+// stands where a rescue put it, another asks nothing and costs nothing until it has driven on. It
 // only ever goes back to a place the truck has stood, so it never passes a wall or a gate the
 // truck had not passed, and a place inside a zone (a trigger tagged as one of `zoneTags`) is
 // never kept. Nothing happens once the level is decided, while the truck is frozen in a zone,

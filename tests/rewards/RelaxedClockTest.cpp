@@ -68,8 +68,10 @@ TEST_P(RelaxedClockTest, TheSettingLengthensOrTakesAwayTheClockAndKeepsItsStarsA
   bool relaxed = GetParam() != RelaxedClock::kOff;
   EXPECT_EQ(engine.prefs().getInt("HLevel2Stars") > 0, !relaxed);
   EXPECT_EQ(engine.prefs().getInt("HLevel2RelaxedStars") > 0, relaxed);
-  std::string result = engine.findPath("Canvas/SuccessPanel/Result")->getComponent<Text>()->text;
+  std::string result = engine.findPath("Canvas/SuccessPanel/Score")->getComponent<Text>()->text;
   EXPECT_EQ(result.find("(relaxed)") != std::string::npos, relaxed) << result;
+  std::string level = engine.findPath("Canvas/SuccessPanel/Result")->getComponent<Text>()->text;
+  EXPECT_EQ(level.find("No clock"), std::string::npos) << level;
 }
 
 // The clock's last 10 seconds: red, with a tick each second; a clock with more left, or stopped,

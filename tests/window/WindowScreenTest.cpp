@@ -867,7 +867,7 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("MusicSwitch");
   EXPECT_EQ(prefs.getInt(PlayerSettings::kMusicKey), 1) << "the engine sound's switch, as before";
   EXPECT_FLOAT_EQ(game->mixer().musicVolume(), 0.0f);
-  for (const char* shown : {"More time", "No clock", "Off"}) {
+  for (const char* shown : {"Relaxed: More time", "Relaxed: No clock", "Relaxed: Off"}) {
     tap("RelaxedSwitch");
     EXPECT_EQ(label("RelaxedSwitch"), shown);
   }
