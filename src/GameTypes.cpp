@@ -31,6 +31,7 @@
 #include "flow/LevelSelection2.h"
 #include "flow/LevelSelection3.h"
 #include "flow/LevelSelection4.h"
+#include "flow/LevelStars.h"
 #include "flow/LoadingTN.h"
 #include "flow/Loading_Bar.h"
 #include "flow/MainLoadingSlider.h"
@@ -38,9 +39,11 @@
 #include "flow/MissionUnlock.h"
 #include "flow/ModeSelection.h"
 #include "flow/MoodManager.h"
+#include "flow/RelaxedSwitch.h"
 #include "flow/Scene_On.h"
 #include "flow/SetLoadingOn.h"
 #include "flow/SettingsScreen.h"
+#include "flow/StarCount.h"
 #include "flow/StartImagecontroller.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
@@ -97,11 +100,15 @@
 #include "missions/CowManager.h"
 #include "missions/DeerManager.h"
 #include "missions/DogManager.h"
+#include "missions/FirstTimeHint.h"
 #include "missions/HorseManager.h"
 #include "missions/LionManager.h"
 #include "missions/SheepManager.h"
+#include "missions/TruckRescue.h"
 #include "missions/TruckZone.h"
 #include "missions/playerscript.h"
+#include "rewards/ClockWarning.h"
+#include "rewards/RelaxedClock.h"
 #include "rewards/TimeCounter.h"
 #include "rewards/Type_Text_aj_simple.h"
 #include "rewards/TypingText.h"
@@ -145,6 +152,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<Handling>("Handling", "Behaviour");
   r.add<MoodManager>("MoodManager", "Behaviour");
   r.add<LevelOutcome>("LevelOutcome", "Behaviour");
+  r.add<LevelStars>("LevelStars", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
   // How the walkthrough bot wins a level (data for the bot; the game never reads it).
@@ -153,6 +161,8 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<UnlockHint>("UnlockHint", "Behaviour");
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
   r.add<LevelResult>("LevelResult", "Behaviour");
+  r.add<RelaxedSwitch>("RelaxedSwitch", "Behaviour");
+  r.add<StarCount>("StarCount", "Behaviour");
   // The analytics gate's side of the ad layer.
   r.add<FirebaseHandler>("FirebaseHandler", "Behaviour");
 }
@@ -216,8 +226,12 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DeerManager>("DeerManager", "Behaviour");
   r.add<DogManager>("DogManager", "Behaviour");
   r.add<playerscript>("playerscript", "Behaviour");
+  r.add<TruckRescue>("TruckRescue", "Behaviour");
+  r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
   r.add<TimeCounter>("TimeCounter", "Behaviour");
+  r.add<RelaxedClock>("RelaxedClock", "Behaviour");
+  r.add<ClockWarning>("ClockWarning", "Behaviour");
   r.add<TypingText>("TypingText", "Behaviour");
   r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");
 }

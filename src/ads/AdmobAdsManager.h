@@ -178,6 +178,8 @@ class AdmobAdsManager : public MediationHandler {
   void DestroyRewardAd();
   void ShowRewardVideo2x(bool showMRecAfter);
   void CloseRewardVideoNotification();
+  // The rewarded-video waiting panel or its outcome message is on screen.
+  bool IsRewardPanelOpen() const;
   void RewardAdReadytoShow();
   void ShowCrossPermotion_Interstitial();
   void HideAllBannersOn_CpInterstitial();

@@ -286,6 +286,16 @@ void AdmobAdsManager::ShowRewardVideo2x(bool showMRecAfter) {
   if (showMRecAfter) Reward_Video_Loading::ShowMRECAfterVideo = true;
 }
 
+bool AdmobAdsManager::IsRewardPanelOpen() const {
+  auto shown = [](const ObjectRef& o) {
+    const GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+  };
+  if (shown(RewardLoadingPanel)) return true;
+  const Reward_Video_Loading* panel = Reward_Video_Loading::ins.get();
+  return panel && shown(panel->MessagePanel);
+}
+
 void AdmobAdsManager::CloseRewardVideoNotification() {
   if (Reward_Video_Loading* panel = Reward_Video_Loading::ins.get()) {
     setActive(panel->MessagePanel, "Reward_Video_Loading.MessagePanel", false);

@@ -18,7 +18,11 @@ void LevelResult::onEnable() {
     parts.push_back(name + (m < names.size() ? " level " : " ") + std::to_string(level));
     break;
   }
-  if (const Text* t = timer.get(); t && !t->text.empty()) parts.push_back(t->text + " left");
+  // A clock reads M:SS; a relaxed game without one ("No clock") has no time left to name.
+  if (const Text* t = timer.get();
+      t && !t->text.empty() && t->text.find(':') != std::string::npos) {
+    parts.push_back(t->text + " left");
+  }
   if (const Text* c = coins.get(); c && !c->text.empty()) {
     parts.push_back(c->text + (c->text == "1" ? " coin" : " coins"));
   }

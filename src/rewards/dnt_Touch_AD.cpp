@@ -39,8 +39,15 @@ void dnt_Touch_AD::start() {
 }
 
 void dnt_Touch_AD::update() {
-  Input& input = engine().input();
-  if (input.touchCount() > 0 || input.mouseButtonDown()) reset();
+  if (engine().input().anyInput()) reset();
+}
+
+bool dnt_Touch_AD::dialogOpen() const {
+  for (const ObjectRef& o : quietWhile) {
+    if (const GameObject* g = o.get(); g && g->activeInHierarchy()) return true;
+  }
+  const AdmobAdsManager* m = AdmobAdsManager::Instance();
+  return m && (m->IsFullScreenAdShowing() || m->IsRewardPanelOpen());
 }
 
 void dnt_Touch_AD::onDisable() {
@@ -66,6 +73,10 @@ void dnt_Touch_AD::reset() {
 }
 
 void dnt_Touch_AD::Counter() {
+  if (dialogOpen()) {
+    Time_Current = 0;
+    return invoke(&dnt_Touch_AD::Counter, 1);
+  }
   Time_Current += 1;
   Log::debug("Counter = " + seconds(Time_Current) + " seconds");
   if (Time_Current < Time_MaxT) return invoke(&dnt_Touch_AD::Counter, 1);
@@ -110,6 +121,7 @@ void dnt_Touch_AD::bind(TypeBuilder<dnt_Touch_AD>& t) {
   t.field("Time_MaxT", &dnt_Touch_AD::Time_MaxT);
   t.field("coins", &dnt_Touch_AD::coins);
   t.field("GO_Coin", &dnt_Touch_AD::GO_Coin);
+  t.field("quietWhile", &dnt_Touch_AD::quietWhile);
   t.op("cc", &dnt_Touch_AD::cc);
   t.op("task", &dnt_Touch_AD::task);
   t.op("Counter", &dnt_Touch_AD::Counter);

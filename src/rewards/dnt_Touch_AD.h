@@ -2,7 +2,9 @@
 // The idle reward: after `Time_MaxT` seconds without a touch or a click it asks for a rewarded
 // video, or for an interstitial when no video went on screen ("LoadReward" is 1 when one did,
 // 0 when not); a granted reward adds 100 to "TotalCoins" and shows the coin pop-up for 2 s. Any
-// touch starts the count again.
+// input at all (a key, the pad, a click, a touch) starts the count again, and while a dialog
+// is up (any object of `quietWhile` active, the ad manager's reward panel or a full-screen ad)
+// the count stays at 0, so no video interrupts a player who is reading or choosing.
 //
 // The count starts on the first frame and again after every reset; a screen that was closed and
 // opened again stays quiet until the next touch.
@@ -10,14 +12,17 @@
 #include "core/Behaviour.h"
 #include "core/Handle.h"
 
+#include <vector>
+
 namespace hh {
 
 class dnt_Touch_AD : public Behaviour {
  public:
-  float Time_Current = 0;  // seconds since the last touch
-  float Time_MaxT = 15;    // idle seconds before the offer
-  int coins = 0;           // mirror of "TotalCoins", refreshed once a second
-  ObjectRef GO_Coin;       // the coin pop-up
+  float Time_Current = 0;             // seconds since the last touch
+  float Time_MaxT = 15;               // idle seconds before the offer
+  int coins = 0;                      // mirror of "TotalCoins", refreshed once a second
+  ObjectRef GO_Coin;                  // the coin pop-up
+  std::vector<ObjectRef> quietWhile;  // dialogs and screens that hold the count at 0
 
   void onEnable() override;
   void start() override;
@@ -36,6 +41,7 @@ class dnt_Touch_AD : public Behaviour {
 
  private:
   void reset();
+  bool dialogOpen() const;
 };
 
 }  // namespace hh

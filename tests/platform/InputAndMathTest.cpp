@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "EngineFixture.h"
 
@@ -38,6 +40,33 @@ TEST_F(EngineTest, KeysGoDownForOneFrameAndHeldKeysStayDown) {
   frames(1);
   EXPECT_TRUE(in.mouseButton());
   EXPECT_FALSE(in.mouseButtonDown());
+}
+
+TEST_F(EngineTest, AnyInputIsSeenForEveryKindOfInputAndOnlyThen) {
+  Input& in = engine.input();
+  struct Case {
+    const char* what;
+    std::function<void()> give, takeBack;
+  };
+  const std::vector<Case> cases = {
+      {"a key press", [&] { in.pressKey("Up"); }, [] {}},
+      {"a key held", [&] { in.pressKey("A", true); }, [&] { in.releaseKey("A"); }},
+      {"a stick", [&] { in.setAxis("GamepadVertical", 0.7f); },
+       [&] { in.setAxis("GamepadVertical", 0); }},
+      {"a finger", [&] { in.setTouchCount(1); }, [&] { in.setTouchCount(0); }},
+      {"the mouse button", [&] { in.setMouseButton(true); }, [&] { in.setMouseButton(false); }},
+      {"a pad button in a menu", [&] { in.noteInput(); }, [] {}},
+  };
+  frames(2);
+  EXPECT_FALSE(in.anyInput()) << "nothing done";
+  for (const Case& c : cases) {
+    c.give();
+    frames(1);
+    EXPECT_TRUE(in.anyInput()) << c.what;
+    c.takeBack();
+    frames(2);
+    EXPECT_FALSE(in.anyInput()) << c.what << " taken back";
+  }
 }
 
 TEST_F(EngineTest, DispatcherRunsActionsFromOtherThreadsInOrderAtTheNextFrame) {

@@ -129,5 +129,46 @@ TEST_F(TruckKit, VehicleCameraFollowsBehindAndAboveAndSurvivesReactivation) {
   EXPECT_GT(dot(cam.transform().forward(), (t - c).normalized()), 0.99f);
 }
 
+// The camera went inside the silo and the other buildings behind the truck.
+TEST_F(TruckKit, TheVehicleCameraStaysInFrontOfAWallBehindTheTruck) {
+  box("Wall", {0, 4, -5}, {30, 12, 0.5f});
+  GameObject& cam = engine.createObject("VehicleCamera");
+  auto& follow = cam.addComponent<FollowCamera>();
+  follow.target = truck;
+  follow.distance = 8;
+  follow.height = 4;
+  follow.smoothing = 0;
+  follow.keepInFront = true;
+  frames(3);
+  Vec3 c = cam.transform().position();
+  EXPECT_GT(c.z, -5 + 0.25f + 0.3f) << "in front of the wall, not in it or behind it";
+  EXPECT_LT(c.z, 0) << "still behind the truck";
+  EXPECT_GT(dot(cam.transform().forward(), (truck->transform().position() - c).normalized()),
+            0.99f);
+  follow.keepInFront = false;
+  frames(1);
+  EXPECT_LT(cam.transform().position().z, -5) << "without it: behind the wall";
+}
+
+TEST_F(TruckKit, TheVehicleCameraSwingsRoundWhileTheTruckBacksUp) {
+  GameObject& cam = engine.createObject("VehicleCamera");
+  auto& follow = cam.addComponent<FollowCamera>();
+  follow.target = truck;
+  follow.distance = 8;
+  follow.height = 4;
+  follow.swingWhenReversing = true;
+  frames(60);
+  EXPECT_LT(cam.transform().position().z, truck->transform().position().z) << "behind it";
+  engine.input().setAxis("Vertical", -1);
+  frames(240);
+  ASSERT_LT(driver->speed(), -1) << "backing up";
+  EXPECT_GT(cam.transform().position().z, truck->transform().position().z)
+      << "on the side it backs towards";
+  engine.input().setAxis("Vertical", 0);
+  driver->brakeDown();
+  frames(240);
+  EXPECT_LT(cam.transform().position().z, truck->transform().position().z) << "behind again";
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -2,6 +2,10 @@
 // panel's outcomes and messages, the idle reward, the doubling reward, and reward delegates
 // that outlive the screen that asked for the video.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "RewardFixture.h"
 #include "rewards/CoinBalance.h"
 #include "rewards/dnt_Touch_AD.h"
@@ -170,7 +174,8 @@ TEST_F(IdleRewardTest, FifteenIdleSecondsBringTheVideoAndItsRewardAddsAHundred) 
   EXPECT_EQ(prefInt("TotalCoins"), 140);
   EXPECT_EQ(idle().coins, 140);
   EXPECT_TRUE(popup());
-  EXPECT_EQ(idle().Time_Current, 0);  // counting again
+  EXPECT_EQ(idle().Time_Current, 0);
+  act(AdUserAction::Close);  // the count stays at 0 while the video is on screen
   runFor(2.1);
   EXPECT_FALSE(popup());
   EXPECT_EQ(idle().Time_Current, 2);
@@ -212,6 +217,38 @@ TEST_F(IdleRewardTest, AFingerOnTheScreenOrAClickKeepsTheCountAtZero) {
   engine.input().setMouseButton(false);
   runFor(10);
   EXPECT_EQ(lines("Counter = Done").size(), 1u);
+}
+
+// Fault mended: only a touch or a click restarted the count, so a player using the keys or a
+// pad got a video every 15 s, even inside the settings screen.
+TEST_F(IdleRewardTest, AnyInputRestartsTheCountAndAnOpenDialogHoldsIt) {
+  startManager();
+  load(R"({ "objects": [
+    { "name": "Menu", "components": [{ "type": "dnt_Touch_AD", "GO_Coin": "Menu/CoinPopup",
+                                       "quietWhile": ["Menu/Settings", "Menu/Exit"] }],
+      "children": [{ "name": "CoinPopup" }, { "name": "Settings", "active": false },
+                   { "name": "Exit", "active": false }] } ] })");
+  const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+      {"a key", [&] { engine.input().pressKey("Down"); }},
+      {"a pad's stick", [&] { engine.input().setAxis("GamepadVertical", -1); }},
+      {"a pad button", [&] { engine.input().noteInput(); }},
+  };
+  for (const auto& [what, give] : inputs) {
+    runFor(10.5);
+    ASSERT_EQ(idle().Time_Current, 10) << what;
+    give();
+    frames(1);
+    EXPECT_EQ(idle().Time_Current, 0) << what;
+  }
+  for (const char* dialog : {"Menu/Settings", "Menu/Exit"}) {
+    at(dialog).setActive(true);
+    runFor(40);
+    EXPECT_EQ(idle().Time_Current, 0) << dialog << " open";
+    EXPECT_TRUE(lines("Counter = Done").empty()) << dialog << " open";
+    at(dialog).setActive(false);
+  }
+  runFor(15.5);
+  EXPECT_EQ(lines("Counter = Done").size(), 1u) << "closed, the count runs again";
 }
 
 TEST_F(IdleRewardTest, ARewardEarnedAfterTheScreenWentAwayChangesNothing) {

@@ -117,11 +117,12 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWayAndTabWraps) {
     const char* after;
   };
   const Step steps[] = {
-      {D::Up, true, "Lock"},     {D::Up, true, "Back"},     {D::Up, false, "Back"},
-      {D::Right, true, "Lock"},  {D::Down, true, "Play"},   {D::Down, true, "Left"},
-      {D::Right, true, "Right"}, {D::Left, true, "Left"},   {D::Down, false, "Left"},
+      {D::Up, true, "Lock"},     {D::Up, true, "Back"},   {D::Up, false, "Back"},
+      {D::Right, true, "Lock"},  {D::Down, true, "Play"}, {D::Down, true, "Left"},
+      {D::Right, true, "Right"}, {D::Left, true, "Left"}, {D::Down, false, "Left"},
       {D::Left, true, "Back"},  // nothing straight ahead: the nearest button on that side
-      {D::Down, true, "Left"},   {D::Right, true, "Right"},
+      {D::Down, true, "Lock"},  // the next row down
+      {D::Right, true, "Right"},
   };
   for (const Step& s : steps) {
     EXPECT_EQ(focus.move(s.direction), s.moved) << s.after;
@@ -131,6 +132,70 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWayAndTabWraps) {
   EXPECT_EQ(focused(), "Back") << "past the last button, Tab starts again";
   EXPECT_TRUE(focus.step(-1));
   EXPECT_EQ(focused(), "Right");
+}
+
+// The main menu's and the settings screen's faults: Down from the small x2 in the top corner
+// went past Play to a corner button; Left from the sound switch jumped to the window size's
+// "<" a row below (its centre lay left of the switch's centre, not past its edge).
+TEST_F(FocusTest, DownGoesToTheNextRowAndSidewaysOnlyToButtonsPastTheEdge) {
+  struct Step {
+    const char* from;
+    D direction;
+    const char* after;
+  };
+  struct Screen {
+    std::string buttons;
+    std::vector<Step> steps;
+  };
+  const Screen screens[] = {
+      {button("X2", -400, -300, 70, 50) + "," + button("Play", 0, 20, 300, 90) + "," +
+           button("Video", 0, 175, 300, 64) + "," + button("Corner", -500, 300, 220, 60),
+       {{"X2", D::Down, "Play"}, {"Play", D::Down, "Video"}, {"Video", D::Down, "Corner"}}},
+      {button("Switch", -210, -150, 160, 60) + "," + button("Minus", 130, -150, 70, 60) + "," +
+           button("Smaller", -245, 120, 70, 60) + "," + button("Larger", 125, 120, 70, 60),
+       {{"Switch", D::Left, "Switch"},
+        {"Switch", D::Right, "Minus"},
+        {"Switch", D::Down, "Smaller"},
+        {"Smaller", D::Up, "Switch"},
+        {"Smaller", D::Left, "Smaller"},
+        {"Larger", D::Up, "Minus"}}},
+  };
+  for (const Screen& screen : screens) {
+    if (GameObject* old = engine.findPath("Canvas")) {
+      engine.destroy(*old);
+      engine.runFrame(0.02);
+    }
+    load(R"({ "objects": [
+      { "name": "Sound", "components": [{"type": "AudioSource"}] },
+      { "name": "Canvas", "components": [{"type": "Widget", "size": [1280, 720, 0]}], "children": [)" +
+         screen.buttons + "] } ] }");
+    refresh();
+    for (const Step& s : screen.steps) {
+      for (int i = 0; i < 8 && focused() != s.from; ++i)
+        focus.step(1);
+      ASSERT_EQ(focused(), s.from);
+      focus.move(s.direction);
+      EXPECT_EQ(focused(), s.after) << "from " << s.from;
+    }
+  }
+}
+
+// Coming back from the spin wheel (another scene) landed on Play, not on Spin.
+TEST_F(FocusTest, AScreenShownAgainFocusesTheButtonItWasLeftOn) {
+  focus.setScreen("MainMenu");
+  load(menu());
+  refresh();
+  focus.move(D::Down);
+  ASSERT_EQ(focused(), "Left");
+  focus.setScreen("SpinWheel");
+  engine.destroy(*engine.findPath("Canvas"));
+  engine.runFrame(0.02);
+  load(menu());
+  refresh();
+  EXPECT_EQ(focused(), "Play") << "a screen not seen before starts on its largest button";
+  focus.setScreen("MainMenu");
+  refresh();
+  EXPECT_EQ(focused(), "Left");
 }
 
 TEST_F(FocusTest, EnterTapsTheFocusedButtonOnReleaseAndBackFindsTheWayOut) {

@@ -26,6 +26,7 @@
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
 #include "kits/FollowCamera.h"
+#include "missions/TruckRescue.h"
 #include "render/AdOverlay.h"
 #include "render/AudioMixer.h"
 #include "render/SceneRenderer.h"
@@ -412,6 +413,43 @@ TEST_F(WindowScreenGame, ALevelInPlayShowsTheWorldTheTruckAndItsControls) {
   EXPECT_GT((truck.position() - start).length(), 5) << "the held key drives the truck";
 }
 
+// Go held with the mouse drives the truck as the key does; laid on its side, R or the pad's Y
+// puts it back on its wheels.
+TEST_F(WindowScreenGame, GoHeldWithTheMouseDrivesAndRAndThePadsYRescue) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 6}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  run({{"cmd", "wait"}, {"seconds", 4.5}});
+  Transform& truck = app->engine().findPath("Truck")->transform();
+  Vec3 start = truck.position();
+  const UiNode* go =
+      game->refreshLayout().find(*app->engine().findPath("Canvas/HUD/Controls/Drive/Throttle"));
+  ASSERT_NE(go, nullptr);
+  pointer(go->rect.centerX(), go->rect.centerY(), true);
+  frames(90);
+  pointer(go->rect.centerX(), go->rect.centerY(), false);
+  frames(60);
+  EXPECT_GT((truck.position() - start).length(), 5) << "Go held with the mouse drives";
+  auto* rescue = app->engine().findPath("GameFlow")->getComponent<TruckRescue>();
+  for (const char* how : {"key", "pad"}) {
+    Vec3 p = truck.position();
+    truck.setPosition({p.x, 1.2f, p.z});
+    truck.setRotation(Quat::euler({0, 0, 90}));
+    frames(10);
+    int before = rescue->rescues();
+    if (std::string(how) == "key") {
+      run({{"cmd", "press"}, {"key", "R"}});
+    } else {
+      run({{"cmd", "pad"}, {"button", "y"}});
+    }
+    frames(30);
+    EXPECT_EQ(rescue->rescues(), before + 1) << how;
+    EXPECT_GT(truck.up().y, 0.95f) << how;
+    truck.setPosition(truck.position() + Vec3{0, 0, 3});  // driven on: the next one counts
+    frames(30);
+  }
+}
+
 // Each mode's first level in play, as a player sees it after a second of holding W: a world with
 // sky, the truck or the led animal in view (the picture changes where it stands when its meshes
 // are switched off, and comes back when they return), and the HUD's pause button, timer and a
@@ -619,6 +657,64 @@ TEST_F(WindowScreenPlay, AFreshStartPlaysToTheModeScreenWithAGamepadAlone) {
   EXPECT_EQ(app->engine().scenes().activeSceneName(), "MainMenu");
 }
 
+// The faults found playing the main menu with the keys: Down from x2 went past Play; Left from
+// the sound switch jumped to the window size; coming back from the spin wheel landed on Play;
+// the reward message left the focus on the button behind it, so Enter asked for another video.
+TEST_F(WindowScreenPlay, TheMainMenuSettingsSpinAndRewardMessageKeepTheFocusWhereItBelongs) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}}}});
+  run({{"cmd", "boot"}});
+  run({{"cmd", "load"}, {"scene", "MainMenu"}});
+  until("Canvas/Play");
+  auto focusOn = [this](const std::string& path) {
+    for (int i = 0; i < 20 && focused() != path; ++i)
+      key("Tab");
+    ASSERT_EQ(focused(), path);
+  };
+  focusOn("Canvas/CoinBar/Double");
+  key("Down");
+  EXPECT_EQ(focused(), "Canvas/Play");
+
+  focusOn("Canvas/Settings");
+  key("Return");
+  frames(2);
+  focusOn("Canvas/SettingsScreen/SoundSwitch");
+  key("Left");
+  EXPECT_EQ(focused(), "Canvas/SettingsScreen/SoundSwitch") << "nothing to its left";
+  key("Escape");
+  frames(2);
+
+  focusOn("Canvas/Spin");
+  key("Return");
+  until("Canvas/Back");
+  ASSERT_EQ(app->engine().scenes().activeSceneName(), "SpinWheel");
+  for (int i = 0; i < 3 && app->engine().scenes().activeSceneName() == "SpinWheel"; ++i) {
+    key("Escape");  // its message first, then the way back
+    run({{"cmd", "wait"}, {"seconds", 2}});
+  }
+  until("Canvas/Play");
+  EXPECT_EQ(focused(), "Canvas/Spin") << "back on the button that left";
+
+  focusOn("Canvas/FreeVideo");
+  key("Return");
+  run({{"cmd", "until"},
+       {"path", "AdsManager/RewardCanvas/RewardLoadingPanel"},
+       {"active", false},
+       {"timeout", 10}});
+  frames(2);
+  run({{"cmd", "ads"}, {"act", "reward"}});
+  run({{"cmd", "ads"}, {"act", "close"}});
+  frames(2);
+  ASSERT_TRUE(app->engine().findPath("AdsManager/RewardCanvas/MessagePanel")->activeInHierarchy());
+  EXPECT_EQ(focused(), "AdsManager/RewardCanvas/MessagePanel/Close");
+  key("Return");
+  frames(2);
+  EXPECT_FALSE(app->engine().findPath("AdsManager/RewardCanvas/MessagePanel")->activeInHierarchy());
+  EXPECT_FALSE(
+      app->engine().findPath("AdsManager/RewardCanvas/RewardLoadingPanel")->activeInHierarchy())
+      << "Enter closed the message and asked for no other video";
+}
+
 TEST_F(WindowScreenPlay, TheConsentFormTakesTheKeysWithItsFocusShown) {
   open(HH_GAME_DATA_DIR);
   app->consent().configure({{"result", "required"}, {"form", true}, {"answer", "wait"}});
@@ -771,6 +867,13 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("MusicSwitch");
   EXPECT_EQ(prefs.getInt(PlayerSettings::kMusicKey), 1) << "the engine sound's switch, as before";
   EXPECT_FLOAT_EQ(game->mixer().musicVolume(), 0.0f);
+  for (const char* shown : {"Relaxed: More time", "Relaxed: No clock", "Relaxed: Off"}) {
+    tap("RelaxedSwitch");
+    EXPECT_EQ(label("RelaxedSwitch"), shown);
+  }
+  EXPECT_EQ(prefs.getInt("Relaxed"), 0) << "round to the game as it is set";
+  tap("RelaxedSwitch");
+  EXPECT_EQ(prefs.getInt("Relaxed"), 1);
   tap("Smaller");
   EXPECT_EQ(label("Size"), "1024 x 576");
   frames(2);
@@ -782,6 +885,9 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("FullscreenSwitch");
   frames(2);
   EXPECT_FALSE(game->window().fullscreen());
+  EXPECT_EQ(game->window().width(), 1024) << "back to the size it had: the picture is whole";
+  EXPECT_EQ(game->window().height(), 576);
+  EXPECT_EQ(game->capture().width(), game->window().drawableWidth());
   EXPECT_EQ(label("DetailStep"), "Auto");
   tap("DetailStep");
   tap("DetailStep");

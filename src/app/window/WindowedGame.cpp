@@ -126,6 +126,11 @@ const UiLayout& WindowedGame::refreshLayout() {
   return layout_;
 }
 
+void WindowedGame::refreshFocus() {
+  input_->focus().setScreen(app_.engine().scenes().activeSceneName());
+  input_->focus().refresh(layout_);
+}
+
 UiLayout WindowedGame::layoutAt(float width, float height) const {
   UiLayout layout;
   layout.build(app_.engine(), width, height, safeTop_);
@@ -136,7 +141,7 @@ void WindowedGame::draw() {
   Engine& engine = app_.engine();
   refreshLayout();
   FocusNavigator& focus = input_->focus();
-  focus.refresh(layout_);
+  refreshFocus();
   shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
   const AdOverlay* ad = fullScreenAd();
   if (!ad || adChoice_ >= ad->choices.size()) adChoice_ = 0;
@@ -247,7 +252,7 @@ bool WindowedGame::adTakesKey(const SDL_Event& e) {
 void WindowedGame::pumpEvents() {
   // Events meet the screen as it is now, which may have changed since the last frame was drawn.
   refreshLayout();
-  input_->focus().refresh(layout_);
+  refreshFocus();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);

@@ -84,6 +84,8 @@ class WindowedGame {
   PixelImage capture();
   // Lays the screen out for the current state (what the next drawn frame shows).
   const UiLayout& refreshLayout();
+  // Names the screen to the focus and re-reads it from the layout last built.
+  void refreshFocus();
   const UiLayout& layout() const { return layout_; }
   // The current state laid out as this game would for a window of `width` x `height`.
   UiLayout layoutAt(float width, float height) const;

@@ -24,6 +24,9 @@ void Input::releaseKey(const std::string& k) {
 }
 
 void Input::sample() {
+  active_ = pendingActive_ || !pendingDown_.empty() || axes_ != pendingAxes_ ||
+            pendingTouches_ > 0 || (pendingMouse_ && !mouse_);
+  pendingActive_ = false;
   axes_ = pendingAxes_;
   down_.clear();
   for (const auto& k : pendingDown_) {

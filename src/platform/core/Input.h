@@ -21,6 +21,10 @@ class Input {
   int touchCount() const { return touches_; }
   bool mouseButton() const { return mouse_; }
   bool mouseButtonDown() const { return mouse_ && !mousePrevious_; }
+  // True in a frame in which the player did anything at all: a key or the mouse button went
+  // down, an axis moved, a finger is on the screen, or a front-end noted other input (a pad
+  // button that only moved a menu's focus).
+  bool anyInput() const { return active_; }
 
   // --- written by front-ends, seen from the next sample() on ---
   void setAxis(const std::string& name, float value) { pendingAxes_[name] = value; }
@@ -29,6 +33,8 @@ class Input {
   void releaseKey(const std::string& key);
   void setTouchCount(int count) { pendingTouches_ = count < 0 ? 0 : count; }
   void setMouseButton(bool down) { pendingMouse_ = down; }
+  // Input the game sees in no other way (a menu's focus moved by a key or a pad button).
+  void noteInput() { pendingActive_ = true; }
 
   // Makes the pending state current; called by the engine at the start of each frame.
   void sample();
@@ -38,6 +44,7 @@ class Input {
   std::set<std::string, std::less<>> down_, held_, pendingDown_, pendingHeld_;
   int touches_ = 0, pendingTouches_ = 0;
   bool mouse_ = false, mousePrevious_ = false, pendingMouse_ = false;
+  bool active_ = false, pendingActive_ = false;
 };
 
 }  // namespace hh

@@ -1,9 +1,13 @@
 #include "kits/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
+#include "kits/TruckController.h"
+#include "physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -11,6 +15,10 @@ Vec3 FollowCamera::desiredPosition() const {
   GameObject* t = target.get();
   if (!t) return attached() ? transform().position() : Vec3{};
   Vec3 facing = t->transform().forward();
+  if (swingWhenReversing) {
+    auto* truck = t->getComponent<TruckController>();
+    if (truck && truck->speed() < -1) facing = -facing;
+  }
   Vec3 flat = Vec3{facing.x, 0, facing.z}.normalized();
   if (flat == Vec3{}) flat = Vec3::forward();  // looking straight up or down
   return t->transform().position() - flat * distance + Vec3::up() * height;
@@ -20,9 +28,23 @@ void FollowCamera::follow(float blend) {
   GameObject* t = target.get();
   if (!t) return;
   Vec3 here = transform().position();
-  transform().setPosition(lerp(here, desiredPosition(), blend));
+  transform().setPosition(inFrontOfWalls(*t, lerp(here, desiredPosition(), blend)));
   Vec3 look = t->transform().position() - transform().position();
   if (look.length() > 1e-4f) transform().lookAt(t->transform().position());
+}
+
+Vec3 FollowCamera::inFrontOfWalls(const GameObject& followed, Vec3 wanted) const {
+  PhysicsWorld* world = keepInFront ? PhysicsWorld::of(engine()) : nullptr;
+  if (!world) return wanted;
+  constexpr float kClearance = 0.4f;  // metres kept between the camera and the wall
+  Vec3 from = followed.transform().position() + Vec3::up();
+  Vec3 way = wanted - from;
+  float length = way.length();
+  if (length < 1e-3f) return wanted;
+  std::optional<float> hit = world->raycast(from, wanted + way * (kClearance / length), &followed);
+  if (!hit) return wanted;
+  float reach = std::max(0.0f, *hit * (length + kClearance) - kClearance);
+  return from + way * (reach / length);
 }
 
 void FollowCamera::onEnable() {
@@ -44,6 +66,8 @@ void FollowCamera::bind(TypeBuilder<FollowCamera>& t) {
   t.field("distance", &FollowCamera::distance);
   t.field("height", &FollowCamera::height);
   t.field("smoothing", &FollowCamera::smoothing);
+  t.field("keepInFront", &FollowCamera::keepInFront);
+  t.field("swingWhenReversing", &FollowCamera::swingWhenReversing);
 }
 
 }  // namespace hh

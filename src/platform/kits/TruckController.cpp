@@ -51,7 +51,11 @@ void TruckController::fixedUpdate() {
 void TruckController::apply(Rigidbody& body) {
   PhysicsWorld* world = PhysicsWorld::of(engine());
   btRaycastVehicle* v = world ? world->vehicle(body, wheels) : nullptr;
+  wheelsOnGround_ = 0;
   if (!v) return;
+  for (int i = 0; i < v->getNumWheels(); ++i) {
+    if (v->getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
+  }
   float dt = engine().time().deltaTime;
   float target = steer_ * maxSteerAngle;
   float turn = steerSpeed * dt;
@@ -75,6 +79,7 @@ void TruckController::apply(Rigidbody& body) {
 
 void TruckController::onDisable() {
   buttons_ = {};
+  wheelsOnGround_ = 0;
   throttle_ = steer_ = brake_ = 0;
   auto* body = gameObject().getComponent<Rigidbody>();
   PhysicsWorld* world = PhysicsWorld::of(engine());

@@ -35,6 +35,8 @@ class TruckController : public Behaviour {
   // Forward speed in m/s (negative when reversing).
   float speed() const;
   bool hasDriveInput() const;
+  // Wheels that touched the ground in the last physics step (0 before the first).
+  int wheelsOnGround() const { return wheelsOnGround_; }
 
   void throttleDown() { buttons_.throttle = true; }
   void throttleUp() { buttons_.throttle = false; }
@@ -60,6 +62,7 @@ class TruckController : public Behaviour {
   Buttons buttons_;
   float throttle_ = 0, steer_ = 0, brake_ = 0;
   float wheelAngle_ = 0;  // degrees, follows steer_ at steerSpeed
+  int wheelsOnGround_ = 0;
 };
 
 }  // namespace hh

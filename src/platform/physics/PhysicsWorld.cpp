@@ -479,6 +479,38 @@ void PhysicsWorld::writeBack() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] ray casts
+
+std::optional<float> PhysicsWorld::raycast(Vec3 from, Vec3 to, const GameObject* ignore) const {
+  if (!native_) return std::nullopt;
+  // Solid colliders only; none of `ignore` or of what it carries.
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    Callback(const btVector3& a, const btVector3& b, const GameObject* skip)
+        : ClosestRayResultCallback(a, b), skip_(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const GameObject* owner = nullptr;
+      if (o->getUserIndex() == kColliderProxy) {
+        const auto* c = static_cast<const PhysicsColliderState*>(o->getUserPointer());
+        if (c->collider->isTrigger()) return false;
+        owner = &c->collider->gameObject();
+      } else if (o->getUserIndex() == kBodyProxy) {
+        owner = &static_cast<const PhysicsBodyState*>(o->getUserPointer())->body->gameObject();
+      } else {
+        return false;
+      }
+      if (skip_ && (owner == skip_ || owner->isDescendantOf(*skip_))) return false;
+      return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const GameObject* skip_;
+  };
+  Callback hit(toBt(from), toBt(to), ignore);
+  native_->world.rayTest(toBt(from), toBt(to), hit);
+  if (!hit.hasHit()) return std::nullopt;
+  return hit.m_closestHitFraction;
+}
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] contacts and notifications
 
 namespace {

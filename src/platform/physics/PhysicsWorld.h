@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,9 @@ class PhysicsWorld : public PhysicsSystem {
   bool touching(const Collider& a, const Collider& b) const;
   // The colliders touching `c` in the last step, in a stable order.
   std::vector<Collider*> touching(const Collider& c) const;
+  // The first solid collider (no trigger) on the segment from `from` to `to`, as the fraction of
+  // the way to it (0..1); none of `ignore` and what it carries. Empty when nothing is hit.
+  std::optional<float> raycast(Vec3 from, Vec3 to, const GameObject* ignore = nullptr) const;
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const { return colliders_.size(); }
 

@@ -48,6 +48,16 @@ Vec3 Rigidbody::angularVelocity() const {
   return rb ? shapes::fromBt(rb->getAngularVelocity()) : Vec3{};
 }
 
+void Rigidbody::stop() {
+  pendingForce_ = {};
+  pendingVelocity_ = {};
+  if (btRigidBody* rb = native()) {
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->clearForces();
+  }
+}
+
 void Rigidbody::addForce(Vec3 force) {
   pendingForce_ += force;
 }

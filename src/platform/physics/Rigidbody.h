@@ -35,6 +35,8 @@ class Rigidbody : public Behaviour {
   // Ignored while kinematic.
   void setVelocity(Vec3 v);
   Vec3 angularVelocity() const;
+  // At rest from now on: no linear or angular velocity, no force waiting (a dynamic body).
+  void stop();
   void addForce(Vec3 force);
 
   // Where the body will be simulated from: the last move target of this step if any,

@@ -142,9 +142,20 @@ const FocusNavigator::Entry* FocusNavigator::entryOf(const Button* b) const {
 void FocusNavigator::focus(const Entry& entry) {
   Button* b = entry.button.get();
   focused_ = b;
+  focusedPath_ = b->gameObject().path();
   std::erase_if(history_, [b](const Ref<Button>& h) { return !h.get() || h.get() == b; });
   history_.insert(history_.begin(), focused_);
   if (history_.size() > kHistory) history_.resize(kHistory);
+}
+
+void FocusNavigator::setScreen(const std::string& name) {
+  if (name == screen_) return;
+  // The screen's objects may be gone already (a scene load): the path was kept.
+  if (!focusedPath_.empty()) leftOn_[screen_] = focusedPath_;
+  screen_ = name;
+  focused_ = nullptr;
+  focusedPath_.clear();
+  history_.clear();
 }
 
 void FocusNavigator::settle() {
@@ -153,6 +164,15 @@ void FocusNavigator::settle() {
     if (const Entry* e = entryOf(h.get())) {
       focus(*e);
       return;
+    }
+  }
+  if (auto left = leftOn_.find(screen_); left != leftOn_.end()) {
+    for (const Entry& e : entries_) {
+      if (e.button.get()->gameObject().path() == left->second) {
+        focus(e);
+        leftOn_.erase(left);
+        return;
+      }
     }
   }
   const Entry* best = nullptr;
@@ -188,26 +208,61 @@ std::vector<Button*> FocusNavigator::scope() const {
 bool FocusNavigator::move(Direction d) {
   const Entry* from = entryOf(focused());
   if (!from) return false;
-  float fx = from->rect.centerX(), fy = from->rect.centerY();
-  // The best button within 45 degrees of the direction, else the best one on that side.
-  const Entry* best[2] = {nullptr, nullptr};
-  float bestScore[2] = {0, 0};
-  for (const Entry& e : entries_) {
-    if (&e == from) continue;
-    float dx = e.rect.centerX() - fx, dy = e.rect.centerY() - fy;
-    bool sideways = d == Direction::Left || d == Direction::Right;
-    float along = sideways ? dx : dy;
-    if (d == Direction::Left || d == Direction::Up) along = -along;
-    float across = std::abs(sideways ? dy : dx);
-    if (along <= 1) continue;
-    float score = along + 3 * across;
-    int side = across <= along ? 0 : 1;
-    if (!best[side] || score < bestScore[side]) {
-      best[side] = &e;
-      bestScore[side] = score;
+  const UiRect& f = from->rect;
+  float fx = f.centerX(), fy = f.centerY();
+  bool sideways = d == Direction::Left || d == Direction::Right;
+  // A button counts as lying that way only when its centre is past the focused button's edge
+  // (a wide button just below and a little to the left is not "to the left").
+  float edge = d == Direction::Left    ? f.x
+               : d == Direction::Right ? f.x + f.w
+               : d == Direction::Up    ? f.y
+                                       : f.y + f.h;
+  auto alongOf = [&](const Entry& e) {
+    float c = sideways ? e.rect.centerX() : e.rect.centerY();
+    return d == Direction::Left || d == Direction::Up ? edge - c : c - edge;
+  };
+  const Entry* to = nullptr;
+  if (!sideways) {
+    // Up and Down go to the next row that way, to its button nearest across.
+    float row = 0;
+    for (const Entry& e : entries_) {
+      float along = alongOf(e);
+      if (&e != from && along > 0 && (!to || along < row)) {
+        to = &e;
+        row = along;
+      }
     }
+    if (!to) return false;
+    float rowDepth = to->rect.h / 2;
+    float bestAcross = 0;
+    to = nullptr;
+    for (const Entry& e : entries_) {
+      float along = alongOf(e);
+      if (&e == from || along <= 0 || along > row + rowDepth) continue;
+      float across = std::abs(e.rect.centerX() - fx);
+      if (!to || across < bestAcross) {
+        to = &e;
+        bestAcross = across;
+      }
+    }
+  } else {
+    // Left and Right: the best button within 45 degrees of the direction, else the best one
+    // on that side.
+    const Entry* best[2] = {nullptr, nullptr};
+    float bestScore[2] = {0, 0};
+    for (const Entry& e : entries_) {
+      if (&e == from || alongOf(e) <= 0) continue;
+      float along = std::abs(e.rect.centerX() - fx);
+      float across = std::abs(e.rect.centerY() - fy);
+      float score = along + 3 * across;
+      int side = across <= along ? 0 : 1;
+      if (!best[side] || score < bestScore[side]) {
+        best[side] = &e;
+        bestScore[side] = score;
+      }
+    }
+    to = best[0] ? best[0] : best[1];
   }
-  const Entry* to = best[0] ? best[0] : best[1];
   if (!to) return false;
   focus(*to);
   return true;

@@ -11,17 +11,23 @@
 //   sticks); in a driving scope the keys drive instead and there is no focus (menuScope()).
 // - Focus: stays on its button while that button stays in scope; otherwise it goes to the
 //   most recently focused button back in scope (closing a panel returns to where it was
-//   opened), else to the largest button of the scope (by its size in the scene, so a pulsing
-//   highlight does not count), the first in drawing order among equals.
-// - Moving: by direction to the nearest button within 45 degrees of it, else to the nearest
-//   one on that side (so a pad's d-pad reaches every button), never wrapping; or through the
-//   reading order (rows top to bottom, each left to right), wrapping.
+//   opened), else, on a screen shown before, to the button focused when it was left (coming
+//   back from the spin wheel lands on Spin), else to the largest button of the scope (by its
+//   size in the scene, so a pulsing highlight does not count), the first in drawing order
+//   among equals.
+// - Moving: only to buttons whose centre lies past the focused button's edge that way, never
+//   wrapping. Up and Down go to the next row that way, to its button nearest across; Left and
+//   Right to the nearest button within 45 degrees, else to the nearest one on that side (so a
+//   pad's d-pad reaches every button). Tab goes through the reading order (rows top to
+//   bottom, each left to right), wrapping.
 // - Back: taps the scope's button named for going back, by the words of its object name
 //   (CamelCase split): resume, close, no, modes, back, exit, home, the first word that a
 //   button of the scope has.
 // - The focus is shown (visible()) once the player navigates with keys or a pad, and hidden
 //   again when the pointer is used.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/Handle.h"
@@ -39,6 +45,10 @@ class FocusNavigator {
   // Re-reads the scope from the layout now on screen and settles the focus. Call after the
   // layout is built, before handling input against it.
   void refresh(const UiLayout& layout);
+
+  // Names the screen now shown (the scene); call before refresh(). Leaving a screen keeps
+  // its focused button, to be focused again when the screen comes back.
+  void setScreen(const std::string& name);
 
   bool menuScope() const { return menu_; }
   // The focused button, or nullptr (no menu scope, or no button on screen).
@@ -82,6 +92,9 @@ class FocusNavigator {
   Ref<Button> focused_;
   Ref<Button> pressed_;
   std::vector<Ref<Button>> history_;  // most recent first
+  std::string screen_;
+  std::string focusedPath_;
+  std::map<std::string, std::string> leftOn_;  // screen -> path of the button focused last
 };
 
 }  // namespace hh

@@ -117,6 +117,8 @@ Window::Window(const Config& config) : xErrors_(std::make_unique<XErrorTrap>()) 
     if (std::string x = xErrors_->firstError(); !x.empty()) why += "; the X server said: " + x;
     throw std::runtime_error("the display offers no OpenGL window (" + why + ")");
   }
+  windowedWidth_ = config.width;
+  windowedHeight_ = config.height;
   createContext();
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   IMGUI_CHECKVERSION();
@@ -195,7 +197,12 @@ bool Window::fullscreen() const {
 }
 
 void Window::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Back in a window, some window managers leave it at the screen's size (the picture, drawn
+  // for the window's size, then shows cropped): the size it had before is set again.
+  if (!on && windowedWidth_ > 0) setSize(windowedWidth_, windowedHeight_);
 }
 
 void Window::setSize(int width, int height) {

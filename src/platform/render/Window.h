@@ -53,6 +53,7 @@ class Window {
   int drawableWidth() const;
   int drawableHeight() const;
   bool fullscreen() const;
+  // Fills the screen, or goes back to a window of the size it had before.
   void setFullscreen(bool on);
   // Resizes the window (not a fullscreen one's screen), kept inside the display's usable area,
   // and centres it.
@@ -78,6 +79,7 @@ class Window {
 
   std::unique_ptr<XErrorTrap> xErrors_;
   SDL_Window* window_ = nullptr;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before going fullscreen
   void* context_ = nullptr;
   ImFont* labelFont_ = nullptr;
   ImFont* panelFont_ = nullptr;

@@ -23,6 +23,7 @@ const std::vector<KeyButtons> kKeyButtons = {
     {"Space", {"action1", "action", "up", "jump", "load", "horn"}},
     {"LeftControl", {"action2", "kick", "brake", "down"}},
     {"Escape", {"resume", "close", "pause", "back"}},
+    {"R", {"rescue"}},
 };
 
 std::string lower(std::string s) {
@@ -97,6 +98,15 @@ std::string WindowInput::keyName(SDL_Keycode key) {
 }
 
 void WindowInput::handle(const SDL_Event& e, const UiLayout& layout) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      input_.noteInput();  // a stick counts once past its dead zone, through the axes
+      break;
+    default:
+      break;
+  }
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       focus_.setVisible(false);
@@ -243,11 +253,9 @@ bool WindowInput::navigatePad(std::uint8_t button, bool down) {
 
 void WindowInput::controllerButton(std::uint8_t button, bool down, const UiLayout& layout) {
   static const std::map<std::uint8_t, std::string> kActions = {
-      {SDL_CONTROLLER_BUTTON_A, "Space"},
-      {SDL_CONTROLLER_BUTTON_B, "LeftControl"},
-      {SDL_CONTROLLER_BUTTON_X, "LeftControl"},
-      {SDL_CONTROLLER_BUTTON_START, "Escape"},
-      {SDL_CONTROLLER_BUTTON_BACK, "Escape"}};
+      {SDL_CONTROLLER_BUTTON_A, "Space"},       {SDL_CONTROLLER_BUTTON_B, "LeftControl"},
+      {SDL_CONTROLLER_BUTTON_X, "LeftControl"}, {SDL_CONTROLLER_BUTTON_Y, "R"},
+      {SDL_CONTROLLER_BUTTON_START, "Escape"},  {SDL_CONTROLLER_BUTTON_BACK, "Escape"}};
   auto act = kActions.find(button);
   if (act != kActions.end() && !down && actionHeld_.count(act->second)) {
     action(act->second, false, layout);

@@ -10,13 +10,13 @@
 //   focus, Enter and Space press the focused button, Escape taps the screen's back button.
 // - Driving (held controls on screen): Space, Ctrl and Escape work the on-screen controls a
 //   player would reach for: Space and Ctrl hold the first and second action button on screen,
-//   Escape taps resume, close, pause or back, whichever is on screen first (see kKeyButtons in
-//   the .cpp).
+//   Escape taps resume, close, pause or back, whichever is on screen first, R the rescue
+//   button (see kKeyButtons in the .cpp).
 // - Game controllers (SDL's game controller API): the left stick and the d-pad drive the axes
 //   (and "GamepadHorizontal" / "GamepadVertical" / "GamepadRun", which the on-screen stick
 //   reads), the right trigger "run". In menus the d-pad and the stick move the focus, A presses
-//   and B goes back; while driving A and B (or X) act as Space and Ctrl. Start and Back act as
-//   Escape.
+//   and B goes back; while driving A and B (or X) act as Space and Ctrl, Y as R. Start and Back
+//   act as Escape.
 // Keyboard and controller axes add up, clamped to -1..1; an axis is written only when that sum
 // changes, so a value set by other means (the driver's `axis` command, the on-screen stick)
 // holds until the player touches that control.

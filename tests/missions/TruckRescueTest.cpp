@@ -1,0 +1,147 @@
+// The truck's rescue on the shipped Gameplay scene (horse level 2: the truck drives north from
+// its start to the hitch bay in the depot), through the real frame loop: Go held on the pedals,
+// the Rescue button tapped as a player taps it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "TestClock.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "kits/TruckController.h"
+#include "missions/TruckRescue.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
+#include "rewards/TimeCounter.h"
+#include "scene/SceneManager.h"
+#include "ui/Button.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+const char* const kGo = "Canvas/HUD/Controls/Drive/Throttle";
+const char* const kBrake = "Canvas/HUD/Controls/Drive/Brake";
+const char* const kRescue = "Canvas/HUD/Controls/Drive/Rescue";
+
+class TruckRescueTest : public testing::Test {
+ protected:
+  TruckRescueTest() : engine(makeMemoryPreferences()) {
+    Log::drain();
+    engine.scenes().setDataDir(HH_GAME_DATA_DIR);
+    engine.prefs().setInt("MHorse", 1);
+    engine.prefs().setInt("HLevel", 2);
+    engine.scenes().loadNow(engine.scenes().indexOf("Gameplay"));
+    runFor(4.5);  // "Get ready", then the level's clock runs
+  }
+  void runFor(double seconds) {
+    test::runFrames(engine, static_cast<int>(seconds / kFrame), kFrame);
+  }
+  GameObject& at(const std::string& path) { return *engine.findPath(path); }
+  Button& button(const char* path) { return *at(path).getComponent<Button>(); }
+  Transform& truck() { return at("Truck").transform(); }
+  TruckRescue& rescue() { return *at("GameFlow").getComponent<TruckRescue>(); }
+  int clock() { return at("Canvas/HUD/Timer").getComponent<TimeCounter>()->totalSeconds(); }
+  // Go held until the truck has come up the road to `z`; then, with `brake`, Brake held until it
+  // stands.
+  void driveTo(float z, bool brake = true) {
+    button(kGo).press();
+    for (int i = 0; i < 1200 && truck().position().z < z; ++i)
+      test::runFrames(engine, 1, kFrame);
+    button(kGo).release();
+    if (!brake) return;
+    button(kBrake).press();
+    runFor(2);
+    button(kBrake).release();
+  }
+  void layOnItsSide() {
+    Vec3 p = truck().position();
+    truck().setPosition({p.x + 0.5f, 1.2f, p.z});
+    truck().setRotation(Quat::euler({0, 10, 90}));
+  }
+  bool upright() { return truck().up().y > 0.95f; }
+  bool onTheGround() { return at("Truck").getComponent<TruckController>()->wheelsOnGround() >= 3; }
+
+  Engine engine;
+  PhysicsWorld world{engine};
+};
+
+TEST_F(TruckRescueTest, TheButtonPutsATruckOnItsSideBackOnItsWheelsForFiveSeconds) {
+  driveTo(-60);
+  runFor(1);
+  float before = truck().position().z;
+  layOnItsSide();
+  runFor(0.5);
+  ASSERT_FALSE(upright());
+  int left = clock();
+  EXPECT_TRUE(button(kRescue).click());
+  runFor(1);
+  EXPECT_TRUE(upright());
+  EXPECT_TRUE(onTheGround());
+  EXPECT_LE(truck().position().z, before + 0.5f) << "back where it stood, not further on";
+  EXPECT_GT(truck().forward().z, 0.9f) << "facing along its way";
+  EXPECT_EQ(clock(), left - 6) << "5 s for the rescue, 1 s gone by";
+  EXPECT_TRUE(at("Canvas/HUD/RescueNotice").activeInHierarchy());
+
+  // Pressed again where the rescue put it: nothing stacks, nothing more is taken.
+  left = clock();
+  button(kRescue).click();
+  button(kRescue).click();
+  runFor(1);
+  EXPECT_EQ(clock(), left - 1);
+  EXPECT_EQ(rescue().rescues(), 1);
+  runFor(2);
+  EXPECT_FALSE(at("Canvas/HUD/RescueNotice").activeInHierarchy());
+}
+
+TEST_F(TruckRescueTest, ATruckLeftOnItsSideIsRescuedByItselfAfterThreeSeconds) {
+  driveTo(-62);
+  runFor(1.5);
+  layOnItsSide();
+  runFor(2.5);
+  EXPECT_FALSE(upright()) << "not before 3 s";
+  EXPECT_EQ(rescue().rescues(), 0);
+  runFor(1.5);
+  EXPECT_EQ(rescue().rescues(), 1);
+  EXPECT_TRUE(upright());
+  EXPECT_TRUE(onTheGround());
+}
+
+// Tipped over right in front of the hitch bay, the truck is put back where it stood outside the
+// bay, never into it: the hitch would take it as hitched.
+TEST_F(TruckRescueTest, ARescueNeverPutsTheTruckIntoAZoneOrPastWhereItHadBeen) {
+  GameObject& zone = at("Modes/HorseMode/Levels/Level2/Hitch");
+  auto* box = zone.getComponent<BoxCollider>();
+  float bayStart = zone.transform().position().z + box->center().z - box->size().z / 2;
+  driveTo(bayStart - 25);  // it stops some 12 m before the bay
+  float furthest = truck().position().z;
+  // Stood on its wheels just outside the bay, its front 0.3 m from it, for a second.
+  Vec3 p = truck().position();
+  truck().setPosition({p.x, p.y, bayStart - 3.35f});
+  runFor(1);
+  ASSERT_TRUE(at("Canvas/HUD/Controls/Drive").activeInHierarchy()) << "not yet in the bay";
+  layOnItsSide();
+  runFor(0.2);
+  ASSERT_TRUE(button(kRescue).click());
+  runFor(1);
+  EXPECT_TRUE(upright());
+  EXPECT_LT(truck().position().z, bayStart - 3.5f) << "no part of it in the bay";
+  EXPECT_LE(truck().position().z, furthest + 0.01f) << "back where it had stood";
+  EXPECT_FALSE(engine.findPath("Modes/HorseMode/AfterHitch")->activeInHierarchy())
+      << "the hitch was not done by the rescue";
+}
+
+TEST_F(TruckRescueTest, NoRescueOnceTheLevelIsDecided) {
+  at("Canvas/HUD/Timer").getComponent<TimeCounter>()->StopTimer();
+  runFor(1.5);
+  ASSERT_TRUE(at("Canvas/TimeUpPanel").activeInHierarchy());
+  layOnItsSide();
+  button(kRescue).click();
+  runFor(4);
+  EXPECT_EQ(rescue().rescues(), 0) << "time is up: nothing is rescued";
+}
+
+}  // namespace
+}  // namespace hh
