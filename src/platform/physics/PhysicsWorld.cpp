@@ -646,6 +646,18 @@ void PhysicsWorld::dropVehicle(Rigidbody& body) {
   b->raycaster.reset();
 }
 
+btDiscreteDynamicsWorld& PhysicsWorld::nativeWorld() {
+  return native_->world;
+}
+
+std::vector<btRaycastVehicle*> PhysicsWorld::vehicles() const {
+  std::vector<btRaycastVehicle*> out;
+  for (const auto& b : bodies_) {
+    if (b->vehicle) out.push_back(b->vehicle.get());
+  }
+  return out;
+}
+
 std::vector<ContactInfo> PhysicsWorld::contacts() const {
   std::vector<ContactInfo> out;
   for (const auto& [key, p] : pairs_) {

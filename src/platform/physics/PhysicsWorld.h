@@ -23,6 +23,7 @@
 #include "core/Handle.h"
 #include "core/Math.h"
 
+class btDiscreteDynamicsWorld;
 class btRaycastVehicle;
 class btRigidBody;
 
@@ -83,6 +84,11 @@ class PhysicsWorld : public PhysicsSystem {
   // before that. It lives until dropVehicle or until the body leaves the world.
   btRaycastVehicle* vehicle(Rigidbody& body, const VehicleSpec& layout);
   void dropVehicle(Rigidbody& body);
+
+  // Bullet's own world and the vehicles in it, for tools that set our
+  // use of Bullet beside Bullet alone (bench/). Game code goes through the components.
+  btDiscreteDynamicsWorld& nativeWorld();
+  std::vector<btRaycastVehicle*> vehicles() const;
 
   // --- used by the components ---
   void join(Rigidbody& body);
