@@ -38,6 +38,10 @@ enum Group : int { kBody = 1, kStatic = 2, kBodyTrigger = 4, kStaticTrigger = 8 
 constexpr int kAll = kBody | kStatic | kBodyTrigger | kStaticTrigger;
 constexpr int kMaskStatic = kBody | kBodyTrigger;
 constexpr float kTouchSlop = 0.005f;  // contact points this far apart still touch
+// A body this still for Bullet's deactivation time (2 s) sleeps until something wakes it.
+constexpr float kSleepSpeed = 0.1f;      // m/s
+constexpr float kSleepTurnSpeed = 0.1f;  // rad/s
+constexpr float kWakeMargin = 0.05f;     // reach of a wake around a place, past its bounds
 enum Kind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
@@ -100,8 +104,11 @@ struct PhysicsBodyState {
   std::vector<PhysicsColliderState*> solids;  // compound child i is solids[i]
   bool shapeDirty = true;
   bool inWorld = false;
-  std::uint64_t stamp = 0;  // the transform's world version as last synced
-  btTransform synced;       // the pose last synced with the transform
+  bool vehicleInWorld = false;  // a kinematic body's vehicle stands idle outside the world
+  bool useGravity = true;       // as last applied
+  float stillFor = 0;           // kinematic: seconds at the same place (Bullet counts dynamic)
+  std::uint64_t stamp = 0;      // the transform's world version as last synced
+  btTransform synced;           // the pose last synced with the transform
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
 };
@@ -165,7 +172,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
   gravity_ = g;
   native_->world.setGravity(toBt(g));
   for (auto& b : bodies_)
-    b->shapeDirty = true;  // re-applies per-body gravity
+    b->shapeDirty = true;  // re-applies per-body gravity and wakes the body
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +228,7 @@ void PhysicsWorld::admitBody(Rigidbody& body) {
   s->rb = std::make_unique<btRigidBody>(info);
   s->rb->setUserIndex(kBodyProxy);
   s->rb->setUserPointer(s.get());
-  s->rb->setActivationState(DISABLE_DEACTIVATION);
+  s->rb->setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
   btTransform pose = poseOf(body.transform());
   s->rb->setWorldTransform(pose);
   s->rb->setInterpolationWorldTransform(pose);
@@ -264,8 +271,11 @@ void PhysicsWorld::removeBody(PhysicsBodyState& b) {
     c->owner = nullptr;  // re-resolved at the next step
   }
   ownersDirty_ = true;
-  if (b.vehicle) native_->world.removeAction(b.vehicle.get());
-  if (b.inWorld) native_->world.removeRigidBody(b.rb.get());
+  if (b.vehicleInWorld) native_->world.removeAction(b.vehicle.get());
+  if (b.inWorld) {
+    wakeAround(*b.rb);  // what rested on it falls
+    native_->world.removeRigidBody(b.rb.get());
+  }
   b.body->state_ = nullptr;
   std::erase_if(bodies_, [&](const auto& p) { return p.get() == &b; });
 }
@@ -280,7 +290,10 @@ void PhysicsWorld::removeCollider(PhysicsColliderState& c) {
 void PhysicsWorld::detach(PhysicsColliderState& c) {
   if (!c.attached) return;
   c.attached = false;
-  if (c.object) native_->world.removeCollisionObject(c.object.get());
+  if (c.object && c.object->getBroadphaseHandle()) {
+    if (c.object->hasContactResponse()) wakeAround(*c.object);  // what rested on it falls
+    native_->world.removeCollisionObject(c.object.get());
+  }
   if (c.owner) {
     std::erase(c.owner->solids, &c);
     c.owner->shapeDirty = true;
@@ -307,9 +320,17 @@ void PhysicsWorld::attach(PhysicsColliderState& c) {
   int group = c.collider->isTrigger() ? (c.owner ? kBodyTrigger : kStaticTrigger) : kStatic;
   int mask = group == kBodyTrigger ? kAll : kMaskStatic;
   native_->world.addCollisionObject(c.object.get(), group, mask);
-  // Bodies never sleep, so a sleeping collider still meets every one of them. A trigger that
-  // rides on a body stays awake: two sleepers never meet, and it may meet a static trigger.
-  if (!c.owner) c.object->setActivationState(ISLAND_SLEEPING);
+  // Two sleepers never meet: a collider without a body sleeps, and meets every awake body; the
+  // bodies asleep where it appears wake. A trigger that rides on a body stays awake: it may
+  // meet a static trigger.
+  if (!c.owner) {
+    c.object->setActivationState(ISLAND_SLEEPING);
+    if (c.collider->isTrigger()) {
+      awakeForStep(c);
+    } else {
+      wakeAround(*c.object);
+    }
+  }
 }
 
 void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
@@ -370,7 +391,10 @@ void PhysicsWorld::refreshOwners() {
 
 void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
   btDiscreteDynamicsWorld& w = native_->world;
-  if (b.inWorld) w.removeRigidBody(b.rb.get());
+  if (b.inWorld) {
+    wakeAround(*b.rb);  // its old shape may have held something up
+    w.removeRigidBody(b.rb.get());
+  }
   while (b.compound.getNumChildShapes() > 0) {
     b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   }
@@ -396,9 +420,36 @@ void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
   rb.updateInertiaTensor();
   w.addRigidBody(&rb, kBody, kAll);
   rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
-  rb.setActivationState(DISABLE_DEACTIVATION);
+  b.useGravity = body.useGravity;
   b.inWorld = true;
   b.shapeDirty = false;
+  placeVehicle(b);
+  wake(b);
+}
+
+// A vehicle runs in the world while its body is dynamic, and its body then never sleeps (the
+// wheels push it without waking it); a kinematic body cannot roll, so its wheels cast no rays.
+void PhysicsWorld::placeVehicle(PhysicsBodyState& b) {
+  bool run = b.vehicle && !b.body->isKinematic();
+  if (run != b.vehicleInWorld) {
+    if (run) {
+      native_->world.addAction(b.vehicle.get());
+    } else {
+      native_->world.removeAction(b.vehicle.get());
+    }
+    b.vehicleInWorld = run;
+  }
+  if (run) {
+    b.rb->setActivationState(DISABLE_DEACTIVATION);
+  } else if (b.rb->getActivationState() == DISABLE_DEACTIVATION) {
+    b.rb->forceActivationState(ACTIVE_TAG);
+  }
+}
+
+// Bullet's own activate() leaves kinematic bodies (static to it) alone; ours wake too.
+void PhysicsWorld::wake(PhysicsBodyState& b) {
+  if (b.rb->getActivationState() != DISABLE_DEACTIVATION) b.rb->activate(true);
+  b.stillFor = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,7 +463,9 @@ void PhysicsWorld::step(float dt) {
     if (c->attached && c->standalone()) placeStandalone(*c);
   }
   native_->world.stepSimulation(dt, 0, dt);
-  writeBack();
+  for (btCollisionObject* o : std::exchange(awakeTriggers_, {}))
+    o->forceActivationState(ISLAND_SLEEPING);
+  writeBack(dt);
   deliver(diffPairs(touchingPairs()));
 }
 
@@ -420,8 +473,39 @@ void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
   std::uint64_t stamp = c.collider->transform().worldVersion();
   if (stamp == c.stamp) return;
   c.stamp = stamp;
+  bool solid = !c.owner && !c.collider->isTrigger();
+  if (solid) wakeAround(*c.object);  // sleeping bodies where it was and where it goes
   c.object->setWorldTransform(colliderPose(*c.collider));
   native_->world.updateSingleAabb(c.object.get());
+  if (solid) wakeAround(*c.object);
+  if (!c.owner && c.collider->isTrigger()) awakeForStep(c);
+}
+
+// A trigger pushes nothing, so it need not wake the bodies it meets: awake itself for the step,
+// it meets the sleeping ones too.
+void PhysicsWorld::awakeForStep(PhysicsColliderState& c) {
+  c.object->forceActivationState(ACTIVE_TAG);
+  awakeTriggers_.push_back(c.object.get());
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other != self && other->getUserIndex() == kBodyProxy) {
+        world->wake(*static_cast<PhysicsBodyState*>(other->getUserPointer()));
+      }
+      return true;
+    }
+    PhysicsWorld* world;
+  } waker;
+  waker.self = &o;
+  waker.world = this;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  native_->broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::syncBodies() {
@@ -434,7 +518,11 @@ void PhysicsWorld::syncBodies() {
     // Plain fields may change at any time; applying them is cheap.
     rb.setDamping(body.drag, body.angularDrag);
     rb.setAngularFactor(body.freezeRotation ? 0 : 1);
-    rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+    if (body.useGravity != b.useGravity) {
+      rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+      b.useGravity = body.useGravity;
+      wake(b);
+    }
     if (wasKinematic != body.isKinematic()) {  // frozen and released bodies are at rest
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -442,6 +530,8 @@ void PhysicsWorld::syncBodies() {
     }
     std::uint64_t stamp = body.transform().worldVersion();
     if (stamp != b.stamp) {  // game code moved the object: teleport
+      wakeAround(rb);        // what rested on it
+      wake(b);
       btTransform pose = poseOf(body.transform());
       rb.setWorldTransform(pose);
       rb.setInterpolationWorldTransform(pose);
@@ -459,16 +549,26 @@ void PhysicsWorld::syncBodies() {
         rb.setInterpolationWorldTransform(target);
       }
       body.hasMovePosition_ = body.hasMoveRotation_ = false;
+      wake(b);
     }
-    if (!body.isKinematic()) rb.applyCentralForce(toBt(body.pendingForce_));
+    if (!body.isKinematic() && body.pendingForce_ != Vec3{}) {
+      rb.applyCentralForce(toBt(body.pendingForce_));
+      wake(b);
+    }
     body.pendingForce_ = {};
   }
 }
 
-void PhysicsWorld::writeBack() {
+void PhysicsWorld::writeBack(float dt) {
   for (auto& p : bodies_) {
     PhysicsBodyState& b = *p;
     const btTransform& pose = b.rb->getWorldTransform();
+    if (b.body->isKinematic() && b.rb->getActivationState() == ACTIVE_TAG) {
+      // Bullet never puts a kinematic body to sleep; one that stood still as long as a dynamic
+      // body must sleeps until moved.
+      b.stillFor = pose == b.synced ? b.stillFor + dt : 0;
+      if (b.stillFor > gDeactivationTime) b.rb->forceActivationState(ISLAND_SLEEPING);
+    }
     if (pose == b.synced) continue;
     Transform& t = b.body->transform();
     t.setPosition(fromBt(pose.getOrigin()));
@@ -634,16 +734,18 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& layo
                                 layout.suspensionRestLength, layout.wheelRadius, tuning, front);
     w.m_rollInfluence = layout.rollInfluence;
   }
-  native_->world.addAction(&v);
+  placeVehicle(*b);
   return &v;
 }
 
 void PhysicsWorld::dropVehicle(Rigidbody& body) {
   PhysicsBodyState* b = body.state_;
   if (!b || !b->vehicle) return;
-  native_->world.removeAction(b->vehicle.get());
+  if (b->vehicleInWorld) native_->world.removeAction(b->vehicle.get());
+  b->vehicleInWorld = false;
   b->vehicle.reset();
   b->raycaster.reset();
+  placeVehicle(*b);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::nativeWorld() {
@@ -653,7 +755,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::nativeWorld() {
 std::vector<btRaycastVehicle*> PhysicsWorld::vehicles() const {
   std::vector<btRaycastVehicle*> out;
   for (const auto& b : bodies_) {
-    if (b->vehicle) out.push_back(b->vehicle.get());
+    if (b->vehicleInWorld) out.push_back(b->vehicle.get());
   }
   return out;
 }

@@ -12,6 +12,12 @@
 //      delivered (enter, stay, exit for triggers; enter for collisions) to every behaviour on
 //      each collider's object and on the object of the body it belongs to, enabled or not.
 // Nothing is notified while Bullet runs; handlers may deactivate or destroy anything.
+//
+// Bodies that stay still for two seconds sleep: Bullet leaves them alone, their contacts stay
+// as they were, and a step costs nothing for them. They wake when something awake touches them,
+// when the game moves them, gives them a velocity or a force, changes their shape, gravity or
+// kind, and when a collider appears, goes or is moved where they are. A body driven as a
+// vehicle never sleeps; a kinematic body's vehicle stands idle (no wheel rays).
 
 #include <cstdint>
 #include <map>
@@ -23,6 +29,7 @@
 #include "core/Handle.h"
 #include "core/Math.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRaycastVehicle;
 class btRigidBody;
@@ -85,7 +92,7 @@ class PhysicsWorld : public PhysicsSystem {
   btRaycastVehicle* vehicle(Rigidbody& body, const VehicleSpec& layout);
   void dropVehicle(Rigidbody& body);
 
-  // Bullet's own world and the vehicles in it, for tools that set our
+  // Bullet's own world and the vehicles running in it, for tools that set our
   // use of Bullet beside Bullet alone (bench/). Game code goes through the components.
   btDiscreteDynamicsWorld& nativeWorld();
   std::vector<btRaycastVehicle*> vehicles() const;
@@ -117,11 +124,15 @@ class PhysicsWorld : public PhysicsSystem {
   void assignOwner(PhysicsColliderState& c, PhysicsBodyState* owner);
   void rebuildShape(PhysicsColliderState& c);
   void rebuildBody(PhysicsBodyState& b);
+  void placeVehicle(PhysicsBodyState& b);
+  void wake(PhysicsBodyState& b);
+  void wakeAround(const btCollisionObject& o);
+  void awakeForStep(PhysicsColliderState& c);
   void detach(PhysicsColliderState& c);
   void attach(PhysicsColliderState& c);
   void placeStandalone(PhysicsColliderState& c);
   void syncBodies();
-  void writeBack();
+  void writeBack(float dt);
   std::map<PairKey, Pair> touchingPairs() const;
   std::vector<Event> diffPairs(std::map<PairKey, Pair> now);
   void deliver(const std::vector<Event>& events);
@@ -134,6 +145,7 @@ class PhysicsWorld : public PhysicsSystem {
   std::vector<std::unique_ptr<PhysicsBodyState>> bodies_;
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders_;
   std::vector<HandleId> pendingBodies_, pendingColliders_;
+  std::vector<btCollisionObject*> awakeTriggers_;  // standalone triggers awake for this step
   std::map<PairKey, Pair> pairs_;
   std::uint64_t nextSerial_ = 1;
   bool ownersDirty_ = false;
