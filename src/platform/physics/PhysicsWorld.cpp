@@ -466,7 +466,10 @@ void PhysicsWorld::step(float dt) {
   for (btCollisionObject* o : std::exchange(awakeTriggers_, {}))
     o->forceActivationState(ISLAND_SLEEPING);
   writeBack(dt);
-  deliver(diffPairs(touchingPairs()));
+  touchingPairs(scratchPairs_);
+  std::vector<Event> events;
+  diffPairs(scratchPairs_, events);
+  deliver(events);
 }
 
 void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
@@ -530,7 +533,9 @@ void PhysicsWorld::syncBodies() {
     }
     std::uint64_t stamp = body.transform().worldVersion();
     if (stamp != b.stamp) {  // game code moved the object: teleport
-      wakeAround(rb);        // what rested on it
+      // What rested on it wakes. An awake body keeps what overlaps it awake (Bullet's islands),
+      // so only a sleeper's neighbours can be asleep.
+      if (rb.getActivationState() == ISLAND_SLEEPING) wakeAround(rb);
       wake(b);
       btTransform pose = poseOf(body.transform());
       rb.setWorldTransform(pose);
@@ -601,8 +606,9 @@ Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
 }
 }  // namespace
 
-std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs() const {
-  std::map<PairKey, Pair> out;
+// Into `out`, sorted by key, each pair once (as its first touching point found it).
+void PhysicsWorld::touchingPairs(std::vector<KeyedPair>& out) const {
+  out.clear();
   btCollisionDispatcher& d = native_->dispatcher;
   for (int i = 0; i < d.getNumManifolds(); ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -614,7 +620,7 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs(
       if (!a || !b || a == b || (a->owner && a->owner == b->owner)) continue;
       bool swap = a->serial > b->serial;
       PairKey key = swap ? PairKey{b->serial, a->serial} : PairKey{a->serial, b->serial};
-      if (out.count(key)) continue;
+      if (!out.empty() && out.back().key == key) continue;  // the same manifold's next point
       Pair p;
       p.a = (swap ? b : a)->id;
       p.b = (swap ? a : b)->id;
@@ -625,20 +631,25 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs(
                  velocityAt(m->getBody1(), pt.getPositionWorldOnB());
       p.normal = swap ? -n : n;
       p.relativeVelocity = swap ? -rel : rel;
-      out.emplace(key, p);
+      out.push_back({key, p});
     }
   }
-  return out;
+  std::stable_sort(out.begin(), out.end(),
+                   [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; });
+  auto twins = std::unique(out.begin(), out.end(),
+                           [](const KeyedPair& x, const KeyedPair& y) { return x.key == y.key; });
+  out.erase(twins, out.end());
 }
 
-std::vector<PhysicsWorld::Event> PhysicsWorld::diffPairs(std::map<PairKey, Pair> now) {
-  std::vector<Event> events;
+// The notifications from the last step's pairs to `now`'s, which then become the last step's.
+void PhysicsWorld::diffPairs(std::vector<KeyedPair>& now, std::vector<Event>& events) {
+  events.clear();
   auto old = pairs_.begin();
   for (auto& [key, pair] : now) {
-    for (; old != pairs_.end() && old->first < key; ++old) {
-      if (old->second.trigger) events.push_back({Event::Exit, old->second});
+    for (; old != pairs_.end() && old->key < key; ++old) {
+      if (old->pair.trigger) events.push_back({Event::Exit, old->pair});
     }
-    bool known = old != pairs_.end() && old->first == key;
+    bool known = old != pairs_.end() && old->key == key;
     if (!known) {
       events.push_back({Event::Enter, pair});
     } else if (pair.trigger) {
@@ -647,21 +658,22 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::diffPairs(std::map<PairKey, Pair>
     if (known) ++old;
   }
   for (; old != pairs_.end(); ++old) {
-    if (old->second.trigger) events.push_back({Event::Exit, old->second});
+    if (old->pair.trigger) events.push_back({Event::Exit, old->pair});
   }
-  pairs_ = std::move(now);
-  return events;
+  pairs_.swap(now);
 }
 
 void PhysicsWorld::dropPairsOf(std::uint64_t serial) {
-  std::erase_if(pairs_,
-                [&](const auto& e) { return e.first.first == serial || e.first.second == serial; });
+  std::erase_if(
+      pairs_, [&](const KeyedPair& e) { return e.key.first == serial || e.key.second == serial; });
 }
 
 void PhysicsWorld::deliver(const std::vector<Event>& events) {
   for (const Event& e : events) {
     auto live = [&](HandleId id) {
-      auto* c = dynamic_cast<Collider*>(engine_.resolve(id));
+      // A pair's handles are its colliders': a handle resolves to the component it was taken
+      // from or to nothing.
+      auto* c = static_cast<Collider*>(engine_.resolve(id));
       return c && c->state_ ? c : nullptr;
     };
     Collider* a = live(e.pair.a);
@@ -773,7 +785,10 @@ std::vector<ContactInfo> PhysicsWorld::contacts() const {
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
   if (!a.state_ || !b.state_) return false;
   auto [lo, hi] = std::minmax(a.state_->serial, b.state_->serial);
-  return pairs_.count({lo, hi}) > 0;
+  PairKey key{lo, hi};
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const KeyedPair& e, const PairKey& k) { return e.key < k; });
+  return at != pairs_.end() && at->key == key;
 }
 
 std::vector<Collider*> PhysicsWorld::touching(const Collider& c) const {

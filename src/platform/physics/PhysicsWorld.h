@@ -20,7 +20,6 @@
 // vehicle never sleeps; a kinematic body's vehicle stands idle (no wheel rays).
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -133,8 +132,12 @@ class PhysicsWorld : public PhysicsSystem {
   void placeStandalone(PhysicsColliderState& c);
   void syncBodies();
   void writeBack(float dt);
-  std::map<PairKey, Pair> touchingPairs() const;
-  std::vector<Event> diffPairs(std::map<PairKey, Pair> now);
+  struct KeyedPair {
+    PairKey key;
+    Pair pair;
+  };
+  void touchingPairs(std::vector<KeyedPair>& out) const;
+  void diffPairs(std::vector<KeyedPair>& now, std::vector<Event>& events);
   void deliver(const std::vector<Event>& events);
   void notify(Collider& self, Collider& other, const Event& e, bool sideA);
   void dropPairsOf(std::uint64_t serial);
@@ -146,7 +149,8 @@ class PhysicsWorld : public PhysicsSystem {
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders_;
   std::vector<HandleId> pendingBodies_, pendingColliders_;
   std::vector<btCollisionObject*> awakeTriggers_;  // standalone triggers awake for this step
-  std::map<PairKey, Pair> pairs_;
+  std::vector<KeyedPair> pairs_;                   // touching after the last step, sorted by key
+  std::vector<KeyedPair> scratchPairs_;            // the step's, before they replace pairs_
   std::uint64_t nextSerial_ = 1;
   bool ownersDirty_ = false;
   std::uint64_t structureSeen_ = ~std::uint64_t{0};  // the engine's structure version last step
