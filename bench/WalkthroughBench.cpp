@@ -8,17 +8,15 @@
 //   busiest level's named in the label, and the mean over every level's frames.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FreshInstall.h"
 #include "app/GameApp.h"
 #include "app/Walkthrough.h"
 #include "app/WalkthroughPlan.h"
@@ -32,28 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
-
-// A fresh install in a folder of its own, gone afterwards.
-class FreshInstall {
- public:
-  FreshInstall() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hh-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) saves_ = pattern;
-    Options options;
-    options.gameData = HH_GAME_DATA_DIR;
-    app_ = std::make_unique<GameApp>(options, saves_);
-    app_->boot();
-  }
-  ~FreshInstall() {
-    app_.reset();
-    std::filesystem::remove_all(saves_);
-  }
-  GameApp& app() { return *app_; }
-
- private:
-  std::string saves_;
-  std::unique_ptr<GameApp> app_;
-};
 
 // The wall time of every frame while a level was the one being played.
 struct LevelFrames {

@@ -70,32 +70,22 @@ std::size_t GameObject::siblingIndex() const {
   return static_cast<std::size_t>(it - parent_->children_.begin());
 }
 
-namespace {
-// The child named by one path segment: a name, or "#N" for the child with index N.
-GameObject* childBySegment(const GameObject& parent, std::string_view segment) {
+GameObject* GameObject::childBySegment(std::string_view segment) const {
   if (segment.size() > 1 && segment[0] == '#') {
     std::size_t index = 0;
     auto r = std::from_chars(segment.data() + 1, segment.data() + segment.size(), index);
-    if (r.ec == std::errc() && r.ptr == segment.data() + segment.size()) {
-      return parent.child(index);
-    }
+    if (r.ec == std::errc() && r.ptr == segment.data() + segment.size()) return child(index);
   }
-  for (GameObject* c : parent.children()) {
+  for (GameObject* c : children_) {
     if (c->name() == segment) return c;
   }
   return nullptr;
 }
-}  // namespace
 
 GameObject* GameObject::find(std::string_view path) const {
-  const GameObject* at = this;
-  while (!path.empty() && at) {
-    std::size_t slash = path.find('/');
-    std::string_view segment = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    at = segment.empty() ? at : childBySegment(*at, segment);
-  }
-  return const_cast<GameObject*>(at);
+  return find(path, [](const GameObject& at, std::string_view segment) {
+    return at.childBySegment(segment);
+  });
 }
 
 std::string GameObject::path() const {

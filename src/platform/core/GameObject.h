@@ -49,6 +49,11 @@ class GameObject {
   std::size_t siblingIndex() const;
   // A descendant by relative path "A/B/#2" (a `#N` segment is the child with index N).
   GameObject* find(std::string_view path) const;
+  // The same walk, each step taken by `step(parent, segment)` (a caller's index of names).
+  template <class Step>
+  GameObject* find(std::string_view path, Step&& step) const;
+  // The child one path segment names: the first child of that name, or `#N`.
+  GameObject* childBySegment(std::string_view segment) const;
   // Path from the root, e.g. "Canvas/Panel/Play".
   std::string path() const;
   bool isDescendantOf(const GameObject& ancestor) const;

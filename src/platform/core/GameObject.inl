@@ -6,6 +6,18 @@
 
 namespace hh {
 
+template <class Step>
+GameObject* GameObject::find(std::string_view path, Step&& step) const {
+  const GameObject* at = this;
+  while (!path.empty() && at) {
+    std::size_t slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    at = segment.empty() ? at : step(*at, segment);
+  }
+  return const_cast<GameObject*>(at);
+}
+
 template <class T>
 T& GameObject::addComponent() {
   return *static_cast<T*>(addComponent(TypeRegistry::global().of<T>()));

@@ -46,6 +46,17 @@ std::string MeshCollider::primitive() const {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) const {
+  btScalar margin = CONVEX_DISTANCE_MARGIN + (inflate_ ? skinWidth_ : 0);
+  if (primitive() == "box") {
+    // The hull of a box is that box: the box test is exact and many times cheaper than the
+    // general convex one. Its margin lies inside its faces, a hull's outside its points, so the
+    // box is grown by the margin to keep the hull's faces where they were.
+    Vec3 half{std::abs(scale.x) / 2 + margin, std::abs(scale.y) / 2 + margin,
+              std::abs(scale.z) / 2 + margin};
+    auto box = std::make_unique<btBoxShape>(shapes::toBt(half));
+    box->setMargin(margin);
+    return box;
+  }
   // Each corner once: the triangles repeat their corners, and every support query of the
   // collision tests walks all the hull's points.
   std::vector<Vec3> corners;
@@ -57,7 +68,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) co
     hull->addPoint(shapes::toBt(v.scaled(scale)), false);
   }
   hull->recalcLocalAabb();
-  if (inflate_) hull->setMargin(hull->getMargin() + skinWidth_);
+  hull->setMargin(margin);
   return hull;
 }
 

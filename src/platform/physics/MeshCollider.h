@@ -1,6 +1,7 @@
 #pragma once
 // A collider shaped like the primitive its object's MeshRenderer draws (a box when there is
-// none). Convex: the hull of that shape, grown by `skinWidth` when `inflateMesh` is on.
+// none). Convex: the hull of that shape (for a box, Bullet's box), grown by `skinWidth` when
+// `inflateMesh` is on.
 // Not convex: the exact triangles, for static scenery; a body's non-convex mesh collider is
 // simulated as convex (with a message), since moving triangle meshes do not collide.
 

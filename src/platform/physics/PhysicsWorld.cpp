@@ -38,6 +38,10 @@ enum Group : int { kBody = 1, kStatic = 2, kBodyTrigger = 4, kStaticTrigger = 8 
 constexpr int kAll = kBody | kStatic | kBodyTrigger | kStaticTrigger;
 constexpr int kMaskStatic = kBody | kBodyTrigger;
 constexpr float kTouchSlop = 0.005f;  // contact points this far apart still touch
+// A body this still for Bullet's deactivation time (2 s) sleeps until something wakes it.
+constexpr float kSleepSpeed = 0.1f;      // m/s
+constexpr float kSleepTurnSpeed = 0.1f;  // rad/s
+constexpr float kWakeMargin = 0.05f;     // reach of a wake around a place, past its bounds
 enum Kind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
@@ -100,8 +104,11 @@ struct PhysicsBodyState {
   std::vector<PhysicsColliderState*> solids;  // compound child i is solids[i]
   bool shapeDirty = true;
   bool inWorld = false;
-  std::uint64_t stamp = 0;  // the transform's world version as last synced
-  btTransform synced;       // the pose last synced with the transform
+  bool vehicleInWorld = false;  // a kinematic body's vehicle stands idle outside the world
+  bool useGravity = true;       // as last applied
+  float stillFor = 0;           // kinematic: seconds at the same place (Bullet counts dynamic)
+  std::uint64_t stamp = 0;      // the transform's world version as last synced
+  btTransform synced;           // the pose last synced with the transform
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
 };
@@ -165,7 +172,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
   gravity_ = g;
   native_->world.setGravity(toBt(g));
   for (auto& b : bodies_)
-    b->shapeDirty = true;  // re-applies per-body gravity
+    b->shapeDirty = true;  // re-applies per-body gravity and wakes the body
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +228,7 @@ void PhysicsWorld::admitBody(Rigidbody& body) {
   s->rb = std::make_unique<btRigidBody>(info);
   s->rb->setUserIndex(kBodyProxy);
   s->rb->setUserPointer(s.get());
-  s->rb->setActivationState(DISABLE_DEACTIVATION);
+  s->rb->setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
   btTransform pose = poseOf(body.transform());
   s->rb->setWorldTransform(pose);
   s->rb->setInterpolationWorldTransform(pose);
@@ -264,8 +271,11 @@ void PhysicsWorld::removeBody(PhysicsBodyState& b) {
     c->owner = nullptr;  // re-resolved at the next step
   }
   ownersDirty_ = true;
-  if (b.vehicle) native_->world.removeAction(b.vehicle.get());
-  if (b.inWorld) native_->world.removeRigidBody(b.rb.get());
+  if (b.vehicleInWorld) native_->world.removeAction(b.vehicle.get());
+  if (b.inWorld) {
+    wakeAround(*b.rb);  // what rested on it falls
+    native_->world.removeRigidBody(b.rb.get());
+  }
   b.body->state_ = nullptr;
   std::erase_if(bodies_, [&](const auto& p) { return p.get() == &b; });
 }
@@ -280,7 +290,10 @@ void PhysicsWorld::removeCollider(PhysicsColliderState& c) {
 void PhysicsWorld::detach(PhysicsColliderState& c) {
   if (!c.attached) return;
   c.attached = false;
-  if (c.object) native_->world.removeCollisionObject(c.object.get());
+  if (c.object && c.object->getBroadphaseHandle()) {
+    if (c.object->hasContactResponse()) wakeAround(*c.object);  // what rested on it falls
+    native_->world.removeCollisionObject(c.object.get());
+  }
   if (c.owner) {
     std::erase(c.owner->solids, &c);
     c.owner->shapeDirty = true;
@@ -307,9 +320,17 @@ void PhysicsWorld::attach(PhysicsColliderState& c) {
   int group = c.collider->isTrigger() ? (c.owner ? kBodyTrigger : kStaticTrigger) : kStatic;
   int mask = group == kBodyTrigger ? kAll : kMaskStatic;
   native_->world.addCollisionObject(c.object.get(), group, mask);
-  // Bodies never sleep, so a sleeping collider still meets every one of them. A trigger that
-  // rides on a body stays awake: two sleepers never meet, and it may meet a static trigger.
-  if (!c.owner) c.object->setActivationState(ISLAND_SLEEPING);
+  // Two sleepers never meet: a collider without a body sleeps, and meets every awake body; the
+  // bodies asleep where it appears wake. A trigger that rides on a body stays awake: it may
+  // meet a static trigger.
+  if (!c.owner) {
+    c.object->setActivationState(ISLAND_SLEEPING);
+    if (c.collider->isTrigger()) {
+      awakeForStep(c);
+    } else {
+      wakeAround(*c.object);
+    }
+  }
 }
 
 void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
@@ -370,7 +391,10 @@ void PhysicsWorld::refreshOwners() {
 
 void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
   btDiscreteDynamicsWorld& w = native_->world;
-  if (b.inWorld) w.removeRigidBody(b.rb.get());
+  if (b.inWorld) {
+    wakeAround(*b.rb);  // its old shape may have held something up
+    w.removeRigidBody(b.rb.get());
+  }
   while (b.compound.getNumChildShapes() > 0) {
     b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   }
@@ -396,9 +420,36 @@ void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
   rb.updateInertiaTensor();
   w.addRigidBody(&rb, kBody, kAll);
   rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
-  rb.setActivationState(DISABLE_DEACTIVATION);
+  b.useGravity = body.useGravity;
   b.inWorld = true;
   b.shapeDirty = false;
+  placeVehicle(b);
+  wake(b);
+}
+
+// A vehicle runs in the world while its body is dynamic, and its body then never sleeps (the
+// wheels push it without waking it); a kinematic body cannot roll, so its wheels cast no rays.
+void PhysicsWorld::placeVehicle(PhysicsBodyState& b) {
+  bool run = b.vehicle && !b.body->isKinematic();
+  if (run != b.vehicleInWorld) {
+    if (run) {
+      native_->world.addAction(b.vehicle.get());
+    } else {
+      native_->world.removeAction(b.vehicle.get());
+    }
+    b.vehicleInWorld = run;
+  }
+  if (run) {
+    b.rb->setActivationState(DISABLE_DEACTIVATION);
+  } else if (b.rb->getActivationState() == DISABLE_DEACTIVATION) {
+    b.rb->forceActivationState(ACTIVE_TAG);
+  }
+}
+
+// Bullet's own activate() leaves kinematic bodies (static to it) alone; ours wake too.
+void PhysicsWorld::wake(PhysicsBodyState& b) {
+  if (b.rb->getActivationState() != DISABLE_DEACTIVATION) b.rb->activate(true);
+  b.stillFor = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,16 +463,52 @@ void PhysicsWorld::step(float dt) {
     if (c->attached && c->standalone()) placeStandalone(*c);
   }
   native_->world.stepSimulation(dt, 0, dt);
-  writeBack();
-  deliver(diffPairs(touchingPairs()));
+  for (btCollisionObject* o : std::exchange(awakeTriggers_, {}))
+    o->forceActivationState(ISLAND_SLEEPING);
+  writeBack(dt);
+  touchingPairs(scratchPairs_);
+  std::vector<Event> events;
+  diffPairs(scratchPairs_, events);
+  deliver(events);
 }
 
 void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
   std::uint64_t stamp = c.collider->transform().worldVersion();
   if (stamp == c.stamp) return;
   c.stamp = stamp;
+  bool solid = !c.owner && !c.collider->isTrigger();
+  if (solid) wakeAround(*c.object);  // sleeping bodies where it was and where it goes
   c.object->setWorldTransform(colliderPose(*c.collider));
   native_->world.updateSingleAabb(c.object.get());
+  if (solid) wakeAround(*c.object);
+  if (!c.owner && c.collider->isTrigger()) awakeForStep(c);
+}
+
+// A trigger pushes nothing, so it need not wake the bodies it meets: awake itself for the step,
+// it meets the sleeping ones too.
+void PhysicsWorld::awakeForStep(PhysicsColliderState& c) {
+  c.object->forceActivationState(ACTIVE_TAG);
+  awakeTriggers_.push_back(c.object.get());
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other != self && other->getUserIndex() == kBodyProxy) {
+        world->wake(*static_cast<PhysicsBodyState*>(other->getUserPointer()));
+      }
+      return true;
+    }
+    PhysicsWorld* world;
+  } waker;
+  waker.self = &o;
+  waker.world = this;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  native_->broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::syncBodies() {
@@ -434,7 +521,11 @@ void PhysicsWorld::syncBodies() {
     // Plain fields may change at any time; applying them is cheap.
     rb.setDamping(body.drag, body.angularDrag);
     rb.setAngularFactor(body.freezeRotation ? 0 : 1);
-    rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+    if (body.useGravity != b.useGravity) {
+      rb.setGravity(body.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
+      b.useGravity = body.useGravity;
+      wake(b);
+    }
     if (wasKinematic != body.isKinematic()) {  // frozen and released bodies are at rest
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -442,6 +533,10 @@ void PhysicsWorld::syncBodies() {
     }
     std::uint64_t stamp = body.transform().worldVersion();
     if (stamp != b.stamp) {  // game code moved the object: teleport
+      // What rested on it wakes. An awake body keeps what overlaps it awake (Bullet's islands),
+      // so only a sleeper's neighbours can be asleep.
+      if (rb.getActivationState() == ISLAND_SLEEPING) wakeAround(rb);
+      wake(b);
       btTransform pose = poseOf(body.transform());
       rb.setWorldTransform(pose);
       rb.setInterpolationWorldTransform(pose);
@@ -459,16 +554,26 @@ void PhysicsWorld::syncBodies() {
         rb.setInterpolationWorldTransform(target);
       }
       body.hasMovePosition_ = body.hasMoveRotation_ = false;
+      wake(b);
     }
-    if (!body.isKinematic()) rb.applyCentralForce(toBt(body.pendingForce_));
+    if (!body.isKinematic() && body.pendingForce_ != Vec3{}) {
+      rb.applyCentralForce(toBt(body.pendingForce_));
+      wake(b);
+    }
     body.pendingForce_ = {};
   }
 }
 
-void PhysicsWorld::writeBack() {
+void PhysicsWorld::writeBack(float dt) {
   for (auto& p : bodies_) {
     PhysicsBodyState& b = *p;
     const btTransform& pose = b.rb->getWorldTransform();
+    if (b.body->isKinematic() && b.rb->getActivationState() == ACTIVE_TAG) {
+      // Bullet never puts a kinematic body to sleep; one that stood still as long as a dynamic
+      // body must sleeps until moved.
+      b.stillFor = pose == b.synced ? b.stillFor + dt : 0;
+      if (b.stillFor > gDeactivationTime) b.rb->forceActivationState(ISLAND_SLEEPING);
+    }
     if (pose == b.synced) continue;
     Transform& t = b.body->transform();
     t.setPosition(fromBt(pose.getOrigin()));
@@ -533,8 +638,9 @@ Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
 }
 }  // namespace
 
-std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs() const {
-  std::map<PairKey, Pair> out;
+// Into `out`, sorted by key, each pair once (as its first touching point found it).
+void PhysicsWorld::touchingPairs(std::vector<KeyedPair>& out) const {
+  out.clear();
   btCollisionDispatcher& d = native_->dispatcher;
   for (int i = 0; i < d.getNumManifolds(); ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -546,7 +652,7 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs(
       if (!a || !b || a == b || (a->owner && a->owner == b->owner)) continue;
       bool swap = a->serial > b->serial;
       PairKey key = swap ? PairKey{b->serial, a->serial} : PairKey{a->serial, b->serial};
-      if (out.count(key)) continue;
+      if (!out.empty() && out.back().key == key) continue;  // the same manifold's next point
       Pair p;
       p.a = (swap ? b : a)->id;
       p.b = (swap ? a : b)->id;
@@ -557,20 +663,25 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair> PhysicsWorld::touchingPairs(
                  velocityAt(m->getBody1(), pt.getPositionWorldOnB());
       p.normal = swap ? -n : n;
       p.relativeVelocity = swap ? -rel : rel;
-      out.emplace(key, p);
+      out.push_back({key, p});
     }
   }
-  return out;
+  std::stable_sort(out.begin(), out.end(),
+                   [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; });
+  auto twins = std::unique(out.begin(), out.end(),
+                           [](const KeyedPair& x, const KeyedPair& y) { return x.key == y.key; });
+  out.erase(twins, out.end());
 }
 
-std::vector<PhysicsWorld::Event> PhysicsWorld::diffPairs(std::map<PairKey, Pair> now) {
-  std::vector<Event> events;
+// The notifications from the last step's pairs to `now`'s, which then become the last step's.
+void PhysicsWorld::diffPairs(std::vector<KeyedPair>& now, std::vector<Event>& events) {
+  events.clear();
   auto old = pairs_.begin();
   for (auto& [key, pair] : now) {
-    for (; old != pairs_.end() && old->first < key; ++old) {
-      if (old->second.trigger) events.push_back({Event::Exit, old->second});
+    for (; old != pairs_.end() && old->key < key; ++old) {
+      if (old->pair.trigger) events.push_back({Event::Exit, old->pair});
     }
-    bool known = old != pairs_.end() && old->first == key;
+    bool known = old != pairs_.end() && old->key == key;
     if (!known) {
       events.push_back({Event::Enter, pair});
     } else if (pair.trigger) {
@@ -579,21 +690,22 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::diffPairs(std::map<PairKey, Pair>
     if (known) ++old;
   }
   for (; old != pairs_.end(); ++old) {
-    if (old->second.trigger) events.push_back({Event::Exit, old->second});
+    if (old->pair.trigger) events.push_back({Event::Exit, old->pair});
   }
-  pairs_ = std::move(now);
-  return events;
+  pairs_.swap(now);
 }
 
 void PhysicsWorld::dropPairsOf(std::uint64_t serial) {
-  std::erase_if(pairs_,
-                [&](const auto& e) { return e.first.first == serial || e.first.second == serial; });
+  std::erase_if(
+      pairs_, [&](const KeyedPair& e) { return e.key.first == serial || e.key.second == serial; });
 }
 
 void PhysicsWorld::deliver(const std::vector<Event>& events) {
   for (const Event& e : events) {
     auto live = [&](HandleId id) {
-      auto* c = dynamic_cast<Collider*>(engine_.resolve(id));
+      // A pair's handles are its colliders': a handle resolves to the component it was taken
+      // from or to nothing.
+      auto* c = static_cast<Collider*>(engine_.resolve(id));
       return c && c->state_ ? c : nullptr;
     };
     Collider* a = live(e.pair.a);
@@ -666,16 +778,30 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& body, const VehicleSpec& layo
                                 layout.suspensionRestLength, layout.wheelRadius, tuning, front);
     w.m_rollInfluence = layout.rollInfluence;
   }
-  native_->world.addAction(&v);
+  placeVehicle(*b);
   return &v;
 }
 
 void PhysicsWorld::dropVehicle(Rigidbody& body) {
   PhysicsBodyState* b = body.state_;
   if (!b || !b->vehicle) return;
-  native_->world.removeAction(b->vehicle.get());
+  if (b->vehicleInWorld) native_->world.removeAction(b->vehicle.get());
+  b->vehicleInWorld = false;
   b->vehicle.reset();
   b->raycaster.reset();
+  placeVehicle(*b);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::nativeWorld() {
+  return native_->world;
+}
+
+std::vector<btRaycastVehicle*> PhysicsWorld::vehicles() const {
+  std::vector<btRaycastVehicle*> out;
+  for (const auto& b : bodies_) {
+    if (b->vehicleInWorld) out.push_back(b->vehicle.get());
+  }
+  return out;
 }
 
 std::vector<ContactInfo> PhysicsWorld::contacts() const {
@@ -691,7 +817,10 @@ std::vector<ContactInfo> PhysicsWorld::contacts() const {
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
   if (!a.state_ || !b.state_) return false;
   auto [lo, hi] = std::minmax(a.state_->serial, b.state_->serial);
-  return pairs_.count({lo, hi}) > 0;
+  PairKey key{lo, hi};
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const KeyedPair& e, const PairKey& k) { return e.key < k; });
+  return at != pairs_.end() && at->key == key;
 }
 
 std::vector<Collider*> PhysicsWorld::touching(const Collider& c) const {

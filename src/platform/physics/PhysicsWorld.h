@@ -12,9 +12,14 @@
 //      delivered (enter, stay, exit for triggers; enter for collisions) to every behaviour on
 //      each collider's object and on the object of the body it belongs to, enabled or not.
 // Nothing is notified while Bullet runs; handlers may deactivate or destroy anything.
+//
+// Bodies that stay still for two seconds sleep: Bullet leaves them alone, their contacts stay
+// as they were, and a step costs nothing for them. They wake when something awake touches them,
+// when the game moves them, gives them a velocity or a force, changes their shape, gravity or
+// kind, and when a collider appears, goes or is moved where they are. A body driven as a
+// vehicle never sleeps; a kinematic body's vehicle stands idle (no wheel rays).
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,6 +29,8 @@
 #include "core/Handle.h"
 #include "core/Math.h"
 
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
 class btRaycastVehicle;
 class btRigidBody;
 
@@ -88,6 +95,11 @@ class PhysicsWorld : public PhysicsSystem {
   btRaycastVehicle* vehicle(Rigidbody& body, const VehicleSpec& layout);
   void dropVehicle(Rigidbody& body);
 
+  // Bullet's own world and the vehicles running in it, for tools that set our
+  // use of Bullet beside Bullet alone (bench/). Game code goes through the components.
+  btDiscreteDynamicsWorld& nativeWorld();
+  std::vector<btRaycastVehicle*> vehicles() const;
+
   // --- used by the components ---
   void join(Rigidbody& body);
   void leave(Rigidbody& body);
@@ -115,13 +127,21 @@ class PhysicsWorld : public PhysicsSystem {
   void assignOwner(PhysicsColliderState& c, PhysicsBodyState* owner);
   void rebuildShape(PhysicsColliderState& c);
   void rebuildBody(PhysicsBodyState& b);
+  void placeVehicle(PhysicsBodyState& b);
+  void wake(PhysicsBodyState& b);
+  void wakeAround(const btCollisionObject& o);
+  void awakeForStep(PhysicsColliderState& c);
   void detach(PhysicsColliderState& c);
   void attach(PhysicsColliderState& c);
   void placeStandalone(PhysicsColliderState& c);
   void syncBodies();
-  void writeBack();
-  std::map<PairKey, Pair> touchingPairs() const;
-  std::vector<Event> diffPairs(std::map<PairKey, Pair> now);
+  void writeBack(float dt);
+  struct KeyedPair {
+    PairKey key;
+    Pair pair;
+  };
+  void touchingPairs(std::vector<KeyedPair>& out) const;
+  void diffPairs(std::vector<KeyedPair>& now, std::vector<Event>& events);
   void deliver(const std::vector<Event>& events);
   void notify(Collider& self, Collider& other, const Event& e, bool sideA);
   void dropPairsOf(std::uint64_t serial);
@@ -132,7 +152,9 @@ class PhysicsWorld : public PhysicsSystem {
   std::vector<std::unique_ptr<PhysicsBodyState>> bodies_;
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders_;
   std::vector<HandleId> pendingBodies_, pendingColliders_;
-  std::map<PairKey, Pair> pairs_;
+  std::vector<btCollisionObject*> awakeTriggers_;  // standalone triggers awake for this step
+  std::vector<KeyedPair> pairs_;                   // touching after the last step, sorted by key
+  std::vector<KeyedPair> scratchPairs_;            // the step's, before they replace pairs_
   std::uint64_t nextSerial_ = 1;
   bool ownersDirty_ = false;
   std::uint64_t structureSeen_ = ~std::uint64_t{0};  // the engine's structure version last step

@@ -29,6 +29,11 @@ btRigidBody* Rigidbody::native() const {
   return state_ ? nativeBodyOf(*state_) : nullptr;
 }
 
+bool Rigidbody::isSleeping() const {
+  btRigidBody* rb = native();
+  return rb && rb->getActivationState() == ISLAND_SLEEPING;
+}
+
 Vec3 Rigidbody::velocity() const {
   if (btRigidBody* rb = native()) return shapes::fromBt(rb->getLinearVelocity());
   return kinematic_ ? Vec3{} : pendingVelocity_;
@@ -37,7 +42,14 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::setVelocity(Vec3 v) {
   if (kinematic_) return;
   if (btRigidBody* rb = native()) {
-    rb->setLinearVelocity(shapes::toBt(v));
+    // A body asked to move wakes; one asleep and asked to stay still (a controller holding
+    // its fall speed, which sleep has made zero) sleeps on.
+    btVector3 to = shapes::toBt(v);
+    constexpr btScalar kStill = 1e-3f;  // m/s
+    if (to.length2() > kStill * kStill ||
+        (to - rb->getLinearVelocity()).length2() > kStill * kStill)
+      rb->activate();
+    rb->setLinearVelocity(to);
   } else {
     pendingVelocity_ = v;
   }

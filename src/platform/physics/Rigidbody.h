@@ -49,6 +49,9 @@ class Rigidbody : public Behaviour {
   void moveRotation(Quat q);
 
   bool inWorld() const { return state_ != nullptr; }
+  // True while the body sleeps: it stood still for two seconds and nothing has woken it since
+  // (PhysicsWorld.h says what does).
+  bool isSleeping() const;
   // The Bullet body while in the world (for vehicle kits), else nullptr.
   btRigidBody* native() const;
 

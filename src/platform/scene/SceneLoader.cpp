@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -467,11 +469,37 @@ void buildObject(const ObjectDesc& d, Engine& engine, GameObject& parent,
     buildObject(child, engine, o, scopes, built);
 }
 
+// The children of the objects being built by name, so that a path through a parent of
+// thousands of children costs the same as one through a parent of three. Made for a parent
+// when a path first passes through it; the first child of a name is the one found, as in
+// GameObject::find. Names and parents stay as built while the fields are set.
+class ChildIndex {
+ public:
+  GameObject* operator()(const GameObject& parent, std::string_view segment) {
+    if (parent.childCount() < kIndexFrom || segment.front() == '#') {
+      return parent.childBySegment(segment);
+    }
+    auto [at, made] = byParent_.try_emplace(&parent);
+    if (made) {
+      for (GameObject* c : parent.children())
+        at->second.try_emplace(c->name(), c);
+    }
+    auto found = at->second.find(segment);
+    return found == at->second.end() ? nullptr : found->second;
+  }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 16;  // fewer children: a walk is as quick
+  std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>>
+      byParent_;
+};
+
 // Resolves the paths of one field value: each in the scope it was written in.
 class PathResolver {
  public:
-  PathResolver(const FieldValue& fv, const std::vector<GameObject*>& scopes, GameObject& holder)
-      : fv_(fv), scopes_(scopes), holder_(holder) {
+  PathResolver(const FieldValue& fv, const std::vector<GameObject*>& scopes, GameObject& holder,
+               ChildIndex& index)
+      : fv_(fv), scopes_(scopes), holder_(holder), index_(index) {
     for (const ScopedString& e : fv.scoped)
       spots_.push_back({&fv.value.at(json::json_pointer(e.pointer)), &e});
   }
@@ -487,7 +515,7 @@ class PathResolver {
     }
     GameObject* base = scope ? scopes_[static_cast<std::size_t>(scope)] : &holder_;
     const std::string& path = node.get_ref<const std::string&>();
-    GameObject* found = !base || (scope == 0 && path.empty()) ? nullptr : base->find(path);
+    GameObject* found = !base || (scope == 0 && path.empty()) ? nullptr : base->find(path, index_);
     if (!found && spot) failed_ = spot;
     return found;
   }
@@ -506,13 +534,14 @@ class PathResolver {
   const FieldValue& fv_;
   const std::vector<GameObject*>& scopes_;
   GameObject& holder_;
+  ChildIndex& index_;
   std::vector<std::pair<const json*, const ScopedString*>> spots_;
   const ScopedString* failed_ = nullptr;
 };
 
 void setField(const Built& b, const FieldValue& fv, const std::vector<GameObject*>& scopes,
-              GameObject& holder) {
-  PathResolver resolver(fv, scopes, holder);
+              GameObject& holder, ChildIndex& index) {
+  PathResolver resolver(fv, scopes, holder, index);
   FieldContext ctx;
   ctx.resolve = [&](const json& node) { return resolver(node); };
   try {
@@ -531,9 +560,10 @@ std::vector<GameObject*> SceneLoader::build(const SceneAsset& asset, Engine& eng
   std::vector<Built> built;
   for (const ObjectDesc& d : asset.roots)
     buildObject(d, engine, holder, scopes, built);
+  ChildIndex index;
   for (const Built& b : built) {
     for (const FieldValue& fv : b.desc->fields)
-      setField(b, fv, scopes, holder);
+      setField(b, fv, scopes, holder, index);
   }
   std::vector<GameObject*> roots(holder.children().begin(), holder.children().end());
   return roots;
