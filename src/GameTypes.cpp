@@ -98,6 +98,7 @@
 #include "missions/DeerManager.h"
 #include "missions/DogManager.h"
 #include "missions/HorseManager.h"
+#include "missions/LevelStart.h"
 #include "missions/LionManager.h"
 #include "missions/SheepManager.h"
 #include "missions/TruckZone.h"
@@ -217,6 +218,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DogManager>("DogManager", "Behaviour");
   r.add<playerscript>("playerscript", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
+  r.add<LevelStart>("LevelStart", "Component");
   r.add<TimeCounter>("TimeCounter", "Behaviour");
   r.add<TypingText>("TypingText", "Behaviour");
   r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");
