@@ -22,6 +22,7 @@
 #include "app/WalkthroughPlan.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
 #include "scene/SceneManager.h"
 
@@ -46,7 +47,8 @@ struct LevelFrames {
 // the one being played. False when a level was not won.
 bool playAll(GameApp& app, std::vector<LevelFrames>* perLevel, double& levelSeconds) {
   std::ostringstream quiet;
-  Walkthrough bot(app, WalkthroughPlan::build("", app.engine().prefs()), quiet);
+  Walkthrough bot(app, WalkthroughPlan::build("", app.engine().prefs(), levelCounts(app.engine())),
+                  quiet);
   Engine& engine = app.engine();
   while (bot.tick()) {
     auto start = Clock::now();
@@ -91,7 +93,8 @@ void BM_WalkthroughLevelFrames(benchmark::State& state) {
   std::vector<PlannedLevel> plan;
   for (auto _ : state) {
     FreshInstall install;
-    plan = WalkthroughPlan::build("", install.app().engine().prefs());
+    Engine& engine = install.app().engine();
+    plan = WalkthroughPlan::build("", engine.prefs(), levelCounts(engine));
     perLevel.resize(plan.size());
     double levelSeconds = 0;
     if (!playAll(install.app(), &perLevel, levelSeconds)) {

@@ -102,6 +102,7 @@
 #include "missions/DogManager.h"
 #include "missions/FirstTimeHint.h"
 #include "missions/HorseManager.h"
+#include "missions/LevelStart.h"
 #include "missions/LionManager.h"
 #include "missions/SheepManager.h"
 #include "missions/TruckRescue.h"
@@ -229,6 +230,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<TruckRescue>("TruckRescue", "Behaviour");
   r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
+  r.add<LevelStart>("LevelStart", "Component");
   r.add<TimeCounter>("TimeCounter", "Behaviour");
   r.add<RelaxedClock>("RelaxedClock", "Behaviour");
   r.add<ClockWarning>("ClockWarning", "Behaviour");

@@ -305,7 +305,7 @@ void gameplayFps(const BenchData& data) {
     std::printf("every level at %dx%d, 3D view resolution automatic:\n",
                 game.window().drawableWidth(), game.window().drawableHeight());
     for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
-      for (int level = 1; level <= hh::kModes[m].levels; ++level) {
+      for (int level = 1; level <= hh::levelCount(app.engine(), hh::kModes[m]); ++level) {
         LevelInPlay l{m, level, 0};
         l.fps = levelFps(game, l, 180);
         std::printf("  %s %d: %.1f frames/s (view at %.0f %%, %d meshes)\n", modeName(l), level,

@@ -4,17 +4,25 @@
 
 #include "core/MemoryPreferences.h"
 #include "flow/ProgressKeys.h"
+#include "scene/SceneLoader.h"
 #include "scene/SceneManager.h"
 
 namespace hh {
 
-std::vector<PlannedLevel> levelsAsked(std::string_view request) {
-  MemoryPreferences allOpen;
-  for (const ModeKeys& m : kModes) {
-    if (*m.unlockFlag) allOpen.setInt(m.unlockFlag, 1);
-    allOpen.setInt(m.unlockKey, m.levels);
+std::optional<std::vector<PlannedLevel>> levelsAsked(std::string_view request,
+                                                     const Options& options, std::string& why) {
+  SceneLoader data(GameApp::gameData(options));
+  const LevelCounts counts = levelCounts(data);
+  if (auto problem = WalkthroughPlan::check(request, &counts)) {
+    why = *problem;
+    return std::nullopt;
   }
-  return WalkthroughPlan::build(request, allOpen);
+  MemoryPreferences allOpen;
+  for (std::size_t m = 0; m < kModes.size(); ++m) {
+    if (*kModes[m].unlockFlag) allOpen.setInt(kModes[m].unlockFlag, 1);
+    allOpen.setInt(kModes[m].unlockKey, counts[m]);
+  }
+  return WalkthroughPlan::build(request, allOpen, counts);
 }
 
 std::unique_ptr<GameApp> LevelGame::open(const Options& options, const std::string& saves,

@@ -21,8 +21,11 @@
 namespace hh {
 
 // The levels "MODE[:LEVEL]" names (every level when empty), each once, in unlock order,
-// whatever a store holds; the request must have passed WalkthroughPlan::check.
-std::vector<PlannedLevel> levelsAsked(std::string_view request);
+// whatever a store holds, the modes having the levels the lists of `options`' game data hold. A
+// request for a level the data does not have gets none, and the reason in `why`. Throws
+// DataError on game data that cannot be found or read.
+std::optional<std::vector<PlannedLevel>> levelsAsked(std::string_view request,
+                                                     const Options& options, std::string& why);
 
 class LevelGame {
  public:

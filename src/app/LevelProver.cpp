@@ -179,7 +179,13 @@ WrongWayReport LevelProver::play(PlannedLevel level, std::size_t index, std::siz
 int LevelProver::run(std::string_view request, std::ostream& out) {
   reports_.clear();
   try {
-    for (const PlannedLevel& level : levelsAsked(request)) {
+    std::string why;
+    auto levels = levelsAsked(request, options_, why);
+    if (!levels) {
+      std::cerr << "herdhaul: " << why << '\n';
+      return 64;
+    }
+    for (const PlannedLevel& level : *levels) {
       std::size_t count = 1;
       for (std::size_t i = 0; i < count; ++i) {
         reports_.push_back(play(level, i, count));

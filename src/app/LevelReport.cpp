@@ -21,12 +21,17 @@ bool digit(char c) {
 }  // namespace
 
 void LevelReport::noteTimer(int seconds) {
-  if (!timerLeft || seconds > *timerLeft) timerTotal = seconds;
+  if (!timerLeft || seconds > *timerLeft) {
+    timerTotal = seconds;
+    timerRan = false;
+  } else if (seconds < *timerLeft) {
+    timerRan = true;
+  }
   timerLeft = seconds;
 }
 
 bool LevelReport::won() const {
-  return outcome == Outcome::Completed && timerTotal && timerLeft && *timerTotal > 0 &&
+  return outcome == Outcome::Completed && timerTotal && timerLeft && *timerTotal > 0 && timerRan &&
          *timerLeft * 4 >= *timerTotal;
 }
 
@@ -34,7 +39,8 @@ const char* LevelReport::verdict() const {
   switch (outcome) {
     case Outcome::Completed:
       if (won()) return "won";
-      return timerTotal && timerLeft ? "too slow" : "no timer";
+      if (!timerTotal || !timerLeft) return "no timer";
+      return timerRan ? "too slow" : "timer off";
     case Outcome::Failed:
       return "failed";
     case Outcome::Stuck:

@@ -5,8 +5,9 @@
 //   camel 3  stuck      95.0 s  timer 0:31 of 4:30  (step 4 (drive): not done after 90 s: ...)
 //
 // A level counts as won only when it was completed with at least a quarter of its timer left,
-// so that a person playing it has room to spare; the timer is what the level's timer label
-// read (noteTimer).
+// so that a person playing it has room to spare, and its timer counted down while it was played
+// (a clock that never started would leave every level "won" with all its time); the timer is
+// what the level's timer label read (noteTimer).
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct LevelReport {
   double gameSeconds = 0;         // game time from the level's start to its outcome
   std::optional<int> timerTotal;  // seconds
   std::optional<int> timerLeft;   // seconds
+  bool timerRan = false;          // a reading fell below the one before since the timer was set
   std::string detail;             // what went wrong, for people
 
   // Takes one reading of the timer label: a reading above the last is the timer being set
@@ -30,7 +32,8 @@ struct LevelReport {
   void noteTimer(int seconds);
 
   bool won() const;
-  // The word for the outcome: "won", "too slow", "no timer", "failed", "stuck" or "locked".
+  // The word for the outcome: "won", "too slow", "timer off" (completed, but the timer never
+  // counted down), "no timer", "failed", "stuck" or "locked".
   const char* verdict() const;
   std::string line() const;
 

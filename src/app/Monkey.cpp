@@ -46,12 +46,13 @@ struct KeyRange {
   int max;
 };
 
-std::vector<KeyRange> keyRanges() {
+std::vector<KeyRange> keyRanges(Engine& engine) {
   std::vector<KeyRange> ranges;
   for (const ModeKeys& m : kModes) {
+    const int levels = levelCount(engine, m);
     ranges.push_back({m.modeKey, 0, 1});
-    ranges.push_back({m.levelKey, 0, m.levels});
-    ranges.push_back({m.unlockKey, 0, m.levels});
+    ranges.push_back({m.levelKey, 0, levels});
+    ranges.push_back({m.unlockKey, 0, levels});
     if (*m.unlockFlag) ranges.push_back({m.unlockFlag, 0, 1});
   }
   for (const char* flag : {"PP", "FirstTime", "GDPRConsentAd", "LoadReward"})
@@ -65,7 +66,7 @@ std::vector<KeyRange> keyRanges() {
 
 class Invariants {
  public:
-  explicit Invariants(GameApp& app) : app_(app), ranges_(keyRanges()) {}
+  explicit Invariants(GameApp& app) : app_(app), ranges_(keyRanges(app.engine())) {}
 
   // What is broken now, or nullopt.
   std::optional<std::string> check() {
@@ -421,11 +422,12 @@ class LevelInvariants {
     Preferences& prefs = game_.engine().prefs();
     const ModeKeys& m = kModes[static_cast<std::size_t>(game_.level().mode)];
     const int level = game_.level().level;
-    if (level < m.levels && prefs.getInt(m.unlockKey) < level + 1) {
+    const int levels = levelCount(game_.engine(), m);
+    if (level < levels && prefs.getInt(m.unlockKey) < level + 1) {
       return std::string("the win did not write \"") + m.unlockKey + "\" " +
              std::to_string(level + 1);
     }
-    if (level == m.levels && *m.nextModeFlag && prefs.getInt(m.nextModeFlag) != 1) {
+    if (level == levels && *m.nextModeFlag && prefs.getInt(m.nextModeFlag) != 1) {
       return std::string("the win did not write \"") + m.nextModeFlag + "\" 1";
     }
     return std::nullopt;
@@ -713,7 +715,13 @@ int runLevelMonkey(const Options& options, std::uint32_t seed, long actions,
   bool held = true;
   try {
     std::uint32_t n = 0;
-    for (const PlannedLevel& level : levelsAsked(levels))
+    std::string why;
+    auto asked = levelsAsked(levels, options, why);
+    if (!asked) {
+      std::cerr << "herdhaul: " << why << '\n';
+      return 64;
+    }
+    for (const PlannedLevel& level : *asked)
       held = playLevel(options, level, seed + n++, actions, out) && held;
   } catch (const DataError& e) {
     std::cerr << "herdhaul: malformed game data: " << e.what() << '\n';

@@ -257,7 +257,7 @@ void Walkthrough::play() {
   if (Button* next = hands_.find(kNext)) {
     const PlannedLevel done = plan_[next_];
     finish(report(LevelReport::Outcome::Completed));
-    if (done.level < kModes[static_cast<std::size_t>(done.mode)].levels) {
+    if (done.level < levelCount(app_.engine(), kModes[static_cast<std::size_t>(done.mode)])) {
       expected_ = PlannedLevel{done.mode, done.level + 1};
     }
     tapAway(*next);
@@ -290,6 +290,7 @@ LevelReport Walkthrough::report(LevelReport::Outcome outcome, std::string detail
   r.gameSeconds = runner_ ? app_.engine().time().time - levelStart_ : 0;
   r.timerTotal = timing_.timerTotal;
   r.timerLeft = timing_.timerLeft;
+  r.timerRan = timing_.timerRan;
   r.detail = std::move(detail);
   return r;
 }

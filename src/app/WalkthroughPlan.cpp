@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/Engine.h"
 #include "core/Preferences.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
@@ -36,7 +37,7 @@ struct Request {
 };
 
 // The request, or the reason it makes no sense in `why`.
-std::optional<Request> parse(std::string_view text, std::string& why) {
+std::optional<Request> parse(std::string_view text, const LevelCounts* counts, std::string& why) {
   Request r;
   if (text.empty()) return r;
   std::string_view name = text.substr(0, text.find(':'));
@@ -50,12 +51,19 @@ std::optional<Request> parse(std::string_view text, std::string& why) {
   }
   if (name.size() == text.size()) return r;
   std::string_view number = text.substr(name.size() + 1);
-  int last = kModes[static_cast<std::size_t>(r.mode)].levels;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), r.level);
-  if (ec != std::errc() || end != number.data() + number.size() || r.level < 1 || r.level > last) {
-    why = std::string(name) + " has levels 1 to " + std::to_string(last) + ", not '" +
-          std::string(number) + "'";
+  bool whole = ec == std::errc() && end == number.data() + number.size() && r.level >= 1;
+  if (!whole) {
+    why = std::string(name) + " has levels from 1 on, not '" + std::string(number) + "'";
     return std::nullopt;
+  }
+  if (counts) {
+    int last = (*counts)[static_cast<std::size_t>(r.mode)];
+    if (r.level > last) {
+      why = std::string(name) + " has levels 1 to " + std::to_string(last) + ", not '" +
+            std::string(number) + "'";
+      return std::nullopt;
+    }
   }
   return r;
 }
@@ -63,7 +71,7 @@ std::optional<Request> parse(std::string_view text, std::string& why) {
 // Plays levels on a copy of what the store says is open, adding what opens each level first.
 class Planner {
  public:
-  explicit Planner(const Preferences& prefs) {
+  Planner(const Preferences& prefs, const LevelCounts& counts) : counts_(counts) {
     for (std::size_t m = 0; m < kModes.size(); ++m) {
       open_[m] = opener(static_cast<int>(m)) < 0 || prefs.getInt(kModes[m].unlockFlag) == 1;
       unlocked_[m] = std::max(1, prefs.getInt(kModes[m].unlockKey));
@@ -73,14 +81,14 @@ class Planner {
   void play(int mode, int level) {
     auto m = static_cast<std::size_t>(mode);
     int before = opener(mode);
-    if (!open_[m] && before >= 0) play(before, kModes[static_cast<std::size_t>(before)].levels);
+    if (!open_[m] && before >= 0) play(before, counts_[static_cast<std::size_t>(before)]);
     while (unlocked_[m] < level)
       add(mode, unlocked_[m]);
     add(mode, level);
   }
 
   void playMode(int mode) {
-    for (int level = 1; level <= kModes[static_cast<std::size_t>(mode)].levels; ++level)
+    for (int level = 1; level <= counts_[static_cast<std::size_t>(mode)]; ++level)
       play(mode, level);
   }
 
@@ -90,30 +98,32 @@ class Planner {
   void add(int mode, int level) {
     auto m = static_cast<std::size_t>(mode);
     plan.push_back({mode, level});
-    unlocked_[m] = std::max(unlocked_[m], std::min(level + 1, kModes[m].levels));
-    if (level < kModes[m].levels) return;
+    unlocked_[m] = std::max(unlocked_[m], std::min(level + 1, counts_[m]));
+    if (level < counts_[m]) return;
     for (std::size_t other = 0; other < kModes.size(); ++other) {
       if (opener(static_cast<int>(other)) == mode) open_[other] = true;
     }
   }
 
+  const LevelCounts& counts_;
   std::array<bool, kModes.size()> open_{};
   std::array<int, kModes.size()> unlocked_{};
 };
 
 }  // namespace
 
-std::optional<std::string> WalkthroughPlan::check(std::string_view request) {
+std::optional<std::string> WalkthroughPlan::check(std::string_view request,
+                                                  const LevelCounts* counts) {
   std::string why;
-  if (parse(request, why)) return std::nullopt;
+  if (parse(request, counts, why)) return std::nullopt;
   return why;
 }
 
-std::vector<PlannedLevel> WalkthroughPlan::build(std::string_view request,
-                                                 const Preferences& prefs) {
+std::vector<PlannedLevel> WalkthroughPlan::build(std::string_view request, const Preferences& prefs,
+                                                 const LevelCounts& counts) {
   std::string why;
-  std::optional<Request> r = parse(request, why);
-  Planner planner(prefs);
+  std::optional<Request> r = parse(request, &counts, why);
+  Planner planner(prefs, counts);
   if (!r) return {};
   if (r->mode < 0) {
     for (int mode : kUnlockOrder)
@@ -124,6 +134,17 @@ std::vector<PlannedLevel> WalkthroughPlan::build(std::string_view request,
     planner.play(r->mode, r->level);
   }
   return planner.plan;
+}
+
+std::optional<std::vector<PlannedLevel>> WalkthroughPlan::forGame(std::string_view request,
+                                                                  Engine& engine,
+                                                                  std::string& why) {
+  const LevelCounts counts = levelCounts(engine);
+  if (auto problem = check(request, &counts)) {
+    why = *problem;
+    return std::nullopt;
+  }
+  return build(request, engine.prefs(), counts);
 }
 
 }  // namespace hh

@@ -70,8 +70,13 @@ int runHeadless(const hh::Options& options) {
   hh::GameApp app(options, saves);
   if (options.walkthrough) {
     app.boot();
-    hh::Walkthrough bot(
-        app, hh::WalkthroughPlan::build(options.walkthroughPlan, app.engine().prefs()), std::cout);
+    std::string why;
+    auto plan = hh::WalkthroughPlan::forGame(options.walkthroughPlan, app.engine(), why);
+    if (!plan) {
+      std::cerr << "herdhaul: " << why << '\n';
+      return 64;
+    }
+    hh::Walkthrough bot(app, std::move(*plan), std::cout);
     return bot.runOnFixedClock(options.frameDt);
   }
   hh::HeadlessDriver driver(app, options.frameDt);

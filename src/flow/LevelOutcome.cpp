@@ -61,9 +61,10 @@ void LevelOutcome::writeWin(Engine& engine) {
   Preferences& prefs = engine.prefs();
   int level = prefs.getInt(mode->levelKey);
   int unlocked = prefs.getInt(mode->unlockKey);
-  if (level >= 1 && level < mode->levels && unlocked == level) {
+  const int levels = levelCount(engine, *mode);
+  if (level >= 1 && level < levels && unlocked == level) {
     prefs.setInt(mode->unlockKey, level + 1);
-  } else if (level == mode->levels && *mode->nextModeFlag) {
+  } else if (level == levels && *mode->nextModeFlag) {
     prefs.setInt(mode->nextModeFlag, 1);
   }
 }

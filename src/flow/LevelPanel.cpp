@@ -8,10 +8,12 @@
 #include "core/TypeBuilder.h"
 #include "flow/PercentText.h"
 #include "flow/ProgressKeys.h"
+#include "flow/StarCount.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace hh {
 
@@ -24,6 +26,7 @@ std::string progressText(float progress) {
 }  // namespace
 
 void LevelPanel::awake() {
+  makeButtons();
   if (rules().fullSetupAlways) {
     setUp();
   } else {
@@ -51,12 +54,65 @@ void LevelPanel::setUp() {
   openLevel1();
 }
 
+void LevelPanel::makeButtons() {
+  GameObject* levels = Levels.get();
+  GameObject* first = levels ? levels->child(0) : nullptr;
+  if (!first) {
+    logMissing(gameObject().name() + ": Levels has no first level button");
+    return;
+  }
+  const int count = levelCount(engine(), kModes[rules().mode]);
+  for (auto n = static_cast<int>(levels->childCount()); n < count; ++n) {
+    GameObject& button = engine().instantiate(*first, levels);
+    const std::string number = std::to_string(n + 1);
+    button.setName("Level" + number);
+    if (Text* label = button.getComponent<Text>()) label->text = number;
+    GameObject* lock = button.child(1);
+    for (Button* b :
+         {button.getComponent<Button>(), lock ? lock->getComponent<Button>() : nullptr}) {
+      if (!b) continue;
+      for (ButtonBinding& binding : b->onClick)
+        binding.arg = n + 1;
+    }
+    for (std::size_t c = 0; c < button.childCount(); ++c) {
+      if (auto* stars = button.child(c)->getComponent<StarCount>()) {
+        stars->level = n + 1;
+        stars->show();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < levels->childCount(); ++i)
+    levels->child(i)->setActive(static_cast<int>(i) < count);
+  buttons_ = std::min(count, static_cast<int>(levels->childCount()));
+  layOut(buttons_);
+}
+
+void LevelPanel::layOut(int count) {
+  GameObject* levels = Levels.get();
+  Widget* area = levels ? levels->getComponent<Widget>() : nullptr;
+  if (!area || count < 1 || columns < 1) return;
+  const int rows = (count + columns - 1) / columns;
+  const Vec3 size = levels->child(0)->getComponent<Widget>()
+                        ? levels->child(0)->getComponent<Widget>()->size
+                        : Vec3{};
+  const float tall = static_cast<float>(rows - 1) * spacing.y + size.y;
+  const float scale = tall > area->size.y && tall > 0 ? area->size.y / tall : 1.0f;
+  for (int i = 0; i < count; ++i) {
+    Widget* w = levels->child(static_cast<std::size_t>(i))->getComponent<Widget>();
+    if (!w) continue;
+    const int column = i % columns, row = i / columns;
+    w->offset.x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * spacing.x;
+    w->offset.y = (static_cast<float>(row) - static_cast<float>(rows - 1) / 2) * spacing.y * scale;
+    w->size = {size.x * scale, size.y * scale, size.z};
+  }
+}
+
 void LevelPanel::openLevel1() {
   setLocked(0, false);
 }
 
 void LevelPanel::lockAll() {
-  for (int i = 0; i < rules().buttons; ++i)
+  for (int i = 0; i < buttons_; ++i)
     setLocked(i, true);
 }
 
@@ -73,11 +129,11 @@ int LevelPanel::unlockCount() {
 
 void LevelPanel::openUnlocked(int count) {
   const char* key = kModes[rules().mode].unlockKey;
-  if (count < 0 || count > rules().buttons) {
+  if (count < 0 || count > buttons_) {
     Log::debug(std::string(key) + " = " + std::to_string(count) + " is outside 0.." +
-               std::to_string(rules().buttons) + "; only existing level buttons are opened");
+               std::to_string(buttons_) + "; only existing level buttons are opened");
   }
-  int open = std::clamp(count, 0, rules().buttons);
+  int open = std::clamp(count, 0, buttons_);
   for (int i = 0; i < open; ++i)
     setLocked(i, false);
 }
@@ -98,7 +154,7 @@ void LevelPanel::OnLevelSelect(int no) {
   GameObject* levels = Levels.get();
   GameObject* button =
       levels && no >= 1 ? levels->child(static_cast<std::size_t>(no - 1)) : nullptr;
-  if (!button || no > rules().buttons) {
+  if (!button || no > buttons_) {
     Log::debug(gameObject().name() + ": level " + std::to_string(no) +
                " has no button; the press is ignored");
     return;
@@ -161,6 +217,8 @@ void LevelPanel::bind(TypeBuilder<LevelPanel>& t) {
   t.field("Loading", &LevelPanel::Loading);
   t.field("loadingSlider", &LevelPanel::loadingSlider);
   t.field("loadingText", &LevelPanel::loadingText);
+  t.field("columns", &LevelPanel::columns);
+  t.field("spacing", &LevelPanel::spacing);
   t.readonly("lastno", &LevelPanel::lastno);
   t.op("OnLevelSelect", &LevelPanel::OnLevelSelect);
   t.op("OnPlay", &LevelPanel::OnPlay);

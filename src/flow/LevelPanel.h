@@ -7,14 +7,21 @@
 // Button and two children: a marker (child 0, always hidden) and the lock icon (child 1, active
 // exactly while the level is locked).
 //
-// Stored counts and level numbers outside 1..buttons are never used as indices: an unlock count
-// above the number of buttons opens every button, one below 0 opens none beyond level 1's own
+// The data gives the first button alone: on creation the panel makes one per level of its
+// mode (as many as the mode's level list has, flow/ProgressKeys.h), each a copy of the first
+// named "Level<n>", its label, its tap and its lock's tap given n. They stand in rows of
+// `columns`, `spacing` apart, the rows centred in `Levels`; rows that would not fit its height
+// close up, the buttons shrinking with them. Buttons beyond the mode's levels are switched off.
+//
+// Stored counts and level numbers outside 1..levels are never used as indices: an unlock count
+// above the number of levels opens every button, one below 0 opens none beyond level 1's own
 // rule, and a level number with no button is ignored; each case writes a debug line.
 
 #include <string>
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "core/Math.h"
 
 namespace hh {
 
@@ -24,7 +31,6 @@ class Text;
 // What sets the members of the family apart.
 struct LevelPanelRules {
   int mode = 0;                  // row of the mode table
-  int buttons = 5;               // level buttons on the panel
   bool fullSetupAlways = false;  // whole set-up on creation, every activation and first frame
   bool logsLevels = true;        // OnPlay writes the debug line "levels"
   bool logsIn = false;           // OnLevelSelect writes "in" before its "level No" line
@@ -37,8 +43,12 @@ class LevelPanel : public Behaviour {
   ObjectRef Loading;  // covers the panel while a load runs
   Ref<Slider> loadingSlider;
   Ref<Text> loadingText;
+  int columns = 3;
+  Vec3 spacing{240, 170, 0};  // between the centres of neighbouring buttons
 
   int lastno() const { return lastno_; }
+  // The level buttons in use: one per level of the mode.
+  int buttons() const { return buttons_; }
 
   void awake() override;
   void start() override;
@@ -58,6 +68,9 @@ class LevelPanel : public Behaviour {
   void setUp();
 
  private:
+  // One button per level of the mode, laid out; once, on creation.
+  void makeButtons();
+  void layOut(int count);
   void openLevel1();
   void lockAll();
   // Opens levels 1..count, never more than there are buttons.
@@ -69,6 +82,7 @@ class LevelPanel : public Behaviour {
   Routine HideLoadingThenBack();
 
   int lastno_ = 0;
+  int buttons_ = 0;
 };
 
 }  // namespace hh

@@ -7,7 +7,7 @@
 namespace hh {
 
 const LevelPanelRules& LevelSelection::rules() const {
-  static const LevelPanelRules kRules{kHorse, 6, true, true, false, true};
+  static const LevelPanelRules kRules{kHorse, true, true, false, true};
   return kRules;
 }
 

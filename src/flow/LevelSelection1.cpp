@@ -6,7 +6,7 @@
 namespace hh {
 
 const LevelPanelRules& LevelSelection1::rules() const {
-  static const LevelPanelRules kRules{kBear, 5, false, false, false, false};
+  static const LevelPanelRules kRules{kBear, false, false, false, false};
   return kRules;
 }
 

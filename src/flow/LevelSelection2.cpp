@@ -6,7 +6,7 @@
 namespace hh {
 
 const LevelPanelRules& LevelSelection2::rules() const {
-  static const LevelPanelRules kRules{kSheep, 5, false, true, true, false};
+  static const LevelPanelRules kRules{kSheep, false, true, true, false};
   return kRules;
 }
 

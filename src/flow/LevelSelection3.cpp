@@ -6,7 +6,7 @@
 namespace hh {
 
 const LevelPanelRules& LevelSelection3::rules() const {
-  static const LevelPanelRules kRules{kCamel, 5, false, true, false, false};
+  static const LevelPanelRules kRules{kCamel, false, true, false, false};
   return kRules;
 }
 

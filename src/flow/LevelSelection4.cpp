@@ -6,7 +6,7 @@
 namespace hh {
 
 const LevelPanelRules& LevelSelection4::rules() const {
-  static const LevelPanelRules kRules{kTiger, 5, false, true, false, false};
+  static const LevelPanelRules kRules{kTiger, false, true, false, false};
   return kRules;
 }
 

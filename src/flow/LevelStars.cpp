@@ -33,11 +33,12 @@ int LevelStars::savedStars(Preferences& prefs, const ModeKeys& mode, int level, 
   return std::clamp(prefs.getInt(starsKey(mode, level, relaxed)), 0, 3);
 }
 
-int LevelStars::totalStars(Preferences& prefs) {
+int LevelStars::totalStars(Engine& engine) {
+  const auto counts = levelCounts(engine);
   int total = 0;
-  for (const ModeKeys& mode : kModes) {
-    for (int level = 1; level <= mode.levels; ++level)
-      total += savedStars(prefs, mode, level);
+  for (std::size_t m = 0; m < kModes.size(); ++m) {
+    for (int level = 1; level <= counts[m]; ++level)
+      total += savedStars(engine.prefs(), kModes[m], level);
   }
   return total;
 }

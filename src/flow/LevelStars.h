@@ -46,7 +46,7 @@ class LevelStars : public Behaviour {
   // Best stars saved for a level, and the sum of the stars of a game as set (not relaxed) over
   // every level of every mode.
   static int savedStars(Preferences& prefs, const ModeKeys& mode, int level, bool relaxed = false);
-  static int totalStars(Preferences& prefs);
+  static int totalStars(Engine& engine);
 
   int earned() const { return earned_; }
   int taken() const { return taken_; }

@@ -64,12 +64,13 @@ void MoodManager::_Next() {
   if (!mode) return;
   Preferences& prefs = engine().prefs();
   int level = prefs.getInt(mode->levelKey);
-  if (level < mode->levels) {
+  const int levels = levelCount(engine(), *mode);
+  if (level < levels) {
     // The win has opened the next level already (LevelOutcome), whichever button followed it.
     prefs.setInt(mode->levelKey, level + 1);
     engine().scenes().loadScene("Gameplay");
     AnalyticsGate::logEvent(levelCompleteEvent(*mode, level));
-  } else if (level == mode->levels) {
+  } else if (level == levels) {
     if (*mode->nextModeFlag) prefs.setInt(mode->nextModeFlag, 1);
     engine().scenes().loadScene("LevelSelection");
   }

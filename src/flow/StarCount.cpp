@@ -9,15 +9,19 @@
 namespace hh {
 
 void StarCount::onEnable() {
+  show();
+}
+
+void StarCount::show() {
   Text* text = gameObject().getComponent<Text>();
   if (!text) return;
   Preferences& prefs = engine().prefs();
   if (level == 0) {
     int most = 0;
-    for (const ModeKeys& mode : kModes)
-      most += 3 * mode.levels;
+    for (int count : levelCounts(engine()))
+      most += 3 * count;
     text->text =
-        "Stars " + std::to_string(LevelStars::totalStars(prefs)) + "/" + std::to_string(most);
+        "Stars " + std::to_string(LevelStars::totalStars(engine())) + "/" + std::to_string(most);
     return;
   }
   for (const ModeKeys& mode : kModes) {

@@ -16,6 +16,8 @@ class StarCount : public Behaviour {
   int level = 0;
 
   void onEnable() override;
+  // Writes the stars of `level` (or the total, for level 0) into the object's label.
+  void show();
 
   static void bind(TypeBuilder<StarCount>& t);
 };

@@ -6,7 +6,7 @@
 namespace hh {
 
 const LevelPanelRules& levelselectiondog::rules() const {
-  static const LevelPanelRules kRules{kDog, 5, false, true, false, false};
+  static const LevelPanelRules kRules{kDog, false, true, false, false};
   return kRules;
 }
 

@@ -38,7 +38,11 @@ void CowManager::_textoflevel() {
   static constexpr void (CowManager::*kRows[])() = {&CowManager::level1, &CowManager::level2,
                                                     &CowManager::level3, &CowManager::level4,
                                                     &CowManager::level5};
-  if (mission::runLevelRow(*this, camel(), kRows)) {
+  if (mission::runLevelRow(*this, camel(), kRows) ||
+      mission::startFromData(
+          engine(), camel(),
+          {_levels, _player, _type, _time, _target, _playercontrolls, animalcontrolls, rcccam},
+          kWho)) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
 }

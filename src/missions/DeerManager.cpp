@@ -36,7 +36,11 @@ void DeerManager::_textoflevel() {
   static constexpr void (DeerManager::*kRows[])() = {&DeerManager::level1, &DeerManager::level2,
                                                      &DeerManager::level3, &DeerManager::level4,
                                                      &DeerManager::level5};
-  if (mission::runLevelRow(*this, tiger(), kRows)) {
+  if (mission::runLevelRow(*this, tiger(), kRows) ||
+      mission::startFromData(
+          engine(), tiger(),
+          {_levels, _player, _type, _time, _target, _playercontrolls, animalcontrolls, rcccam},
+          kWho)) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
 }

@@ -33,7 +33,11 @@ void DogManager::_textoflevel() {
   static constexpr void (DogManager::*kRows[])() = {&DogManager::level1, &DogManager::level2,
                                                     &DogManager::level3, &DogManager::level4,
                                                     &DogManager::level5};
-  if (mission::runLevelRow(*this, dog(), kRows)) {
+  if (mission::runLevelRow(*this, dog(), kRows) ||
+      mission::startFromData(
+          engine(), dog(),
+          {_levels, _player, _type, _time, _target, truckcontrolls, Dogcontrols, rccCamera},
+          kWho)) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
 }

@@ -48,7 +48,13 @@ void HorseManager::_textoflevel() {
   static constexpr void (HorseManager::*kRows[])() = {&HorseManager::level1, &HorseManager::level2,
                                                       &HorseManager::level3, &HorseManager::level4,
                                                       &HorseManager::level5, &HorseManager::level6};
-  if (!mission::runLevelRow(*this, horse(), kRows)) return;
+  if (!mission::runLevelRow(*this, horse(), kRows) &&
+      !mission::startFromData(
+          engine(), horse(),
+          {_levels, _player, _type, _time, _target, truckcontrolls, animalcontrolls, rcccam},
+          kWho)) {
+    return;
+  }
   // Level 3's timer starts when its cut scene hands the truck over.
   if (mission::levelOf(engine(), horse()) != 3) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));

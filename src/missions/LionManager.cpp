@@ -32,7 +32,11 @@ void LionManager::_textoflevel() {
   static constexpr void (LionManager::*kRows[])() = {&LionManager::level1, &LionManager::level2,
                                                      &LionManager::level3, &LionManager::level4,
                                                      &LionManager::level5};
-  if (mission::runLevelRow(*this, bear(), kRows)) {
+  if (mission::runLevelRow(*this, bear(), kRows) ||
+      mission::startFromData(
+          engine(), bear(),
+          {_levels, _player, _type, _time, _target, truckcontrolls, lioncontrols, rccCamera},
+          kWho)) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
 }

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "flow/ProgressKeys.h"
 #include "kits/FollowCamera.h"
+#include "missions/LevelStart.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
@@ -24,7 +25,7 @@ std::string what(std::string_view who, std::string_view detail) {
 
 int levelOf(Engine& engine, const ModeKeys& mode) {
   int level = engine.prefs().getInt(mode.levelKey);
-  return level >= 1 && level <= mode.levels ? level : 0;
+  return level >= 1 && level <= levelCount(engine, mode) ? level : 0;
 }
 
 int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const ObjectRef& levels,
@@ -53,6 +54,36 @@ int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const
     truck.transform().setRotation(startPoint->transform().rotation());
   });
   return level;
+}
+
+bool startFromData(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
+                   std::string_view who) {
+  const int level = levelOf(engine, mode);
+  GameObject* root = refs.levels.get();
+  GameObject* levelObject =
+      root && level > 0 ? root->child(static_cast<std::size_t>(level - 1)) : nullptr;
+  const LevelStart* start = levelObject ? levelObject->getComponent<LevelStart>() : nullptr;
+  if (!start) {
+    Log::debug(what(who, "level " + std::to_string(level) +
+                             " has no set-up: its level object carries no LevelStart"));
+    return false;
+  }
+  if (!start->mission.empty()) showMission(refs.bar, start->mission, who);
+  setTimer(refs.timer, start->minutes, start->seconds, who);
+  if (start->drive) {
+    setActive(refs.truck, true, what(who, "_player"));
+    setKinematic(refs.truck, false, what(who, "_player"));
+    setActive(refs.animalControls, false, what(who, "animal controls"));
+    setActive(refs.truckControls, true, what(who, "truck controls"));
+    vehicleCameraOn(refs.vehicleCamera, who);
+  }
+  if (start->trailer) trailerOn(refs.truck, who);
+  if (start->arrow) {
+    refs.arrow.with(what(who, "_target"), [&](ArrowTarget& a) { a._target = start->arrow; });
+  } else {
+    arrowHidden(refs.arrow, who);
+  }
+  return true;
 }
 
 void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who) {

@@ -49,6 +49,24 @@ bool runLevelRow(M& manager, const ModeKeys& mode, void (M::*const (&rows)[N])()
   return false;
 }
 
+// What a manager hands over to start a level from its level object's LevelStart.
+struct LevelStartRefs {
+  const ObjectRef& levels;  // the manager's `_levels`
+  const ObjectRef& truck;
+  const Ref<TypingText>& bar;
+  const Ref<TimeCounter>& timer;
+  const Ref<ArrowTarget>& arrow;
+  const ObjectRef& truckControls;
+  const ObjectRef& animalControls;
+  const ObjectRef& vehicleCamera;
+};
+
+// The set-up of a level the manager has none of its own for: the mode's level L's object
+// (child L - 1 of `levels`) carries a LevelStart, which is applied. False, with a debug line,
+// when the level object has none: nothing is set up then.
+bool startFromData(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
+                   std::string_view who);
+
 // Types the mission text on the dialogue bar.
 void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who);
 // Writes both timer fields (M:S), or only `Minutes` (M:–).

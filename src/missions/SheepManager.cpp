@@ -36,7 +36,11 @@ void SheepManager::_textoflevel() {
   static constexpr void (SheepManager::*kRows[])() = {&SheepManager::level1, &SheepManager::level2,
                                                       &SheepManager::level3, &SheepManager::level4,
                                                       &SheepManager::level5};
-  if (mission::runLevelRow(*this, sheep(), kRows)) {
+  if (mission::runLevelRow(*this, sheep(), kRows) ||
+      mission::startFromData(
+          engine(), sheep(),
+          {_levels, _player, _type, _time, _target, _playercontrolls, animalcontrolls, rcccam},
+          kWho)) {
     startRoutine(mission::startTimerWhenTyped(_type, _time));
   }
 }

@@ -283,7 +283,7 @@ void playerscript::finishEntry(GameObject& zone) {
   Preferences& prefs = engine().prefs();
   int level = prefs.getInt(mode->levelKey);
   int unlocked = prefs.getInt(mode->unlockKey);
-  if (level >= 1 && level < mode->levels && level == unlocked)
+  if (level >= 1 && level < levelCount(engine(), *mode) && level == unlocked)
     prefs.setInt(mode->unlockKey, unlocked + 1);
 }
 

@@ -51,12 +51,16 @@ void PrintTo(const PlanCase& c, std::ostream* os) {
 
 class Plans : public testing::TestWithParam<PlanCase> {};
 
+// The planner's own rule, on level counts of its own (horse 3, every other mode 2); the shipped
+// levels are played in walkthrough.all.
+const LevelCounts kCounts{3, 2, 2, 2, 2, 2};
+
 TEST_P(Plans, PlayWhatOpensALevelFirst) {
   auto prefs = makeMemoryPreferences();
   for (const auto& [key, value] : GetParam().store)
     prefs->setInt(key, value);
-  ASSERT_FALSE(WalkthroughPlan::check(GetParam().request));
-  EXPECT_EQ(written(WalkthroughPlan::build(GetParam().request, *prefs)), GetParam().plan);
+  ASSERT_FALSE(WalkthroughPlan::check(GetParam().request, &kCounts));
+  EXPECT_EQ(written(WalkthroughPlan::build(GetParam().request, *prefs, kCounts)), GetParam().plan);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,24 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"EverythingInUnlockOrder",
                  "",
                  {},
-                 "horse1 horse2 horse3 horse4 horse5 horse6 camel1 camel2 camel3 camel4 camel5 "
-                 "tiger1 tiger2 tiger3 tiger4 tiger5 goat1 goat2 goat3 goat4 goat5 "
-                 "dog1 dog2 dog3 dog4 dog5 bear1 bear2 bear3 bear4 bear5"},
-        PlanCase{"ALevelOfAnOpenMode", "horse:3", {}, "horse1 horse2 horse3"},
-        PlanCase{"ALockedModeNeedsTheModeBefore",
-                 "camel:2",
-                 {},
-                 "horse1 horse2 horse3 horse4 horse5 horse6 camel1 camel2"},
-        PlanCase{"BearComesAfterDog", "bear:1", {}, "dog1 dog2 dog3 dog4 dog5 bear1"},
-        PlanCase{"AnOpenLevelAlone", "horse:3", {{"HUnlockLevels", 4}}, "horse3"},
+                 "horse1 horse2 horse3 camel1 camel2 tiger1 tiger2 goat1 goat2 dog1 dog2 bear1 "
+                 "bear2"},
+        PlanCase{"ALevelOfAnOpenMode", "horse:2", {}, "horse1 horse2"},
+        PlanCase{
+            "ALockedModeNeedsTheModeBefore", "camel:2", {}, "horse1 horse2 horse3 camel1 camel2"},
+        PlanCase{"BearComesAfterDog", "bear:1", {}, "dog1 dog2 bear1"},
+        PlanCase{"AnOpenLevelAlone", "horse:2", {{"HUnlockLevels", 3}}, "horse2"},
         PlanCase{"FromTheFirstLockedLevel",
                  "tiger:1",
-                 {{"CamelUnlockMission", 1}, {"CUnlockLevels", 4}},
-                 "camel4 camel5 tiger1"},
-        PlanCase{"AnOpenModeAlone",
-                 "goat",
-                 {{"SheepUnlockMission", 1}},
-                 "goat1 goat2 goat3 goat4 goat5"}),
+                 {{"CamelUnlockMission", 1}, {"CUnlockLevels", 2}},
+                 "camel2 tiger1"},
+        PlanCase{"AnOpenModeAlone", "goat", {{"SheepUnlockMission", 1}}, "goat1 goat2"}),
     [](const testing::TestParamInfo<PlanCase>& p) { return p.param.name; });
 
 TEST(WalkthroughRequest, NonsenseIsRefusedWithWhatIsWrong) {
@@ -91,15 +89,18 @@ TEST(WalkthroughRequest, NonsenseIsRefusedWithWhatIsWrong) {
     const char* says;
   };
   for (const Bad& b : {Bad{"llama", "MODE one of horse, bear, goat, camel, tiger, dog"},
-                       Bad{"horse:7", "horse has levels 1 to 6, not '7'"},
-                       Bad{"bear:0", "bear has levels 1 to 5, not '0'"},
-                       Bad{"dog:", "dog has levels 1 to 5, not ''"}, Bad{"camel:2x", "not '2x'"},
+                       Bad{"horse:4", "horse has levels 1 to 3, not '4'"},
+                       Bad{"bear:0", "bear has levels from 1 on, not '0'"},
+                       Bad{"dog:", "dog has levels from 1 on, not ''"}, Bad{"camel:2x", "not '2x'"},
                        Bad{":3", "not ':3'"}}) {
-    std::optional<std::string> why = WalkthroughPlan::check(b.request);
+    std::optional<std::string> why = WalkthroughPlan::check(b.request, &kCounts);
     ASSERT_TRUE(why) << b.request;
     EXPECT_NE(why->find(b.says), std::string::npos) << *why;
   }
-  EXPECT_FALSE(WalkthroughPlan::check("tiger:5"));
+  EXPECT_FALSE(WalkthroughPlan::check("tiger:2", &kCounts));
+  // Before the game's data is found only the request's shape is checked.
+  EXPECT_FALSE(WalkthroughPlan::check("horse:9"));
+  EXPECT_TRUE(WalkthroughPlan::check("horse:0"));
 }
 
 TEST(WalkthroughRequest, TheFlagTakesAnOptionalPlan) {
@@ -109,30 +110,35 @@ TEST(WalkthroughRequest, TheFlagTakesAnOptionalPlan) {
               all.options.walkthroughPlan.empty());
   EXPECT_EQ(parse({"--walkthrough", "dog:2"}).options.walkthroughPlan, "dog:2");
   EXPECT_EQ(parse({"--walkthrough=horse"}).options.walkthroughPlan, "horse");
-  ParseResult bad = parse({"--walkthrough", "horse:9"});
+  ParseResult bad = parse({"--walkthrough", "horse:x"});
   ASSERT_TRUE(bad.error);
-  EXPECT_NE(bad.error->find("horse has levels 1 to 6"), std::string::npos);
+  EXPECT_NE(bad.error->find("horse has levels from 1 on, not 'x'"), std::string::npos);
 }
 
 // [SECTION] Judging a level
 
-TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeft) {
+TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeftOnARunningClock) {
   using O = LevelReport::Outcome;
   struct Case {
     O outcome;
-    std::optional<int> total, left;
+    std::vector<int> readings;  // the timer label, frame by frame
     const char* verdict;
   };
-  for (const Case& c : {Case{O::Completed, 160, 40, "won"}, Case{O::Completed, 160, 39, "too slow"},
-                        Case{O::Completed, 160, 160, "won"},
-                        Case{O::Completed, std::nullopt, std::nullopt, "no timer"},
-                        Case{O::Completed, 0, 0, "too slow"}, Case{O::Failed, 160, 100, "failed"},
-                        Case{O::Stuck, 160, 100, "stuck"}, Case{O::Locked, {}, {}, "locked"}}) {
+  for (const Case& c :
+       {Case{O::Completed, {160, 100, 40}, "won"}, Case{O::Completed, {160, 39}, "too slow"},
+        Case{O::Completed, {160, 159}, "won"},
+        // A clock that never started: all its time left, and no win.
+        Case{O::Completed, {160, 160, 160}, "timer off"},
+        // A cut scene's standing clock, then a fresh time that never ran.
+        Case{O::Completed, {90, 89, 160}, "timer off"}, Case{O::Completed, {}, "no timer"},
+        Case{O::Completed, {0}, "timer off"}, Case{O::Completed, {1, 0}, "too slow"},
+        Case{O::Failed, {160, 100}, "failed"}, Case{O::Stuck, {160, 100}, "stuck"},
+        Case{O::Locked, {}, "locked"}}) {
     LevelReport r;
     r.outcome = c.outcome;
-    r.timerTotal = c.total;
-    r.timerLeft = c.left;
-    EXPECT_STREQ(r.verdict(), c.verdict);
+    for (int s : c.readings)
+      r.noteTimer(s);
+    EXPECT_STREQ(r.verdict(), c.verdict) << ::testing::PrintToString(c.readings);
     EXPECT_EQ(r.won(), std::string(c.verdict) == "won");
   }
 }
@@ -195,7 +201,13 @@ class WalkthroughRun : public testing::Test {
   int play(const std::string& request) {
     app = std::make_unique<GameApp>(options, saves);
     app->boot();
-    Walkthrough bot(*app, WalkthroughPlan::build(request, app->engine().prefs()), out);
+    std::string why;
+    auto plan = WalkthroughPlan::forGame(request, app->engine(), why);
+    if (!plan) {
+      out << why;
+      return 64;
+    }
+    Walkthrough bot(*app, std::move(*plan), out);
     int status = bot.runOnFixedClock(1.0 / 60.0);
     reports = bot.reports();
     return status;
@@ -237,7 +249,7 @@ TEST_F(WalkthroughRun, StopsAtTheFirstLevelItDoesNotComplete) {
   EXPECT_EQ(play("horse"), 1);
   ASSERT_EQ(reports.size(), 2u) << out.str();
   EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")),
-            "walkthrough: 1 of 6 levels won; stopped at horse 2\n");
+            "walkthrough: 1 of 3 levels won; stopped at horse 2\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/WalkthroughPlan.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "flow/ProgressKeys.h"
 #include "scene/JsonText.h"
 #include "scene/Translations.h"
 #include "ui/Text.h"
@@ -121,7 +122,8 @@ TEST_F(ShippedLanguages, TranslateEverythingTheScreensShowWhileEveryLevelIsPlaye
     GameApp app(options, saves);
     app.boot();
     std::ostringstream out;
-    Walkthrough bot(app, WalkthroughPlan::build("", app.engine().prefs()), out);
+    Walkthrough bot(
+        app, WalkthroughPlan::build("", app.engine().prefs(), levelCounts(app.engine())), out);
     for (long frame = 0; bot.tick(); ++frame) {
       app.engine().runFrame(1.0 / 60.0);
       if (frame % 10) continue;

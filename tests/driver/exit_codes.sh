@@ -28,10 +28,15 @@ expect malformed_model 65 "Herd.json:4: .*broken.glb: not a glTF 2.0 binary mode
   --headless --game-data "$root/tests/fixtures/malformed_model"
 expect missing_build_list 65 "build.json: cannot be read" -- --headless --game-data /nonexistent
 expect bad_walkthrough 64 "--walkthrough wants MODE or MODE:LEVEL" -- --walkthrough llama --headless
-expect bad_walkthrough_level 64 "horse has levels 1 to 6, not '7'" -- --walkthrough horse:7
+horses=$(grep -c '^ *{ "include": "levels/horse/' "$root/data/levels/horse.json")
+dogs=$(grep -c '^ *{ "include": "levels/dog/' "$root/data/levels/dog.json")
+expect bad_walkthrough_level 64 "horse has levels 1 to $horses, not '$((horses + 1))'" -- \
+  --walkthrough "horse:$((horses + 1))"
+expect bad_walkthrough_level0 64 "horse has levels from 1 on, not '0'" -- --walkthrough horse:0
 expect bad_prove 64 "--prove wants MODE or MODE:LEVEL" -- --prove llama
 expect levels_without_monkey 64 "--levels is for the monkey" -- --levels dog
-expect bad_monkey_levels 64 "dog has levels 1 to 5, not '9'" -- --monkey 1 --levels dog:9
+expect bad_monkey_levels 64 "dog has levels 1 to $dogs, not '$((dogs + 1))'" -- \
+  --monkey 1 --levels "dog:$((dogs + 1))"
 expect missing_script 64 "cannot be read" -- --headless --script /nonexistent.jsonl
 expect data_dir_is_a_file 64 "--data-dir $root/README.md cannot be used" -- \
   --headless --data-dir "$root/README.md"

@@ -9,36 +9,43 @@
 #include "flow/ModeSelection.h"
 #include "flow/ProgressKeys.h"
 #include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace hh::test {
 namespace {
 
-// A panel of the given type with `n` level buttons L1..Ln.
+// A panel of the given type with `n` level buttons Level1..Leveln written in the data.
 std::string panelScene(const std::string& type, int n) {
   std::string buttons;
   for (int i = 1; i <= n; ++i) {
     if (i > 1) buttons += ",";
-    buttons +=
-        R"({ "name": "L)" + std::to_string(i) +
-        R"(", "components": [{ "type": "Button" }], "children": [{ "name": "Marker" }, { "name": "Lock" }] })";
+    buttons += R"({ "name": "Level)" + std::to_string(i) + R"(", "components": [
+                 { "type": "Widget", "size": [180, 140, 0] }, { "type": "Text", "text": "1" },
+                 { "type": "Button", "onClick": [{ "target": "Panel", "call": ")" +
+               type + R"(.OnLevelSelect", "arg": 1 }] }],
+               "children": [{ "name": "Marker" }, { "name": "Lock" }] })";
   }
   return R"({ "objects": [{ "name": "Panel", "components": [{ "type": ")" + type +
          R"(", "Levels": "Panel/Levels", "Loading": "Panel/Loading" }], "children": [
-           { "name": "Levels", "children": [)" +
+           { "name": "Levels", "components": [{ "type": "Widget", "size": [760, 480, 0] }],
+             "children": [)" +
          buttons + R"(] },
            { "name": "Loading", "active": false } ] }] })";
 }
 
 class LevelPanelFlowTest : public FlowTest {
  protected:
-  // Which levels are open (lock hidden, interactable, marker hidden) after the panel's set-up.
-  std::vector<int> openLevels(const std::string& type, int n) {
+  // Which levels are open (lock hidden, interactable, marker hidden) after the panel's set-up,
+  // the data giving `written` buttons.
+  std::vector<int> openLevels(const std::string& type, int written = 1) {
     engine.scenes().loadNow(0);
-    load(panelScene(type, n));
+    load(panelScene(type, written));
     frames(1);
     std::vector<int> open;
+    int n = engine.findPath("Panel")->getComponent<LevelPanel>()->buttons();
     for (int i = 1; i <= n; ++i) {
-      GameObject* b = engine.findPath("Panel/Levels/L" + std::to_string(i));
+      GameObject* b = engine.findPath("Panel/Levels/Level" + std::to_string(i));
       bool locked = b->child(1)->activeSelf();
       EXPECT_EQ(b->getComponent<Button>()->interactable, !locked);
       EXPECT_FALSE(b->child(0)->activeSelf());
@@ -46,33 +53,70 @@ class LevelPanelFlowTest : public FlowTest {
     }
     return open;
   }
+  static std::vector<int> upTo(int n) {
+    std::vector<int> out;
+    for (int i = 1; i <= n; ++i)
+      out.push_back(i);
+    return out;
+  }
 };
 
+// The data writes one button; the panel has one per level of its mode, each its own.
+TEST_F(LevelPanelFlowTest, OneButtonPerLevelOfTheModeEachWithItsNumber) {
+  for (ModeIndex m : {kHorse, kDog}) {
+    const char* type = m == kHorse ? "LevelSelection" : "levelselectiondog";
+    SCOPED_TRACE(type);
+    const int levels = levelCount(engine, kModes[m]);
+    ASSERT_GT(levels, 1);
+    setInt(kModes[m].unlockKey, levels);
+    ASSERT_EQ(openLevels(type), upTo(levels));
+    GameObject& row = *engine.findPath("Panel/Levels");
+    EXPECT_EQ(row.childCount(), static_cast<std::size_t>(levels));
+    for (int i = 1; i <= levels; ++i) {
+      GameObject& b = *row.child(static_cast<std::size_t>(i - 1));
+      EXPECT_EQ(b.getComponent<Text>()->text, std::to_string(i));
+      ASSERT_TRUE(b.getComponent<Button>()->click());
+      EXPECT_EQ(getInt(kModes[m].levelKey), i) << "button " << i;
+    }
+    // Three to a row, the rows centred, as far apart as the first row's buttons.
+    EXPECT_EQ(row.child(0)->getComponent<Widget>()->offset.x, -240);
+    EXPECT_EQ(row.child(3)->getComponent<Widget>()->offset.x, -240);
+    EXPECT_EQ(row.child(3)->getComponent<Widget>()->offset.y -
+                  row.child(0)->getComponent<Widget>()->offset.y,
+              170);
+  }
+  // Buttons the data writes beyond the mode's levels are switched off.
+  const int bears = levelCount(engine, kModes[kBear]);
+  setInt("LUnlockLevels", bears + 2);
+  EXPECT_EQ(openLevels("LevelSelection1", bears + 2), upTo(bears));
+  EXPECT_FALSE(engine.findPath("Panel/Levels/Level" + std::to_string(bears + 1))->activeSelf());
+}
+
 TEST_F(LevelPanelFlowTest, UnlockCountsOpenTheirLevelsAndNeverIndexPastTheButtons) {
+  const int bears = levelCount(engine, kModes[kBear]);
+  const int horses = levelCount(engine, kModes[kHorse]);
   struct Case {
     const char* type;
     const char* key;
-    int buttons, stored;
+    int stored;
     std::vector<int> open;
     int storedAfter;
     bool reported;
   };
   const Case cases[] = {
-      {"LevelSelection1", "LUnlockLevels", 5, 0, {1}, 1, false},
-      {"LevelSelection1", "LUnlockLevels", 5, 3, {1, 2, 3}, 3, false},
-      {"LevelSelection1", "LUnlockLevels", 5, 9, {1, 2, 3, 4, 5}, 9, true},
-      {"LevelSelection1", "LUnlockLevels", 5, -2, {}, -2, true},
-      {"LevelSelection", "HUnlockLevels", 6, 6, {1, 2, 3, 4, 5, 6}, 6, false},
-      {"LevelSelection", "HUnlockLevels", 6, 40, {1, 2, 3, 4, 5, 6}, 40, true},
-      {"LevelSelection", "HUnlockLevels", 6, -1, {1}, -1, true},  // horse always opens level 1
-      // A panel with fewer buttons than its mode has levels: the missing ones are reported.
-      {"levelselectiondog", "DogUnlockLevels", 3, 5, {1, 2, 3}, 5, true},
+      {"LevelSelection1", "LUnlockLevels", 0, {1}, 1, false},
+      {"LevelSelection1", "LUnlockLevels", 3, {1, 2, 3}, 3, false},
+      {"LevelSelection1", "LUnlockLevels", bears + 4, upTo(bears), bears + 4, true},
+      {"LevelSelection1", "LUnlockLevels", -2, {}, -2, true},
+      {"LevelSelection", "HUnlockLevels", horses, upTo(horses), horses, false},
+      {"LevelSelection", "HUnlockLevels", 40, upTo(horses), 40, true},
+      {"LevelSelection", "HUnlockLevels", -1, {1}, -1, true},  // horse always opens level 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " count " + std::to_string(c.stored));
     setInt(c.key, c.stored);
     debugLines();
-    EXPECT_EQ(openLevels(c.type, c.buttons), c.open);
+    EXPECT_EQ(openLevels(c.type), c.open);
     EXPECT_EQ(getInt(c.key), c.storedAfter);
     EXPECT_EQ(!debugLines().empty(), c.reported);
   }
@@ -80,10 +124,10 @@ TEST_F(LevelPanelFlowTest, UnlockCountsOpenTheirLevelsAndNeverIndexPastTheButton
 
 TEST_F(LevelPanelFlowTest, PressesOnLockedOrMissingLevelsAreIgnored) {
   setInt("CUnlockLevels", 2);
-  openLevels("LevelSelection3", 5);
+  openLevels("LevelSelection3");
   auto& panel = *engine.findPath("Panel")->getComponent<LevelPanel>();
   debugLines();
-  for (int no : {3, 0, -1, 6, 99}) {
+  for (int no : {3, 0, -1, levelCount(engine, kModes[kCamel]) + 1, 99}) {
     panel.OnLevelSelect(no);
     EXPECT_EQ(panel.lastno(), 0) << no;
   }
@@ -100,7 +144,7 @@ TEST_F(LevelPanelFlowTest, PressesOnLockedOrMissingLevelsAreIgnored) {
 TEST_F(LevelPanelFlowTest, BackShowsLoadingForTwoSecondsThenReturnsToTheModeChoice) {
   for (const char* type : {"LevelSelection", "LevelSelection4"}) {
     SCOPED_TRACE(type);
-    openLevels(type, 5);
+    openLevels(type);
     GameObject& panel = *engine.findPath("Panel");
     panel.getComponent<LevelPanel>()->OnBack();
     runFor(1.9);

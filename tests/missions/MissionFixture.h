@@ -1,6 +1,8 @@
 #pragma once
 // An engine with a physics world for the mission tests: fixture scenes built from text, the
-// clock driven by hand (one physics step per 0.02 s frame), the preferences in memory.
+// clock driven by hand (one physics step per 0.02 s frame), the preferences in memory. The data
+// folder is the flow fixture's, whose level lists are the shipped game's (how many levels each
+// mode has).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,10 @@ namespace hh::test {
 
 class MissionTest : public testing::Test {
  protected:
-  MissionTest() : engine(makeMemoryPreferences()) { Log::drain(); }
+  MissionTest() : engine(makeMemoryPreferences()) {
+    engine.scenes().setDataDir(HH_TEST_DATA_DIR "/flow");
+    Log::drain();
+  }
 
   // Builds a scene from text and brings it to life, as a scene load does.
   void load(const std::string& text) { engine.scenes().addFromText(text, "mission.json"); }

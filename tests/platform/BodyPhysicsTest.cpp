@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "PhysicsFixture.h"
 
@@ -142,6 +144,14 @@ TEST(PhysicsDeterminism, ThousandStepsRepeatExactly) {
   std::vector<float> second = run();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+  // And the same as every build before: a change of compiler, flags or Bullet that moves a
+  // single bit shows here. Only a change meant to alter the simulation stores a new value.
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the placements' bytes
+  for (unsigned char byte : std::string_view(reinterpret_cast<const char*>(first.data()),
+                                             first.size() * sizeof(float))) {
+    hash = (hash ^ byte) * 1099511628211ull;
+  }
+  EXPECT_EQ(hash, 17283102968920761586ull) << "placements hash to " << hash;
 }
 
 }  // namespace

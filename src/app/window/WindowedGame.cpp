@@ -391,8 +391,13 @@ int WindowedGame::run() {
   if (!log_) std::cerr << "herdhaul: cannot write the log " << logFile << '\n';
   app_.boot();
   if (options_.walkthrough) {
-    bot_ = std::make_unique<Walkthrough>(
-        app_, WalkthroughPlan::build(options_.walkthroughPlan, app_.engine().prefs()), std::cout);
+    std::string why;
+    auto plan = WalkthroughPlan::forGame(options_.walkthroughPlan, app_.engine(), why);
+    if (!plan) {
+      std::cerr << "herdhaul: " << why << '\n';
+      return 64;
+    }
+    bot_ = std::make_unique<Walkthrough>(app_, std::move(*plan), std::cout);
   }
   if (!options_.screenshot.empty()) return runScreenshot();
   if (bot_) return runWalkthrough();

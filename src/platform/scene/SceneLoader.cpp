@@ -408,6 +408,35 @@ std::shared_ptr<const SceneAsset> SceneLoader::load(const std::string& kind,
   return asset;
 }
 
+std::size_t SceneLoader::listLength(const std::string& file) {
+  std::lock_guard lock(mutex_);
+  if (auto it = listLengths_.find(file); it != listLengths_.end()) return it->second;
+  if (!validIncludePath(file)) {
+    throw DataError("'" + file + "' is not a file of the data folder (\"levels/horse.json\")");
+  }
+  auto reading = enter(file);
+  JsonDocument doc = readJsonFile(dataDir_ + "/" + file);
+  if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array()) {
+    doc.fail(doc.root, "a list of objects is { \"objects\": [ ... ] }");
+  }
+  std::size_t length = 0;
+  for (const json& entry : doc.root["objects"]) {
+    if (!entry.is_object() || !entry.contains("include")) {
+      ++length;
+    } else if (!entry["include"].is_string()) {
+      doc.fail(entry, "'include' names a file of the data folder");
+    } else {
+      try {
+        length += listLength(entry["include"].get<std::string>());
+      } catch (const DataError& e) {
+        doc.fail(entry, "include '" + entry["include"].get<std::string>() + "': " + e.what());
+      }
+    }
+  }
+  listLengths_[file] = length;
+  return length;
+}
+
 std::shared_ptr<const SceneAsset> SceneLoader::parseScene(const std::string& text,
                                                           const std::string& file) {
   std::lock_guard lock(mutex_);

@@ -70,6 +70,10 @@ class SceneLoader {
   // defaults. Throws DataError. Thread-safe.
   std::shared_ptr<const SceneAsset> scene(const std::string& name);
   std::shared_ptr<const SceneAsset> prefab(const std::string& name);
+  // How many objects a file of entries (an included file: "levels/horse.json") puts in place,
+  // its includes followed, without building them: a level list's length. Counted once, then
+  // cached. Throws DataError when the file or one it includes is missing or malformed.
+  std::size_t listLength(const std::string& file);
   // Parses text directly (tests and tools). Throws DataError.
   std::shared_ptr<const SceneAsset> parseScene(const std::string& text, const std::string& file);
 
@@ -102,6 +106,7 @@ class SceneLoader {
   std::recursive_mutex mutex_;
   std::map<std::string, std::shared_ptr<const SceneAsset>> cache_;    // scenes, prefab templates
   std::map<std::string, std::shared_ptr<const SceneAsset>> prefabs_;  // ready to build
+  std::map<std::string, std::size_t> listLengths_;
   std::vector<std::string> loading_;  // files being read, outermost first, to refuse cycles
 };
 
