@@ -127,6 +127,8 @@ class WindowScreen : public testing::Test {
     options.gameData = gameData;
     options.dataDir = saves.path();
     app = std::make_unique<GameApp>(options, saves.path());
+    // Sharp pictures whatever the machine's load: the 3D view at full resolution.
+    app->engine().prefs().setInt(PlayerSettings::kViewDetailKey, 100);
     game = std::make_unique<WindowedGame>(*app, options);
   }
   void TearDown() override {
@@ -782,8 +784,7 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("FullscreenSwitch");
   frames(2);
   EXPECT_FALSE(game->window().fullscreen());
-  EXPECT_EQ(label("DetailStep"), "Auto");
-  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "100 %");
   tap("DetailStep");
   EXPECT_EQ(label("DetailStep"), "75 %");
   frames(1);
@@ -793,6 +794,8 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("DetailStep");
   EXPECT_EQ(label("DetailStep"), "Auto");
   EXPECT_EQ(prefs.getInt(PlayerSettings::kViewDetailKey), 0);
+  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "100 %");
   key("Escape");
   EXPECT_FALSE(app->engine().findPath("Canvas/SettingsScreen")->activeInHierarchy())
       << "Escape goes back to the menu";
