@@ -17,6 +17,7 @@
 #include "app/GameApp.h"
 #include "app/window/WindowedGame.h"
 #include "core/Engine.h"
+#include "flow/PlayerSettings.h"
 #include "render/PixelImage.h"
 #include "render/Window.h"
 #include "scene/MeshRenderer.h"
@@ -125,6 +126,7 @@ TEST(WindowScreenGallery, EveryModelAloneFromTheGamesCameraDistance) {
   options.gameData = HH_GAME_DATA_DIR;
   options.dataDir = saves.path();
   GameApp app(options, saves.path());
+  app.engine().prefs().setInt(PlayerSettings::kViewDetailKey, 100);  // sharp, whatever the load
   WindowedGame game(app, options);
   Engine& engine = app.engine();
   auto picture = [&](const Pictured& p, bool withModel) {

@@ -128,6 +128,8 @@ class WindowScreen : public testing::Test {
     options.gameData = gameData;
     options.dataDir = saves.path();
     app = std::make_unique<GameApp>(options, saves.path());
+    // Sharp pictures whatever the machine's load: the 3D view at full resolution.
+    app->engine().prefs().setInt(PlayerSettings::kViewDetailKey, 100);
     game = std::make_unique<WindowedGame>(*app, options);
   }
   void TearDown() override {
@@ -888,8 +890,7 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   EXPECT_EQ(game->window().width(), 1024) << "back to the size it had: the picture is whole";
   EXPECT_EQ(game->window().height(), 576);
   EXPECT_EQ(game->capture().width(), game->window().drawableWidth());
-  EXPECT_EQ(label("DetailStep"), "Auto");
-  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "100 %");
   tap("DetailStep");
   EXPECT_EQ(label("DetailStep"), "75 %");
   frames(1);
@@ -899,6 +900,8 @@ TEST_F(WindowScreenPlay, TheSettingsScreenSavesAndAppliesEveryChoice) {
   tap("DetailStep");
   EXPECT_EQ(label("DetailStep"), "Auto");
   EXPECT_EQ(prefs.getInt(PlayerSettings::kViewDetailKey), 0);
+  tap("DetailStep");
+  EXPECT_EQ(label("DetailStep"), "100 %");
   key("Escape");
   EXPECT_FALSE(app->engine().findPath("Canvas/SettingsScreen")->activeInHierarchy())
       << "Escape goes back to the menu";

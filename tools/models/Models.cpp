@@ -296,8 +296,8 @@ void wheel(ModelBuilder& m, const char* name, int body, Vec3 axle, float radius,
 
 ModelBuilder truck() {
   constexpr Color paint = rgb(0.85f, 0.16f, 0.12f), glass = rgb(0.35f, 0.55f, 0.7f),
-                  dark = rgb(0.13f, 0.13f, 0.14f), wood = rgb(0.55f, 0.38f, 0.22f),
-                  light = rgb(1.0f, 0.95f, 0.7f), chrome = rgb(0.78f, 0.78f, 0.8f);
+                  dark = rgb(0.13f, 0.13f, 0.14f), light = rgb(1.0f, 0.95f, 0.7f),
+                  chrome = rgb(0.78f, 0.78f, 0.8f);
   ModelBuilder m;
   int body = m.part("Body", -1, {});
   m.box(body, {0, -0.35f, 0.1f}, {1.6f, 0.25f, 5.8f}, dark);  // chassis
@@ -313,7 +313,7 @@ ModelBuilder truck() {
   m.box(body, {0, -0.45f, 3.05f}, {2.3f, 0.22f, 0.16f}, dark);  // bumper
   m.box(body, {0, 1.44f, 1.65f}, {2.0f, 0.08f, 0.9f}, paint);   // the roof's rim
   // Bed: floor and slatted sides.
-  m.box(body, {0, -0.12f, -0.85f}, {2.3f, 0.22f, 4.1f}, wood);
+  m.box(body, {0, -0.12f, -0.85f}, {2.3f, 0.22f, 4.1f}, rgb(0.72f, 0.13f, 0.1f));  // painted floor
   constexpr Color post = rgb(0.72f, 0.13f, 0.1f);
   for (float x : {-1.1f, 1.1f}) {
     m.box(body, {x, 0.38f, -0.85f}, {0.1f, 0.78f, 4.1f}, paint);
