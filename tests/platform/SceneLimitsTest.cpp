@@ -32,7 +32,8 @@ std::string include(const std::string& file) {
 void prefabChain(const fs::path& data, int n) {
   write(data / "scenes/Main.json", R"({"objects": [{"prefab": "P0"}]})");
   for (int i = 0; i < n; ++i) {
-    std::string next = i + 1 < n ? R"(, "children": [{"prefab": "P)" + std::to_string(i + 1) + R"("}])" : "";
+    std::string next =
+        i + 1 < n ? R"(, "children": [{"prefab": "P)" + std::to_string(i + 1) + R"("}])" : "";
     write(data / ("prefabs/P" + std::to_string(i) + ".json"),
           R"({"name": "P)" + std::to_string(i) + "\"" + next + "}");
   }
@@ -69,8 +70,8 @@ void doublingParams(const fs::path& data, int n, const std::string& doubled) {
 void deepPrefabs(const fs::path& data, int n, int depth) {
   write(data / "scenes/Main.json", R"({"objects": [{"prefab": "N0"}]})");
   for (int i = 0; i < n; ++i) {
-    std::string inner = i + 1 < n ? R"({"prefab": "N)" + std::to_string(i + 1) + R"("})"
-                                  : R"({"name": "Leaf"})";
+    std::string inner =
+        i + 1 < n ? R"({"prefab": "N)" + std::to_string(i + 1) + R"("})" : R"({"name": "Leaf"})";
     for (int d = 0; d < depth; ++d)
       inner = R"({"name": "O)" + std::to_string(d) + R"(", "children": [)" + inner + "]}";
     write(data / ("prefabs/N" + std::to_string(i) + ".json"),
@@ -94,9 +95,7 @@ struct LimitCase {
 
 const LimitCase kLimits[] = {
     {"PrefabChain", [](auto& d, auto&) { prefabChain(d, 40); }, "inside 32 other files"},
-    {"IncludeChain",
-     [](auto& d, auto&) { includeFan(d, 40, 1); },
-     "inside 32 other files"},
+    {"IncludeChain", [](auto& d, auto&) { includeFan(d, 40, 1); }, "inside 32 other files"},
     {"IncludeFanOut", [](auto& d, auto&) { includeFan(d, 5, 10); }, "more than 100000 objects"},
     {"DoubledText", [](auto& d, auto&) { doublingParams(d, 20, R"("${t}${t}")"); },
      "grows past 16384 bytes"},
@@ -110,14 +109,17 @@ const LimitCase kLimits[] = {
      },
      "outside the data folder"},
     {"LinkToADevice",
-     [](auto& d, auto&) { oddLevel(d, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }); },
+     [](auto& d, auto&) {
+       oddLevel(d, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); });
+     },
      "outside the data folder"},
     {"Fifo",
      [](auto& d, auto&) {
        oddLevel(d, [](const fs::path& p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); });
      },
      "is not a regular file"},
-    {"Folder", [](auto& d, auto&) { oddLevel(d, [](const fs::path& p) { fs::create_directory(p); }); },
+    {"Folder",
+     [](auto& d, auto&) { oddLevel(d, [](const fs::path& p) { fs::create_directory(p); }); },
      "is not a regular file"},
     {"HugeFile",
      [](auto& d, auto&) {
@@ -162,8 +164,8 @@ TEST_F(EngineTest, DataWithinTheLimitsLoads) {
   fs::remove_all(data / "scenes");
   doublingParams(data, 12, R"("${t}${t}")");
   includeFan(data, 4, 10);
-  write(data / "scenes/Main.json", R"({"objects": [{"prefab": "D11"}, )" + include("levels/L0.json") +
-                                       "]}");
+  write(data / "scenes/Main.json",
+        R"({"objects": [{"prefab": "D11"}, )" + include("levels/L0.json") + "]}");
   engine.scenes().setDataDir(data.string());
   auto scene = engine.scenes().loader().scene("Main");
   EXPECT_EQ(20001u, scene->roots.size());
@@ -178,13 +180,15 @@ TEST(SettingsUrls, OnlyWebAddressesLoadAndOthersNameTheirLine) {
                           "https:///path", "https://a b", "HTTPS://host", "mailto:a@b"}) {
     SCOPED_TRACE(bad);
     write(file, std::string("{\n  \"urls\": {\n    \"store\": \"https://ok.example\",\n"
-                            "    \"privacy\": \"") + bad + "\" }\n}\n");
+                            "    \"privacy\": \"") +
+                    bad + "\" }\n}\n");
     Settings settings;
     try {
       settings.load(file.string());
       FAIL() << "loaded";
     } catch (const DataError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(file.string() + ":2: 'urls.privacy' must be an http or https"));
+      EXPECT_THAT(e.what(),
+                  HasSubstr(file.string() + ":2: 'urls.privacy' must be an http or https"));
     }
   }
   write(file, R"({"urls": {"store": "https://ok.example/a?b=1", "dev": "http://ok.example"}})");
