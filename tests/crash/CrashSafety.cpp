@@ -8,8 +8,9 @@
 // With --faults, each life of the game runs under fiu-run (fiu-utils), which makes each of its
 // writes to a file (pwrite), syncs and truncations fail with probability P, all with EIO or all
 // with ENOSPC (chosen at random for each life). Only what the game acknowledged counts then: a
-// `prefs set` answered ok, and the game's own keys as dumped while none of its writes waited in
-// memory.
+// `prefs set` answered ok (checked exactly), and the game's own keys as dumped while none of its
+// writes waited in memory (checked to be there). Each restart is then read by a start without
+// failures, since one whose reads failed shows older values without writing them.
 //
 // The check after each restart, against the last state the driver acknowledged:
 //   - keys written by the driver ("soak.*") are exactly as acknowledged, or, when a `prefs set`
@@ -189,6 +190,12 @@ class Soak {
 
   // One life: start, check what the last one left, act until the kill.
   bool live() {
+    // With failing writes, what a restart finds is read by a start whose disk works: one whose
+    // reads failed shows older values (and never writes), which says nothing of the file.
+    if (faults_ > 0) {
+      Game reader(binary_, saves_.string(), {});
+      if (!readBack(reader)) return false;
+    }
     Game game(binary_, saves_.string(), lifeFaults());
     const int commands = pick(8) == 0 ? -1 : pick(40);
     if (commands < 0) {  // killed during start-up
@@ -198,16 +205,21 @@ class Soak {
       ++counts_.kills;
       return true;
     }
-    game.send(R"({"cmd":"prefs","dump":true})");
-    auto first = game.answer(20000);
-    if (!first) return fail("the game gave no answer after a restart");
-    if (!check(json::parse(*first)["values"])) return false;
+    if (faults_ <= 0 && !readBack(game)) return false;
     for (int i = 0; i <= commands; ++i) {
       const bool last = i == commands;
       if (!step(game, last)) return false;
     }
     ++counts_.kills;
     return true;
+  }
+
+  // Checks what a freshly started game reads against what was acknowledged.
+  bool readBack(Game& game) {
+    game.send(R"({"cmd":"prefs","dump":true})");
+    auto found = game.answer(20000);
+    if (!found) return fail("the game gave no answer after a restart");
+    return check(json::parse(*found)["values"]);
   }
 
   // Sends one command; for the last, kills the game at a random moment while it runs.
@@ -243,7 +255,13 @@ class Soak {
       auto dump = game.answer(20000);
       if (!dump) return fail("no answer to a dump");
       const json values = json::parse(*dump);
-      acknowledged_ = values["values"].get<State>();
+      // The game's keys as dumped; the driver's as acknowledged by its own answers.
+      State next = values["values"].get<State>();
+      std::erase_if(next, [](const auto& kv) { return isSoakKey(kv.first); });
+      for (const auto& [k, v] : acknowledged_) {
+        if (isSoakKey(k)) next[k] = v;
+      }
+      acknowledged_ = std::move(next);
       gameKeysUnknown_ = false;
       // Values of the game's that wait in memory are not acknowledged: a kill may take them.
       gamePartUnsaved_ = values.value("unsaved", 0) > 0;
@@ -301,7 +319,8 @@ class Soak {
       if (isSoakKey(k) || gamePartUnsaved_) continue;
       auto it = found.find(k);
       if (it == found.end()) return fail("the game's key \"" + k + "\" was lost");
-      if (gameKeysUnknown_) {
+      // A life whose disk failed may have read older values at its start: only "no key lost".
+      if (gameKeysUnknown_ || faults_ > 0) {
         ++counts_.checkedLoosely;
       } else if (it->second != v) {
         return fail("the game's key \"" + k + "\" reads " + it->second.dump() + ", not " +
