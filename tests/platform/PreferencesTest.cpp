@@ -471,6 +471,13 @@ TEST(SqlitePreferences, UnusablePathStillGivesAWorkingStore) {
   EXPECT_FALSE(fs::exists(dir.path() / "blocker.damaged"));
 }
 
+// Runs the retries of a few seconds of frames; true once everything is saved.
+bool retriedUntilSaved(Preferences& prefs) {
+  for (int frame = 0; frame < 200 && prefs.unsaved(); ++frame)
+    prefs.retrySaving();
+  return !prefs.unsaved();
+}
+
 // --- A full or read-only disk ---------------------------------------------------------------
 
 struct DiskTroubleCase {
@@ -545,9 +552,7 @@ TEST_P(DiskTrouble, RefusedWritesWaitInMemoryAndAreSavedOnceTheDiskAllows) {
   EXPECT_TRUE(prefs->unsaved().has_value());
 
   disk_.heal();
-  for (int frame = 0; frame < 200 && prefs->unsaved(); ++frame)
-    prefs->retrySaving();
-  EXPECT_FALSE(prefs->unsaved().has_value());
+  EXPECT_TRUE(retriedUntilSaved(*prefs));
   prefs.reset();
   const std::map<std::string, PrefValue> expected{
       {"coins", 900}, {"level", 2}, {"name", "Bessie"s}};
@@ -608,9 +613,7 @@ TEST(SqlitePreferences, AReadOnlyStartAfterAKillReadsTheLogAndSavesOnceWritable)
   EXPECT_TRUE(prefs->unsaved().has_value());
 
   disk.heal();
-  for (int frame = 0; frame < 200 && prefs->unsaved(); ++frame)
-    prefs->retrySaving();
-  EXPECT_FALSE(prefs->unsaved().has_value());
+  EXPECT_TRUE(retriedUntilSaved(*prefs));
   prefs.reset();
   const std::map<std::string, PrefValue> expected{{"coins", 700}, {"level", 3}};
   EXPECT_EQ(expected, openQuietly(file)->dump());
