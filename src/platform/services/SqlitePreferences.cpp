@@ -238,19 +238,24 @@ std::string immutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-// Values read from the file alone, without writing anything (not even a lock or a WAL index),
-// or nullopt when it cannot be read. Transactions still in its write-ahead log are not seen.
-std::optional<MemoryPreferences> readFileAlone(const std::string& path) {
+// Every value of the store SQLite opens as `name` with `flags`, or nullopt when it cannot be
+// read.
+std::optional<MemoryPreferences> readStore(const std::string& name, int flags) {
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(immutableUri(path).c_str(), &raw,
-                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
   bool fresh = false;
   MemoryPreferences values;
   if (rc != SQLITE_OK || checkSchema(db.get(), fresh)) return std::nullopt;
   if (!fresh && load(db.get(), values)) return std::nullopt;
   return values;
+}
+
+// Values read from the file alone, without writing anything (not even a lock or a WAL index),
+// or nullopt when it cannot be read. Transactions still in its write-ahead log are not seen.
+std::optional<MemoryPreferences> readFileAlone(const std::string& path) {
+  return readStore(immutableUri(path),
+                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW);
 }
 
 // A folder of the temporary folder, removed with everything in it when this goes.
@@ -286,14 +291,7 @@ std::optional<MemoryPreferences> readThroughCopy(const std::string& path) {
   fs::copy_file(path, copy, ec);
   if (!ec) fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
   if (ec) return std::nullopt;
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-  bool fresh = false;
-  MemoryPreferences values;
-  if (rc != SQLITE_OK || checkSchema(db.get(), fresh)) return std::nullopt;
-  if (!fresh && load(db.get(), values)) return std::nullopt;
-  return values;
+  return readStore(copy.string(), SQLITE_OPEN_READWRITE);
 }
 
 // What the file at `path` holds, read without writing to it. `complete` is false when the file
