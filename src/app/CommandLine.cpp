@@ -291,7 +291,8 @@ way of the prover did not hold, 64 for a
 wrong argument, 65 for malformed or missing game data, 69 when the window cannot open (a display
 that cannot be reached, a graphics driver without OpenGL 3.3) or a window was asked for
 (--screenshot) but no display is there, 70 when an engine invariant broke, 73 when the
-screenshot file cannot be written.
+screenshot file cannot be written, 74 when the walkthrough won every level but its progress could
+not be saved (a full or read-only disk).
 )";
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameDataSearch.h"
+#include "flow/StoredProgressCheck.h"
 #include "scene/JsonText.h"
 #include "scene/SceneManager.h"
 #include "scene/Settings.h"
@@ -26,6 +27,7 @@ GameApp::GameApp(const Options& options, const std::string& saveDir)
   registerGameTypes();
   std::filesystem::create_directories(saveDir_);
   engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
+  mendStoredProgress(engine_->prefs());
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   Settings::global().load(gameData_ + "/settings.json");

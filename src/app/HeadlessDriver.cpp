@@ -25,6 +25,9 @@ namespace {
 constexpr int kMaxNesting = 64;
 // Positions and rotations far beyond any scene, but still finite as floats.
 constexpr double kMaxCoordinate = 1e9;
+// The most frames one command runs (`step`, `wait`, `until`): a few seconds of the machine's
+// time, so no single line keeps the driver from reading the next for long.
+constexpr long kMaxFramesPerCommand = 1'000'000;
 
 // [SECTION] Argument helpers
 
@@ -167,6 +170,12 @@ HeadlessDriver::HeadlessDriver(GameApp& app, double frameDt) : app_(app), frameD
   commands_["release"] = [this](const json& c) { return click(c, 2); };
   commands_["quit"] = [this](const json&) {
     quit_ = true;
+    // The run ends either way; what it could not save is never answered as a clean end.
+    const Preferences& prefs = app_.engine().prefs();
+    if (const std::size_t unsaved = prefs.unsavedCount()) {
+      throw CommandError(std::to_string(unsaved) + " of the game's writes are not saved (" +
+                         prefs.unsaved().value_or("") + ")");
+    }
     return json::object();
   };
   addAdsCommand(*this, app_);
@@ -339,13 +348,17 @@ json HeadlessDriver::clock() const {
 }
 
 json HeadlessDriver::step(const json& c) {
-  runFrames(optionalCount(c, "frames", 1, 10'000'000));
+  runFrames(optionalCount(c, "frames", 1, kMaxFramesPerCommand));
   return clock();
 }
 
 json HeadlessDriver::wait(const json& c) {
   double seconds = needNumber(c, "seconds");
   if (!(seconds >= 0) || seconds > 86400) throw CommandError("\"seconds\" must be 0 to 86400");
+  if (seconds / frameDt_ > static_cast<double>(kMaxFramesPerCommand)) {
+    throw CommandError("\"seconds\" would run more than " + std::to_string(kMaxFramesPerCommand) +
+                       " frames at this frame length");
+  }
   double end = app_.engine().time().unscaledTime + seconds - 1e-9;
   while (app_.engine().time().unscaledTime < end && !app_.engine().scenes().fatalError()) {
     runFrames(1);
@@ -374,8 +387,9 @@ json HeadlessDriver::until(const json& c) {
     }
   };
   double end = app_.engine().time().unscaledTime + timeout - 1e-9;
-  while (!holds()) {
-    if (app_.engine().time().unscaledTime >= end || app_.engine().scenes().fatalError()) {
+  for (long frames = 0; !holds(); ++frames) {
+    if (app_.engine().time().unscaledTime >= end || app_.engine().scenes().fatalError() ||
+        frames >= kMaxFramesPerCommand) {
       throw CommandError("timeout");
     }
     runFrames(1);
@@ -494,8 +508,9 @@ std::optional<PrefValue> prefValueOf(const json& v) {
 json HeadlessDriver::prefs(const json& c) {
   Preferences& p = app_.engine().prefs();
   const bool dump = optionalBool(c, "dump", false);
-  if (!c.contains("set") && !c.contains("get") && !dump) {
-    throw CommandError("\"prefs\" needs \"set\", \"get\" or \"dump\"");
+  const bool unsaved = optionalBool(c, "unsaved", false);
+  if (!c.contains("set") && !c.contains("get") && !dump && !unsaved) {
+    throw CommandError("\"prefs\" needs \"set\", \"get\", \"dump\" or \"unsaved\"");
   }
   std::map<std::string, PrefValue> writes;
   if (c.contains("set")) {
@@ -530,7 +545,9 @@ json HeadlessDriver::prefs(const json& c) {
     for (const auto& [k, v] : stored)
       values[k] = prefJson(v);
   }
-  return {{"values", values}};
+  json answer = {{"values", values}};
+  if (unsaved) answer["unsaved"] = p.unsavedCount();
+  return answer;
 }
 
 json HeadlessDriver::get(const json& c) {

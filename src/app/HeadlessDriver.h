@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "core/ErrorText.h"
 
 namespace hh {
 
@@ -18,9 +19,9 @@ class GameObject;
 class Component;
 
 // A command that makes no sense; its message becomes the response's "error".
-class CommandError : public std::runtime_error {
+class CommandError : public TextError {
  public:
-  using std::runtime_error::runtime_error;
+  using TextError::TextError;
 };
 
 class HeadlessDriver {

@@ -114,7 +114,8 @@ int Walkthrough::exitStatus() const {
   bool allWon =
       reports_.size() == plan_.size() && !plan_.empty() &&
       std::all_of(reports_.begin(), reports_.end(), [](const LevelReport& r) { return r.won(); });
-  return allWon ? 0 : 1;
+  if (!allWon) return 1;
+  return unsavedAtEnd_ ? kUnsavedStatus : 0;
 }
 
 int Walkthrough::runOnFixedClock(double frameDt) {
@@ -321,7 +322,14 @@ void Walkthrough::end() {
     const LevelReport& at = reports_.back();
     out_ << "; stopped at " << WalkthroughRoute::modeName(at.mode) << ' ' << at.level;
   }
-  out_ << '\n' << std::flush;
+  out_ << '\n';
+  const Preferences& prefs = app_.engine().prefs();
+  unsavedAtEnd_ = prefs.unsavedCount();
+  if (unsavedAtEnd_) {
+    out_ << "walkthrough: the progress is not saved: " << unsavedAtEnd_
+         << " of the game's writes wait in memory (" << prefs.unsaved().value_or("") << ")\n";
+  }
+  out_ << std::flush;
 }
 
 }  // namespace hh

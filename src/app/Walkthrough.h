@@ -33,8 +33,10 @@ class Walkthrough {
 
   // Acts for the coming frame; the game must have booted. False once the walkthrough is over.
   bool tick();
-  // 0 when every planned level was won (completed with a quarter of its timer left), else 1.
+  // 0 when every planned level was won (completed with a quarter of its timer left) and saved;
+  // 1 when one was not won; kUnsavedStatus when all were, but the disk refused some writes.
   int exitStatus() const;
+  static constexpr int kUnsavedStatus = 74;
   // Plays to the end on the fixed clock, `frameDt` seconds a frame, as fast as it goes, and
   // returns the exit status; 65 (with the message on standard error) when the game data turns
   // out malformed on the way.
@@ -87,6 +89,8 @@ class Walkthrough {
   bool over_ = false;
   bool stopAtStart_ = false;
   bool arrived_ = false;
+  // Writes of the game the disk had refused when the walkthrough ended.
+  std::size_t unsavedAtEnd_ = 0;
 };
 
 }  // namespace hh

@@ -49,14 +49,14 @@ std::optional<std::string> prepareSaveDir(std::string& dir) {
 }
 
 int runHeadless(const hh::Options& options) {
-  hh::TempDir temp;
+  std::optional<hh::TempDir> temp;  // only when no --data-dir names the saves
   std::string saves = options.dataDir;
   if (saves.empty()) {
-    if (temp.path().empty()) {
+    if (temp.emplace().path().empty()) {
       std::cerr << "herdhaul: cannot make a temporary folder for the saves\n";
       return 70;
     }
-    saves = temp.path();
+    saves = temp->path();
   }
   if (options.monkey && options.monkeyLevels) {
     hh::Log::setEcho(false);  // its report says what went wrong; the log would drown it
@@ -114,10 +114,10 @@ std::string defaultSaveDir() {
 // picture and their play are reproducible. The debug log goes to the saves folder's
 // herdhaul.log, and to the terminal with --verbose.
 int runWindowed(const hh::Options& options) {
-  hh::TempDir temp;
+  std::optional<hh::TempDir> temp;
   std::string saves = options.dataDir;
   bool fresh = !options.screenshot.empty() || options.walkthrough;
-  if (saves.empty()) saves = fresh ? temp.path() : defaultSaveDir();
+  if (saves.empty()) saves = fresh ? temp.emplace().path() : defaultSaveDir();
   if (saves.empty()) {
     std::cerr << "herdhaul: cannot make a temporary folder for the saves\n";
     return 70;

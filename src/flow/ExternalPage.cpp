@@ -13,6 +13,10 @@ void ExternalPage::open(const std::string& key) {
     Log::debug("no address set for the page 'urls." + key + "'");
     return;
   }
+  if (!Settings::isWebAddress(url)) {
+    Log::error("the page 'urls." + key + "' is not a web address; it is not opened");
+    return;
+  }
   engine->app().openUrl(url);
 }
 

@@ -209,6 +209,16 @@ Routine LevelPanel::HideLoadingThenBack() {
 }
 
 void LevelPanel::wait() {
+  // Quick play goes on with the level last chosen; with none yet (a fresh install), or one that
+  // is not open, it plays the first level.
+  Preferences& prefs = engine().prefs();
+  const char* key = kModes[rules().mode].levelKey;
+  const int level = prefs.getInt(key);
+  if (level < 1 || level > std::min(unlockCount(), rules().buttons)) {
+    Log::debug(std::string(key) + " = " + std::to_string(level) +
+               " is no open level; quick play starts level 1");
+    prefs.setInt(key, 1);
+  }
   engine().scenes().loadScene("Gameplay");
 }
 

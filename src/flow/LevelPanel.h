@@ -58,6 +58,7 @@ class LevelPanel : public Behaviour {
   // Back to the mode choice: the loading panel shows for 2 seconds, then hides, and the panel
   // closes, uncovering the mode screen of the same scene.
   void OnBack();
+  // Quick play: loads "Gameplay" at the mode's level key, first made a level that is open.
   void wait();
 
   static void bind(TypeBuilder<LevelPanel>& t);

@@ -24,7 +24,10 @@ PlayerSettings PlayerSettings::read(const Preferences& prefs) {
   s.width = prefs.getInt(kWidthKey);
   s.height = prefs.getInt(kHeightKey);
   s.language = prefs.getString(kLanguageKey);
-  if (s.width < 1 || s.height < 1) s.width = s.height = 0;
+  if (s.width < kMinWidth || s.height < kMinHeight || s.width > kMaxWidth ||
+      s.height > kMaxHeight) {
+    s.width = s.height = 0;
+  }
   int detail = prefs.getInt(kViewDetailKey);
   s.viewDetail = detail < 1 ? 0 : std::clamp(detail, kMinViewDetail, 100);
   return s;

@@ -33,6 +33,8 @@ struct PlayerSettings {
   static constexpr int kMinViewDetail = 50;
   static constexpr const char* kLanguageKey = "Language";
   static constexpr int kMaxVolume = 10;
+  // The window sizes the game makes, as --size takes them.
+  static constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 7680, kMaxHeight = 4320;
 
   bool soundOn = true;
   bool musicOn = true;
@@ -43,8 +45,9 @@ struct PlayerSettings {
   int viewDetail = 0;         // percent; 0 automatic
   std::string language;       // "": the system's
 
-  // Stored volumes outside 0..kMaxVolume read clamped; a size with a side below 1 reads 0 x 0; a
-  // view detail of 1 or more reads clamped to kMinViewDetail..100, below 1 automatic.
+  // Stored volumes outside 0..kMaxVolume read clamped; a size outside kMinWidth x kMinHeight ..
+  // kMaxWidth x kMaxHeight reads 0 x 0 (the window's own size then fits the display); a view
+  // detail of 1 or more reads clamped to kMinViewDetail..100, below 1 automatic.
   static PlayerSettings read(const Preferences& prefs);
   bool operator==(const PlayerSettings&) const = default;
 };

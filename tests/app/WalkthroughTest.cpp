@@ -234,6 +234,18 @@ TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
   EXPECT_EQ(app->engine().scenes().activeSceneName(), "Gameplay");
 }
 
+TEST_F(WalkthroughRun, WonLevelsThatCouldNotBeSavedAreNoSuccess) {
+  // The store's file is a link the game never follows: every write waits in memory.
+  std::filesystem::create_symlink(saves + "/elsewhere.sqlite", saves + "/prefs.sqlite");
+  testing::internal::CaptureStderr();
+  const int status = play("horse:1");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, Walkthrough::kUnsavedStatus) << out.str();
+  const std::string last = out.str().substr(out.str().rfind("walkthrough:"));
+  EXPECT_EQ(last.rfind("walkthrough: the progress is not saved: ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find("walkthrough: 1 of 1 levels won\n"), std::string::npos) << out.str();
+}
+
 TEST_F(WalkthroughRun, ReportsTheLevelItCannotWinAndFails) {
   EXPECT_EQ(play("horse:2"), 1);
   ASSERT_EQ(reports.size(), 2u) << out.str();

@@ -3,7 +3,14 @@
 // the game write its keys), kills it with SIGKILL at a random moment, starts it again and checks
 // that every acknowledged write is there.
 //
-//   hh_crash_safety HERDHAUL --seed N --kills K
+//   hh_crash_safety HERDHAUL --seed N --kills K [--faults P]
+//
+// With --faults, each life of the game runs under fiu-run (fiu-utils), which makes each of its
+// writes to a file (pwrite), syncs and truncations fail with probability P, all with EIO or all
+// with ENOSPC (chosen at random for each life). Only what the game acknowledged counts then: a
+// `prefs set` answered ok (checked exactly), and the game's own keys as dumped while none of its
+// writes waited in memory (checked to be there). Each restart is then read by a start without
+// failures, since one whose reads failed shows older values without writing them.
 //
 // The check after each restart, against the last state the driver acknowledged:
 //   - keys written by the driver ("soak.*") are exactly as acknowledged, or, when a `prefs set`
@@ -17,6 +24,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -38,9 +46,12 @@ using State = std::map<std::string, json>;
 
 // [SECTION] The game process
 
+// The failures a life of the game runs with, as fiu-run control commands; empty: none.
+using Faults = std::vector<std::string>;
+
 class Game {
  public:
-  Game(const std::string& binary, const std::string& saves) {
+  Game(const std::string& binary, const std::string& saves, const Faults& faults) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) std::abort();
@@ -53,7 +64,21 @@ class Game {
       dup2(null, STDERR_FILENO);
       for (int fd : {in[0], in[1], out[0], out[1], null})
         close(fd);
-      execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", saves.c_str(), nullptr);
+      std::vector<std::string> args;
+      if (!faults.empty()) {
+        args = {"fiu-run", "-x", "-f", ""};
+        for (const std::string& f : faults) {
+          args.push_back("-c");
+          args.push_back(f);
+        }
+      }
+      for (const char* a : {binary.c_str(), "--headless", "--data-dir", saves.c_str()})
+        args.emplace_back(a);
+      std::vector<char*> argv;
+      for (std::string& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
       std::_Exit(127);
     }
     close(in[0]);
@@ -134,11 +159,14 @@ struct Counts {
   long atStart = 0;
   long checkedExactly = 0;
   long checkedLoosely = 0;
+  long refusedWrites = 0;  // `prefs set` answered ok:false (the disk refused them)
+  long unsavedDumps = 0;   // dumps taken while game writes waited in memory
 };
 
 class Soak {
  public:
-  Soak(std::string binary, unsigned seed) : binary_(std::move(binary)), random_(seed) {
+  Soak(std::string binary, unsigned seed, double faults)
+      : binary_(std::move(binary)), random_(seed), faults_(faults) {
     std::string pattern = (fs::temp_directory_path() / "hh_crash_XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     saves_ = pattern;
@@ -162,7 +190,13 @@ class Soak {
 
   // One life: start, check what the last one left, act until the kill.
   bool live() {
-    Game game(binary_, saves_.string());
+    // With failing writes, what a restart finds is read by a start whose disk works: one whose
+    // reads failed shows older values (and never writes), which says nothing of the file.
+    if (faults_ > 0) {
+      Game reader(binary_, saves_.string(), {});
+      if (!readBack(reader)) return false;
+    }
+    Game game(binary_, saves_.string(), lifeFaults());
     const int commands = pick(8) == 0 ? -1 : pick(40);
     if (commands < 0) {  // killed during start-up
       game.send(R"({"cmd":"prefs","dump":true})");
@@ -171,16 +205,21 @@ class Soak {
       ++counts_.kills;
       return true;
     }
-    game.send(R"({"cmd":"prefs","dump":true})");
-    auto first = game.answer(20000);
-    if (!first) return fail("the game gave no answer after a restart");
-    if (!check(json::parse(*first)["values"])) return false;
+    if (faults_ <= 0 && !readBack(game)) return false;
     for (int i = 0; i <= commands; ++i) {
       const bool last = i == commands;
       if (!step(game, last)) return false;
     }
     ++counts_.kills;
     return true;
+  }
+
+  // Checks what a freshly started game reads against what was acknowledged.
+  bool readBack(Game& game) {
+    game.send(R"({"cmd":"prefs","dump":true})");
+    auto found = game.answer(20000);
+    if (!found) return fail("the game gave no answer after a restart");
+    return check(json::parse(*found)["values"]);
   }
 
   // Sends one command; for the last, kills the game at a random moment while it runs.
@@ -212,17 +251,41 @@ class Soak {
     if (!answer) return fail("no answer to " + command.dump());
     acknowledge(json::parse(*answer), write, writes);
     if (!write) {
-      game.send(R"({"cmd":"prefs","dump":true})");
+      game.send(R"({"cmd":"prefs","dump":true,"unsaved":true})");
       auto dump = game.answer(20000);
       if (!dump) return fail("no answer to a dump");
-      acknowledged_ = json::parse(*dump)["values"].get<State>();
+      const json values = json::parse(*dump);
+      // The game's keys as dumped; the driver's as acknowledged by its own answers.
+      State next = values["values"].get<State>();
+      std::erase_if(next, [](const auto& kv) { return isSoakKey(kv.first); });
+      for (const auto& [k, v] : acknowledged_) {
+        if (isSoakKey(k)) next[k] = v;
+      }
+      acknowledged_ = std::move(next);
       gameKeysUnknown_ = false;
+      // Values of the game's that wait in memory are not acknowledged: a kill may take them.
+      gamePartUnsaved_ = values.value("unsaved", 0) > 0;
+      if (gamePartUnsaved_) ++counts_.unsavedDumps;
     }
     return true;
   }
 
+  // fiu-run commands for this life: each kind of write fails at random, all with one errno.
+  Faults lifeFaults() {
+    if (faults_ <= 0) return {};
+    const int error = pick(2) == 0 ? EIO : ENOSPC;
+    Faults out;
+    for (const char* name : {"posix/io/rw/pwrite", "posix/io/sync/fsync", "posix/io/sync/fdatasync",
+                             "posix/io/rw/ftruncate"}) {
+      out.push_back(std::string("enable_random name=") + name + ",probability=" +
+                    std::to_string(faults_) + ",failinfo=" + std::to_string(error));
+    }
+    return out;
+  }
+
   void acknowledge(const json& answer, bool write, const State& writes) {
     inFlight_.reset();
+    if (write && !answer.value("ok", false)) ++counts_.refusedWrites;
     if (!write || !answer.value("ok", false)) return;
     for (const auto& [k, v] : writes)
       acknowledged_[k] = v;
@@ -253,10 +316,11 @@ class Soak {
     }
     counts_.checkedExactly += static_cast<long>(soakPart(acknowledged_).size());
     for (const auto& [k, v] : acknowledged_) {
-      if (isSoakKey(k)) continue;
+      if (isSoakKey(k) || gamePartUnsaved_) continue;
       auto it = found.find(k);
       if (it == found.end()) return fail("the game's key \"" + k + "\" was lost");
-      if (gameKeysUnknown_) {
+      // A life whose disk failed may have read older values at its start: only "no key lost".
+      if (gameKeysUnknown_ || faults_ > 0) {
         ++counts_.checkedLoosely;
       } else if (it->second != v) {
         return fail("the game's key \"" + k + "\" reads " + it->second.dump() + ", not " +
@@ -268,6 +332,7 @@ class Soak {
     acknowledged_ = found;
     inFlight_.reset();
     gameKeysUnknown_ = false;
+    gamePartUnsaved_ = false;
     return true;
   }
 
@@ -290,26 +355,37 @@ class Soak {
   State acknowledged_;
   std::optional<State> inFlight_;
   bool gameKeysUnknown_ = false;
+  // The last dump showed game writes waiting in memory: the game's keys are not checked.
+  bool gamePartUnsaved_ = false;
+  double faults_ = 0;
   Counts counts_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6 || std::string(argv[2]) != "--seed" || std::string(argv[4]) != "--kills") {
-    std::cerr << "usage: hh_crash_safety HERDHAUL --seed N --kills K\n";
+  const bool withFaults = argc == 8 && std::string(argv[6]) == "--faults";
+  if ((argc != 6 && !withFaults) || std::string(argv[2]) != "--seed" ||
+      std::string(argv[4]) != "--kills") {
+    std::cerr << "usage: hh_crash_safety HERDHAUL --seed N --kills K [--faults P]\n";
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
   const unsigned seed = static_cast<unsigned>(std::stoul(argv[3]));
   const long kills = std::stol(argv[5]);
-  Soak soak(argv[1], seed);
+  const double faults = withFaults ? std::stod(argv[7]) : 0.0;
+  Soak soak(argv[1], seed, faults);
   const bool ok = soak.run(kills);
   const Counts& c = soak.counts();
   std::cout << "crash safety: seed " << seed << ", " << c.kills << " kills (" << c.duringWrites
             << " during driver writes, " << c.duringPlay << " during play, " << c.atStart
             << " during start-up), " << c.checkedExactly << " acknowledged values checked exactly, "
-            << c.checkedLoosely << " loosely (a play command in flight), "
-            << (ok ? "nothing lost" : "LOST WRITES") << '\n';
+            << c.checkedLoosely << " loosely (a play command in flight), ";
+  if (faults > 0) {
+    std::cout << "writes failing with probability " << faults << " (" << c.refusedWrites
+              << " driver writes refused, " << c.unsavedDumps
+              << " dumps with game writes in memory), ";
+  }
+  std::cout << (ok ? "nothing lost" : "LOST WRITES") << '\n';
   return ok ? 0 : 1;
 }

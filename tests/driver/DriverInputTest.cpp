@@ -79,6 +79,9 @@ const BadArgument kBadArguments[] = {
     {R"({"cmd":"prefs","set":{"PP":1.5}})", "PP"},
     {R"({"cmd":"step","frames":"ten"})", "frames"},
     {R"({"cmd":"step","frames":2.5})", "frames"},
+    // One line may not keep the driver busy for long.
+    {R"({"cmd":"step","frames":10000000})", "frames"},
+    {R"({"cmd":"wait","seconds":86400})", "seconds"},
     {R"({"cmd":"wait","seconds":"1"})", "seconds"},
     {R"({"cmd":"until","path":"Canvas","active":"yes"})", "active"},
     {R"({"cmd":"until","path":"Canvas","active":true,"timeout":"5"})", "timeout"},
@@ -164,6 +167,27 @@ TEST_F(DriverInput, DeepNestingIsRefusedAndErrorsQuoteOnlyAnExcerpt) {
                wide + "}");
   EXPECT_EQ(false, answer["ok"]);
   EXPECT_LT(answer.value("error", "").size(), 200u) << answer.dump();
+}
+
+TEST_F(DriverInput, ErrorsQuoteEmbeddedNulsInsteadOfEndingThere) {
+  start();
+  json answer = ask(R"({"cmd":"load","scene":"Mead\u0000ow"})");
+  EXPECT_EQ(false, answer["ok"]);
+  EXPECT_EQ("scene 'Mead\\0ow' is not in the build list", answer.value("error", ""));
+}
+
+TEST_F(DriverInput, QuitWithUnsavedGameWritesSaysHowMany) {
+  // A store that cannot be used: every write waits in memory.
+  fs::create_symlink(saves_ / "elsewhere.sqlite", saves_ / "prefs.sqlite");
+  testing::internal::CaptureStderr();
+  start();
+  testing::internal::GetCapturedStderr();
+  app_->engine().prefs().setInt("coins", 3);
+  app_->engine().prefs().setInt("level", 2);
+  json answer = ask(R"({"cmd":"quit"})");
+  EXPECT_EQ(false, answer["ok"]);
+  EXPECT_EQ(0u, answer.value("error", "").find("2 of the game's writes are not saved"))
+      << answer.dump();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The executable's exit statuses and messages for wrong arguments, malformed data, a damaged
-# save and help.
+# save and help; and the temporary folder a run with its own saves folder leaves untouched.
 set -uo pipefail
 bin=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -70,5 +70,15 @@ if [[ -e $work/elsewhere/analytics.sqlite ]] || [[ -e $work/elsewhere/prefs.sqli
   failures=$((failures + 1))
 fi
 rm -rf "$work"
+# A run given its saves folder leaves the temporary folder as it found it.
+tmp=$(mktemp -d)
+saves=$(mktemp -d)
+printf '%s\n' '{"cmd":"quit"}' | TMPDIR=$tmp "$bin" --headless --data-dir "$saves" > /dev/null 2>&1
+if [[ -n $(ls -A "$tmp") ]]; then
+  echo "FAIL temp_folder: a run with --data-dir left $(ls -A "$tmp") in the temporary folder"
+  failures=$((failures + 1))
+fi
+rm -rf "$tmp" "$saves"
+
 [[ $failures -eq 0 ]] && echo "exit codes: all as expected"
 exit $((failures > 0))

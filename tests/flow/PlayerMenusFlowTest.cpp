@@ -152,6 +152,9 @@ TEST_F(SettingsScreenFlowTest, StoredValuesOutsideTheirRangeReadSafely) {
       {{{"MusicVolume", -3}}, quiet},
       {{{"WindowWidth", 1024}, {"WindowHeight", 0}}, noSize},
       {{{"WindowWidth", 1024}, {"WindowHeight", 576}}, sized},
+      // No window has these sizes; 100000 wide once made every windowed start fail.
+      {{{"WindowWidth", 100000}, {"WindowHeight", 576}}, noSize},
+      {{{"WindowWidth", 1024}, {"WindowHeight", 5}}, noSize},
       {{{"Sound", 1}, {"Music", 1}}, off},
       {{{"Sound", 2}}, defaults},  // only 1 means off, as the game reads "Music"
   };

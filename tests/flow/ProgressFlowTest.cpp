@@ -6,6 +6,7 @@
 #include "flow/MoodManager.h"
 #include "flow/PercentText.h"
 #include "flow/ProgressKeys.h"
+#include "flow/StoredProgressCheck.h"
 
 namespace hh::test {
 namespace {
@@ -273,6 +274,36 @@ TEST_F(GateFlowTest, ASecondManagerLeavesTheFirstInCharge) {
 }
 
 // --- percentage labels --------------------------------------------------------
+
+// Saves written by hand: each value no play makes reads as the nearest sound one, with a line.
+TEST(StoredProgressCheck, OutOfRangeValuesReadAsTheNearestSoundOne) {
+  struct Case {
+    const char* key;
+    int stored, read;
+  };
+  const Case cases[] = {
+      {"HUnlockLevels", -3, 1}, {"DogUnlockLevels", -2147483647 - 1, 1},
+      {"LUnlockLevels", 4, 4},  {"HLevel", 0, 1},
+      {"HLevel", 9, 6},         {"CLevel", -1, 1},
+      {"SLevel", 5, 5},         {"Total_Coins", -2147483647 - 1, 0},
+      {"TotalCoins", -5, 0},    {"total_coin", 12, 12},
+      {"Price", -200, 0},       {"WindowWidth", 100000, 7680},
+      {"WindowHeight", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    auto prefs = makeMemoryPreferences();
+    prefs->setInt(c.key, c.stored);
+    Log::drain();
+    mendStoredProgress(*prefs);
+    EXPECT_EQ(prefs->getInt(c.key), c.read);
+    EXPECT_EQ(Log::drain().size(), c.read == c.stored ? 0u : 1u);
+  }
+  // Keys never written stay unwritten: a fresh install is sound as it is.
+  auto fresh = makeMemoryPreferences();
+  mendStoredProgress(*fresh);
+  EXPECT_TRUE(fresh->dump().empty());
+}
 
 TEST(PercentFlowTest, LabelsRoundToWholePercentages) {
   struct Case {

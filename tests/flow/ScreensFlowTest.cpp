@@ -160,6 +160,24 @@ TEST_F(LevelPanelFlowTest, BackShowsLoadingForTwoSecondsThenReturnsToTheModeChoi
   }
 }
 
+// Fault mended: on a fresh install quick play opened "Gameplay" at level 0, an empty level.
+TEST_F(LevelPanelFlowTest, QuickPlayOpensTheLastChosenLevelOrElseTheFirst) {
+  struct Case {
+    int unlocked, stored, played;
+  };
+  const Case cases[] = {{0, 0, 1}, {3, 2, 2}, {3, 3, 3}, {3, 4, 1}, {2, -7, 1}, {6, 99, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) + ", stored " + std::to_string(c.stored));
+    setInt("HUnlockLevels", c.unlocked);
+    setInt("HLevel", c.stored);
+    openLevels("LevelSelection", 6);
+    engine.findPath("Panel")->getComponent<LevelPanel>()->wait();
+    runFor(1);
+    EXPECT_EQ(scene(), "Gameplay");
+    EXPECT_EQ(getInt("HLevel"), c.played);
+  }
+}
+
 // --- the mode screen ------------------------------------------------------------
 
 constexpr const char* kModeScreen = R"({ "objects": [

@@ -70,5 +70,39 @@ INSTANTIATE_TEST_SUITE_P(Refusals, AnalyticsOnATroubledDisk,
                          testing::Values(Refusal{"Full", [](SmallDisk& d) { d.fill(); }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The store's name, or its log's, is a link to another program's database: neither is written.
+class AnalyticsStoreLink : public testing::TestWithParam<const char*> {};
+
+TEST_P(AnalyticsStoreLink, IsNeverFollowed) {
+  TempDir dir;
+  const fs::path other = dir.path() / "other.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(other.c_str(), &db));
+    sqlite3_exec(db, "CREATE TABLE mine (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  const auto before = fs::file_size(other);
+  const fs::path file = dir.path() / "analytics.sqlite";
+  fs::create_symlink(other, file.string() + GetParam());
+  Log::drain();
+  {
+    Engine engine(makeMemoryPreferences());
+    AnalyticsService analytics(engine, file.string());
+    analytics.setCollectionEnabled(true);
+    analytics.logEvent("one");
+    runFrames(engine, 3, 1.0 / 60);
+  }
+  const auto lines = Log::drain();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(std::string::npos, lines[0].text.find("symbolic link")) << lines[0].text;
+  EXPECT_EQ(before, fs::file_size(other));
+  EXPECT_FALSE(fs::exists(other.string() + "-wal"));
+  EXPECT_TRUE(fs::is_symlink(file.string() + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AnalyticsStoreLink, testing::Values("", "-wal"),
+                         [](const auto& p) { return std::string(*p.param ? "Log" : "Store"); });
+
 }  // namespace
 }  // namespace hh::test

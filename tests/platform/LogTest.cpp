@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "SmallDisk.h"
+#include "core/OwnFiles.h"
+
 #include <string>
 
 namespace hh {
@@ -33,6 +40,30 @@ TEST(Log, CutsAVeryLongLine) {
   const auto lines = Log::drain();
   ASSERT_EQ(1u, lines.size());
   EXPECT_EQ(std::string(Log::kLineBytes, 'x'), lines[0].text);
+}
+
+// The log file in the saves folder: made afresh each run, but never through a link, which would
+// empty the file it points to.
+TEST(LogFile, IsCreatedAfreshButNeverThroughALink) {
+  test::TempDir dir;
+  const auto log = dir.path() / "herdhaul.log";
+  std::string why;
+  std::FILE* file = createOwnFile(log.string(), why);
+  ASSERT_NE(nullptr, file) << why;
+  std::fputs("first run\n", file);
+  std::fclose(file);
+  file = createOwnFile(log.string(), why);
+  ASSERT_NE(nullptr, file) << why;
+  std::fclose(file);
+  EXPECT_EQ(0u, std::filesystem::file_size(log));
+
+  const auto precious = dir.path() / "precious.txt";
+  std::ofstream(precious) << "keep me";
+  std::filesystem::remove(log);
+  std::filesystem::create_symlink(precious, log);
+  EXPECT_EQ(nullptr, createOwnFile(log.string(), why));
+  EXPECT_NE(std::string::npos, why.find("symbolic link")) << why;
+  EXPECT_EQ(7u, std::filesystem::file_size(precious));
 }
 
 }  // namespace

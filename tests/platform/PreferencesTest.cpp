@@ -471,6 +471,13 @@ TEST(SqlitePreferences, UnusablePathStillGivesAWorkingStore) {
   EXPECT_FALSE(fs::exists(dir.path() / "blocker.damaged"));
 }
 
+// Runs the retries of a few seconds of frames; true once everything is saved.
+bool retriedUntilSaved(Preferences& prefs) {
+  for (int frame = 0; frame < 200 && prefs.unsaved(); ++frame)
+    prefs.retrySaving();
+  return !prefs.unsaved();
+}
+
 // --- A full or read-only disk ---------------------------------------------------------------
 
 struct DiskTroubleCase {
@@ -545,9 +552,7 @@ TEST_P(DiskTrouble, RefusedWritesWaitInMemoryAndAreSavedOnceTheDiskAllows) {
   EXPECT_TRUE(prefs->unsaved().has_value());
 
   disk_.heal();
-  for (int frame = 0; frame < 200 && prefs->unsaved(); ++frame)
-    prefs->retrySaving();
-  EXPECT_FALSE(prefs->unsaved().has_value());
+  EXPECT_TRUE(retriedUntilSaved(*prefs));
   prefs.reset();
   const std::map<std::string, PrefValue> expected{
       {"coins", 900}, {"level", 2}, {"name", "Bessie"s}};
@@ -578,6 +583,131 @@ TEST(SqlitePreferences, AFullDiskStillReadsWhatAKilledSessionLeftInTheLog) {
   std::string err;
   EXPECT_EQ(700, openCapturing(file, err)->getInt("coins")) << err;
 }
+
+// A session killed after a write leaves it in the write-ahead log only; `coins` is 700 there and
+// 500 in the file itself.
+void killAfterWrite(const fs::path& file) {
+  openQuietly(file)->setInt("coins", 500);
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    auto prefs = openSqlitePreferences(file.string());
+    prefs->setInt("coins", 700);
+    std::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+TEST(SqlitePreferences, AReadOnlyStartAfterAKillReadsTheLogAndSavesOnceWritable) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const fs::path file = disk.path() / "prefs.sqlite";
+  killAfterWrite(file);
+  disk.setReadOnly(true);
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  EXPECT_EQ(700, prefs->getInt("coins")) << err;
+  prefs->setInt("level", 3);
+  EXPECT_TRUE(prefs->unsaved().has_value());
+
+  disk.heal();
+  EXPECT_TRUE(retriedUntilSaved(*prefs));
+  prefs.reset();
+  const std::map<std::string, PrefValue> expected{{"coins", 700}, {"level", 3}};
+  EXPECT_EQ(expected, openQuietly(file)->dump());
+}
+
+TEST(SqlitePreferences, AReadOnlyStartThatCannotReadTheLogNeverWritesBack) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const fs::path file = disk.path() / "prefs.sqlite";
+  killAfterWrite(file);
+  disk.setReadOnly(true);
+  // No temporary folder to read a copy in.
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", (disk.path() / "none").c_str(), 1);
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  before ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_NE(std::string::npos, err.find("not the newest")) << err;
+  EXPECT_NE(std::string::npos, err.find("will not be saved")) << err;
+
+  prefs->setInt("coins", prefs->getInt("coins") + 1);
+  disk.heal();
+  for (int frame = 0; frame < 200; ++frame)
+    prefs->retrySaving();
+  EXPECT_TRUE(prefs->unsaved().has_value());
+  prefs.reset();
+  EXPECT_EQ(700, openQuietly(file)->getInt("coins"));
+}
+
+TEST(SqlitePreferences, ARemovedSavesFolderIsMadeAgainWithEveryValue) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "saves";
+  const fs::path file = folder / "prefs.sqlite";
+  auto prefs = openQuietly(file);
+  prefs->setInt("coins", 500);
+  prefs->setString("name", "Bessie");
+  Log::drain();
+
+  fs::remove_all(folder);
+  prefs->setInt("level", 2);
+  EXPECT_FALSE(prefs->unsaved().has_value());
+  auto lines = Log::drain();
+  std::erase_if(lines, [](const LogLine& l) { return !l.error; });
+  ASSERT_EQ(1u, lines.size()) << "one line says so";
+  EXPECT_NE(std::string::npos, lines[0].text.find("was removed or moved away")) << lines[0].text;
+  EXPECT_EQ(std::nullopt, prefs->setAll({{"coins", 600}}));
+  prefs.reset();
+  const std::map<std::string, PrefValue> expected{
+      {"coins", 600}, {"level", 2}, {"name", "Bessie"s}};
+  EXPECT_EQ(expected, openQuietly(file)->dump());
+}
+
+TEST(SqlitePreferences, AMovedAwayFileIsNoticedBeforeTheNextWrite) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  auto prefs = openQuietly(file);
+  prefs->setInt("coins", 500);
+  fs::rename(file, dir.path() / "elsewhere.sqlite");
+  // The driver's all-or-nothing write is the first to find it gone.
+  EXPECT_EQ(std::nullopt, prefs->setAll({{"level", 4}}));
+  prefs.reset();
+  const std::map<std::string, PrefValue> expected{{"coins", 500}, {"level", 4}};
+  EXPECT_EQ(expected, openQuietly(file)->dump());
+}
+
+// Each of the store's files in turn is a link to a file of someone else's.
+class StoreFileLink : public testing::TestWithParam<const char*> {};
+
+TEST_P(StoreFileLink, IsNeverFollowedForReadingOrWriting) {
+  TempDir dir;
+  const fs::path other = dir.path() / "other.db";
+  execSql(other, "CREATE TABLE mine (x); INSERT INTO mine VALUES (1);");
+  const std::string before = readFile(other);
+  const fs::path file = dir.path() / "prefs.sqlite";
+  if (std::string(GetParam()) != "") openQuietly(file)->setInt("coins", 5);
+  fs::create_symlink(other, file.string() + GetParam());
+
+  std::string err;
+  auto prefs = openCapturing(file, err);
+  EXPECT_NE(std::string::npos, err.find("symbolic link")) << err;
+  prefs->setInt("coins", 9);
+  EXPECT_TRUE(prefs->unsaved().has_value());
+  EXPECT_TRUE(prefs->setAll({{"coins", 10}}).has_value());
+  prefs.reset();
+  EXPECT_TRUE(before == readFile(other)) << "the link's target changed";
+  EXPECT_TRUE(fs::is_symlink(file.string() + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StoreFileLink, testing::Values("", "-wal", "-journal"),
+                         [](const testing::TestParamInfo<const char*>& test) {
+                           std::string name = test.param;
+                           return name.empty() ? std::string("Store") : name.substr(1);
+                         });
 
 TEST(SqlitePreferences, AStoreThatCannotBeUsedReportsEveryWriteAsUnsaved) {
   TempDir dir;

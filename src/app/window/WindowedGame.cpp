@@ -16,6 +16,7 @@
 #include "app/window/WindowFocus.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/OwnFiles.h"
 #include "flow/PlayerSettings.h"
 #include "render/AudioMixer.h"
 #include "render/ClipLibrary.h"
@@ -45,6 +46,17 @@ Window::Config windowConfig(const Options& options, Preferences& prefs) {
   if (!screenshot && !options.sizeSet && stored.width > 0) {
     config.width = stored.width;
     config.height = stored.height;
+    // A size chosen on a larger display still opens on this one.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (config.width > usable.w || config.height > usable.h)) {
+      Log::error("settings: the stored window size " + std::to_string(config.width) + "x" +
+                 std::to_string(config.height) + " does not fit the display; it opens at " +
+                 std::to_string(std::min(config.width, usable.w)) + "x" +
+                 std::to_string(std::min(config.height, usable.h)));
+      config.width = std::min(config.width, usable.w);
+      config.height = std::min(config.height, usable.h);
+    }
   }
   config.fullscreen = options.fullscreen || (!screenshot && stored.fullscreen);
   config.vsync = !screenshot;
@@ -387,8 +399,9 @@ json WindowedGame::pad(const json& c) {
 
 int WindowedGame::run() {
   std::string logFile = app_.saveDir() + "/herdhaul.log";
-  log_ = std::fopen(logFile.c_str(), "w");
-  if (!log_) std::cerr << "herdhaul: cannot write the log " << logFile << '\n';
+  std::string why;
+  log_ = createOwnFile(logFile, why);
+  if (!log_) std::cerr << "herdhaul: cannot write the log " << logFile << " (" << why << ")\n";
   app_.boot();
   if (options_.walkthrough) {
     std::string why;

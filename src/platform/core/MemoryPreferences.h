@@ -19,6 +19,7 @@ class MemoryPreferences final : public Preferences {
   // Always saved: memory is all this store has.
   std::optional<std::string> setAll(const std::map<std::string, PrefValue>& values) override;
   std::optional<std::string> unsaved() const override { return std::nullopt; }
+  std::size_t unsavedCount() const override { return 0; }
   void retrySaving() override {}
   bool hasKey(const std::string& key) const override;
   std::map<std::string, PrefValue> dump() const override;

@@ -2,6 +2,7 @@
 // The durable preferences store: case-sensitive keys to 32-bit integers or strings.
 // An absent integer reads 0, an absent string "". Nothing is ever deleted.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ class Preferences {
   virtual std::optional<std::string> setAll(const std::map<std::string, PrefValue>& values) = 0;
   // Why some values are held in memory only, or nullopt when everything written is saved.
   virtual std::optional<std::string> unsaved() const = 0;
+  // How many keys are held in memory only (0 when unsaved() is nullopt).
+  virtual std::size_t unsavedCount() const = 0;
   // Tries again to save the values held in memory only; cheap when there are none. The engine
   // calls it at the start of every frame.
   virtual void retrySaving() = 0;

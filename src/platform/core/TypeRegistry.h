@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include "core/ErrorText.h"
 
 namespace hh {
 
@@ -27,9 +28,9 @@ template <class T>
 class TypeBuilder;
 
 // Bad data for a field or an operation argument; the message says what was expected.
-class FieldError : public std::runtime_error {
+class FieldError : public TextError {
  public:
-  using std::runtime_error::runtime_error;
+  using TextError::TextError;
 };
 
 namespace codec {

@@ -1,8 +1,14 @@
 #include "scene/JsonText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 
 namespace hh {
 namespace {
@@ -309,12 +315,61 @@ JsonDocument parseJsonText(std::string_view text, std::string file) {
   return doc;
 }
 
+namespace {
+
+// The bytes of the regular file at `path`; errors name it `name`.
+std::string readDataText(const std::string& path, const std::string& name) {
+  // Not blocking, so a FIFO in the file's place is refused instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw DataError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    throw DataError(name + ": is not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxDataFileBytes) {
+    throw DataError(name + ": is larger than " + std::to_string(kMaxDataFileBytes >> 20) +
+                    " MiB, more than any game data file");
+  }
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DataError(name + ": cannot be read (" + std::strerror(errno) + ")");
+    if (n == 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (text.size() > kMaxDataFileBytes) {
+      throw DataError(name + ": is larger than " + std::to_string(kMaxDataFileBytes >> 20) +
+                      " MiB, more than any game data file");
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 JsonDocument readJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseJsonText(text.str(), path);
+  return parseJsonText(readDataText(path, path), path);
+}
+
+JsonDocument readDataFile(const std::string& dataDir, const std::string& relative) {
+  namespace fs = std::filesystem;
+  const std::string path = dataDir + "/" + relative;
+  std::error_code ec;
+  const fs::path folder = fs::canonical(dataDir, ec);
+  if (ec) throw DataError(path + ": cannot be read (" + ec.message() + ")");
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) throw DataError(path + ": cannot be read (" + ec.message() + ")");
+  const std::string inside = folder.string() + "/";
+  if (!real.string().starts_with(inside)) {
+    throw DataError(path + ": leads to " + real.string() + ", outside the data folder");
+  }
+  return parseJsonText(readDataText(real.string(), path), path);
 }
 
 }  // namespace hh

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include "core/ErrorText.h"
 
 namespace hh {
 
 // Bad game data, with "file:line: what is wrong" as its message.
-class DataError : public std::runtime_error {
+class DataError : public TextError {
  public:
-  using std::runtime_error::runtime_error;
+  using TextError::TextError;
 };
 
 // A parsed file. Lines are remembered by the address of each object's storage,
@@ -37,7 +38,14 @@ struct JsonDocument {
 
 // Parses `text`; a syntax error throws DataError naming file, line and column.
 JsonDocument parseJsonText(std::string_view text, std::string file);
-// Reads and parses a file; a missing or unreadable file throws DataError.
+// The largest data file the game reads.
+inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+
+// Reads and parses a file; a missing or unreadable file, anything but a regular file (a FIFO, a
+// device) and a file larger than kMaxDataFileBytes throw DataError.
 JsonDocument readJsonFile(const std::string& path);
+// readJsonFile() for `relative` in the folder `dataDir`, after following every link in its path:
+// a file that then lies outside the folder throws DataError too.
+JsonDocument readDataFile(const std::string& dataDir, const std::string& relative);
 
 }  // namespace hh

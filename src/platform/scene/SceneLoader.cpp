@@ -60,6 +60,22 @@ void shiftScopes(ObjectDesc& d, int offset) {
     shiftScopes(child, offset);
 }
 
+// How many objects a tree holds, and how deep it nests (1 for an object without children).
+struct TreeSize {
+  std::size_t objects = 0;
+  int depth = 0;
+};
+
+TreeSize measure(const ObjectDesc& d) {
+  TreeSize size{1, 1};
+  for (const ObjectDesc& child : d.children) {
+    TreeSize below = measure(child);
+    size.objects += below.objects;
+    size.depth = std::max(size.depth, below.depth + 1);
+  }
+  return size;
+}
+
 ObjectDesc* findDesc(ObjectDesc& root, const std::string& path) {
   ObjectDesc* at = &root;
   std::size_t start = 0;
@@ -103,9 +119,13 @@ class AssetParser {
   // Appends the objects of an "objects" or "children" list to `out`, includes spliced in.
   void entries(json& list, const json& owner, std::vector<ObjectDesc>& out, int scope) {
     if (!list.is_array()) doc_->fail(owner, "'children' must be an array");
-    out.reserve(out.size() + list.size());
+    // Grown the vector's own way: includes append to the same list many times over.
+    if (out.capacity() < out.size() + list.size()) {
+      out.reserve(std::max(out.size() + list.size(), 2 * out.capacity()));
+    }
     for (json& entry : list) {
       if (entry.is_object() && entry.contains("include")) {
+        count(entry, {1, 0});  // each include reads a file: they count like objects
         include(entry, out, scope);
       } else {
         out.push_back(object(entry, scope));
@@ -122,6 +142,7 @@ class AssetParser {
     if (j.contains("prefab")) {
       d = instance(j, scope);
     } else {
+      count(j, {1, 1});
       if (j.contains("overrides")) doc_->fail(j, "'overrides' belongs to a prefab instance");
       if (j.contains("params")) {
         doc_->fail(j, "'params' belongs to a prefab instance, or to a prefab's root");
@@ -140,7 +161,11 @@ class AssetParser {
     if (d.name.find('/') != std::string::npos) doc_->fail(j, "a name cannot contain '/'");
     placement(d, j);
     if (auto it = j.find("components"); it != j.end()) components(d, *it, j, scope);
-    if (auto it = j.find("children"); it != j.end()) entries(*it, j, d.children, scope);
+    if (auto it = j.find("children"); it != j.end()) {
+      ++depth_;
+      entries(*it, j, d.children, scope);
+      --depth_;
+    }
     if (auto it = j.find("overrides"); it != j.end()) overrides(d, *it, j, scope);
     return d;
   }
@@ -167,6 +192,20 @@ class AssetParser {
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* key) { return k == key; });
   }
 
+  // Adds `size` (placed at the current depth) to what the asset holds; fails at `near` past a
+  // limit.
+  void count(const json& near, TreeSize size) {
+    objects_ += size.objects;
+    if (objects_ > SceneLoader::kMaxObjects) {
+      doc_->fail(near, "more than " + std::to_string(SceneLoader::kMaxObjects) +
+                           " objects and includes in one scene or prefab");
+    }
+    if (depth_ + size.depth > SceneLoader::kMaxTreeDepth) {
+      doc_->fail(near,
+                 "objects nest more than " + std::to_string(SceneLoader::kMaxTreeDepth) + " deep");
+    }
+  }
+
   void checkParams(const json& value, const json& near) const {
     try {
       checkParamRefs(value, declared_);
@@ -189,7 +228,7 @@ class AssetParser {
     std::shared_ptr<const std::string> outerFile = file_;
     try {
       auto reading = loader_.enter(path);
-      JsonDocument doc = readJsonFile(loader_.dataDir_ + "/" + path);
+      JsonDocument doc = readDataFile(loader_.dataDir_, path);
       if (!doc.root.is_object() || doc.root.size() != 1 || !doc.root.contains("objects") ||
           !doc.root["objects"].is_array()) {
         doc.fail(doc.root, "an included file is { \"objects\": [ ... ] }");
@@ -215,6 +254,7 @@ class AssetParser {
     } catch (const DataError& e) {
       doc_->fail(j, std::string("prefab '" + name + "': ") + e.what());
     }
+    count(j, measure(prefab->roots.front()));
     ObjectDesc d = prefab->roots.front();
     int offset = asset_.scopeCount;
     shiftScopes(d, offset);
@@ -365,9 +405,15 @@ class AssetParser {
   SceneAsset& asset_;
   const std::vector<ParamDecl>* declared_;
   std::shared_ptr<const std::string> file_;
+  std::size_t objects_ = 0;  // in the asset so far, includes counted
+  int depth_ = 0;            // of the object being read, below the asset's roots
 };
 
 SceneLoader::Reading SceneLoader::enter(const std::string& file) {
+  if (loading_.size() >= kMaxFileNesting) {
+    throw DataError("'" + file + "' would be read inside " + std::to_string(kMaxFileNesting) +
+                    " other files (includes and prefabs), deeper than game data goes");
+  }
   if (std::find(loading_.begin(), loading_.end(), file) != loading_.end()) {
     std::string chain;
     for (const std::string& f : loading_)
@@ -402,7 +448,7 @@ std::shared_ptr<const SceneAsset> SceneLoader::load(const std::string& kind,
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (!validAssetName(name)) throw DataError("'" + name + "' is not a valid " + kind + " name");
   auto reading = enter(key);
-  JsonDocument doc = readJsonFile(dataDir_ + "/" + key);
+  JsonDocument doc = readDataFile(dataDir_, key);
   auto asset = parse(doc, kind == "prefabs", name);
   cache_[key] = asset;
   return asset;

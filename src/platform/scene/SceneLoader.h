@@ -45,6 +45,12 @@
 // Errors are DataErrors reading "file:line: what is wrong", naming the file where the mistake
 // is written (an included file, a prefab) behind the line that included or placed it. A file
 // that includes or places itself, directly or not, and a missing file are errors.
+//
+// Limits. Data past them is refused with the line where it goes past, long before it could
+// exhaust the stack, the memory or the player's patience: files read inside each other
+// (includes and prefabs) kMaxFileNesting deep, kMaxObjects objects in one scene or prefab
+// (every placed and included one counted, and every include), objects nested kMaxTreeDepth deep,
+// and values made from parameters (see SceneParams.h).
 
 #include <map>
 #include <memory>
@@ -62,6 +68,10 @@ class GameObject;
 
 class SceneLoader {
  public:
+  static constexpr std::size_t kMaxFileNesting = 32;
+  static constexpr std::size_t kMaxObjects = 100'000;
+  static constexpr int kMaxTreeDepth = 256;
+
   // `dataDir` holds scenes/NAME.json, prefabs/NAME.json and the files they include.
   explicit SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 

@@ -23,7 +23,7 @@ float AsyncLoad::progress() const {
 void SceneManager::setDataDir(const std::string& dir) {
   loader_ = std::make_unique<SceneLoader>(dir);
   ModelLibrary::global().setFolder(dir + "/models");
-  JsonDocument doc = readJsonFile(dir + "/build.json");
+  JsonDocument doc = readDataFile(dir, "build.json");
   if (!doc.root.is_object() || !doc.root.contains("scenes") || !doc.root["scenes"].is_array()) {
     doc.fail(doc.root, "the build list is { \"scenes\": [ \"Name\", ... ] }");
   }

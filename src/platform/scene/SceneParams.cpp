@@ -76,6 +76,19 @@ std::string escapePointerKey(const std::string& key) {
   return out;
 }
 
+// The size kMaxParamValueBytes counts, stopping once past `limit`.
+std::size_t valueBytes(const json& v, std::size_t limit) {
+  if (v.is_string()) return 1 + v.get_ref<const std::string&>().size();
+  std::size_t bytes = 1;
+  if (v.is_array() || v.is_object()) {
+    for (const json& item : v) {
+      bytes += valueBytes(item, limit);
+      if (bytes > limit) break;
+    }
+  }
+  return bytes;
+}
+
 bool under(const std::string& pointer, const std::string& at) {
   return pointer == at || (pointer.size() > at.size() && pointer.compare(0, at.size(), at) == 0 &&
                            pointer[at.size()] == '/');
@@ -86,7 +99,11 @@ bool under(const std::string& pointer, const std::string& at) {
 // file's own instance is placed.
 class Substitution {
  public:
-  explicit Substitution(const std::vector<ParamValue>& values) : values_(values) {}
+  explicit Substitution(const std::vector<ParamValue>& values) : values_(values) {
+    sizes_.reserve(values.size());
+    for (const ParamValue& v : values)
+      sizes_.push_back(valueBytes(v.value, kMaxParamValueBytes));
+  }
 
   void object(ObjectDesc& d) {
     if (usesParams(d.name)) {
@@ -102,7 +119,8 @@ class Substitution {
     for (ComponentDesc& c : d.components) {
       for (FieldValue& f : c.fields) {
         std::string pointer;
-        walk(f.value, pointer, f);
+        std::size_t bytes = 0;
+        walk(f.value, pointer, f, bytes);
       }
     }
     for (ObjectDesc& child : d.children)
@@ -119,6 +137,16 @@ class Substitution {
       if (v.name == name) return v;
     }
     fail(file, line, "no parameter '" + name + "'");
+  }
+
+  std::size_t sizeOf(const ParamValue& v) const {
+    return sizes_[static_cast<std::size_t>(&v - values_.data())];
+  }
+
+  [[noreturn]] static void tooLarge(const std::string& file, int line) {
+    fail(file, line,
+         "a value made from parameters grows past " + std::to_string(kMaxParamValueBytes) +
+             " bytes");
   }
 
   // A value given as "$name" by a prefab placing this one stays open as "${name}" in a text,
@@ -154,35 +182,49 @@ class Substitution {
       if (first && r.begin == 0) *first = &v.origin;
       out.append(s, at, r.begin - at);
       out += asText(v, file, line);
+      if (out.size() > kMaxParamValueBytes) tooLarge(file, line);
       at = r.end;
     }
-    return out + s.substr(at);
+    out += s.substr(at);
+    if (out.size() > kMaxParamValueBytes) tooLarge(file, line);
+    return out;
   }
 
-  void walk(json& node, std::string& pointer, FieldValue& f) {
+  // `bytes` counts the field's value so far, as kMaxParamValueBytes does.
+  void walk(json& node, std::string& pointer, FieldValue& f, std::size_t& bytes) {
     std::size_t size = pointer.size();
     if (node.is_string()) {
-      replace(node, pointer, f);
+      replace(node, pointer, f, bytes);
     } else if (node.is_array()) {
+      ++bytes;
       for (std::size_t i = 0; i < node.size(); ++i) {
         pointer += "/" + std::to_string(i);
-        walk(node[i], pointer, f);
+        walk(node[i], pointer, f, bytes);
         pointer.resize(size);
       }
     } else if (node.is_object()) {
+      ++bytes;
       for (auto& [key, item] : node.items()) {
         pointer += "/" + escapePointerKey(key);
-        walk(item, pointer, f);
+        walk(item, pointer, f, bytes);
         pointer.resize(size);
       }
+    } else {
+      ++bytes;
     }
+    if (bytes > kMaxParamValueBytes) tooLarge(*f.file, f.line);
   }
 
-  void replace(json& node, const std::string& pointer, FieldValue& f) {
+  void replace(json& node, const std::string& pointer, FieldValue& f, std::size_t& bytes) {
     const std::string s = node.get<std::string>();
-    if (!usesParams(s)) return;
+    if (!usesParams(s)) {
+      bytes += 1 + s.size();
+      return;
+    }
     if (auto whole = wholeRef(s)) {
       const ParamValue& v = value(*whole, *f.file, f.line);
+      bytes += sizeOf(v);
+      if (bytes > kMaxParamValueBytes) tooLarge(*f.file, f.line);
       std::erase_if(f.scoped, [&](const ScopedString& e) { return under(e.pointer, pointer); });
       node = v.value;
       std::string at = pointer;
@@ -191,6 +233,7 @@ class Substitution {
     }
     const ValueOrigin* first = nullptr;
     node = text(s, *f.file, f.line, &first);
+    bytes += 1 + node.get_ref<const std::string&>().size();
     if (first) setScoped(f, pointer, *first);
   }
 
@@ -225,6 +268,7 @@ class Substitution {
   }
 
   const std::vector<ParamValue>& values_;
+  std::vector<std::size_t> sizes_;  // of each value, as kMaxParamValueBytes counts
 };
 
 }  // namespace

@@ -13,15 +13,16 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/ErrorText.h"
 
 #include "scene/SceneAsset.h"
 
 namespace hh {
 
 // A parameter written wrongly or unknown where it is used; the message says which.
-class ParamError : public std::runtime_error {
+class ParamError : public TextError {
  public:
-  using std::runtime_error::runtime_error;
+  using TextError::TextError;
 };
 
 // One parameter's value for one instance: given by the placement, or the prefab's default.
@@ -37,9 +38,15 @@ void checkParamRefs(const nlohmann::json& value, const std::vector<ParamDecl>* d
 // True when `text` uses a parameter.
 bool usesParams(std::string_view text);
 
+// The largest value a parameter may make: a text, or a field's value counted as one byte per
+// JSON value plus the bytes of its strings. Prefabs passing a parameter down could otherwise
+// double it at every level.
+inline constexpr std::size_t kMaxParamValueBytes = 16 * 1024;
+
 // Replaces the parameters in every name, tag and field value of the tree (an instance being
 // placed). `values` holds every parameter the tree may use. Throws DataError naming the file
-// and line of the object or field whose result does not fit.
+// and line of the object or field whose result does not fit, or grows past
+// kMaxParamValueBytes.
 void substituteParams(ObjectDesc& root, const std::vector<ParamValue>& values);
 
 }  // namespace hh

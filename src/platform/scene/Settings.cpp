@@ -16,6 +16,15 @@ void Settings::load(const std::string& path) {
   if (!std::filesystem::exists(path)) return;
   JsonDocument doc = readJsonFile(path);
   if (!doc.root.is_object()) doc.fail(doc.root, "the settings file is one { ... } object");
+  if (auto urls = doc.root.find("urls"); urls != doc.root.end()) {
+    if (!urls->is_object()) doc.fail(doc.root, "'urls' maps page names to web addresses");
+    for (const auto& [name, url] : urls->items()) {
+      if (!url.is_string() || !isWebAddress(url.get<std::string>())) {
+        doc.fail(*urls, "'urls." + name + "' must be an http or https address, not " +
+                            url.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      }
+    }
+  }
   values_ = std::move(doc.root);
 }
 
@@ -33,6 +42,22 @@ const nlohmann::json& Settings::at(const std::string& key) const {
     start = dot + 1;
   }
   return *at;
+}
+
+bool Settings::isWebAddress(const std::string& url) {
+  std::size_t host = 0;
+  if (url.starts_with("https://")) {
+    host = 8;
+  } else if (url.starts_with("http://")) {
+    host = 7;
+  } else {
+    return false;
+  }
+  if (url.size() <= host || url[host] == '/') return false;
+  for (unsigned char c : url) {
+    if (c <= ' ' || c == 0x7f) return false;
+  }
+  return true;
 }
 
 std::string Settings::string(const std::string& key) const {

@@ -13,7 +13,8 @@ class Settings {
   static Settings& global();
 
   // Reads a JSON object from `path` in place of what was loaded before; a missing file leaves
-  // the settings empty. Throws DataError when the file is malformed.
+  // the settings empty. Throws DataError when the file is malformed, or when an address under
+  // "urls" is not a web address (see isWebAddress): those go to the system's opener.
   void load(const std::string& path);
   void setForTests(nlohmann::json values) { values_ = std::move(values); }
 
@@ -22,6 +23,10 @@ class Settings {
   // The number at a dotted key, or `fallback`.
   double number(const std::string& key, double fallback = 0) const;
   const nlohmann::json& at(const std::string& key) const;
+
+  // True for an "http://" or "https://" address with a host and no spaces or control bytes:
+  // the only kind the game hands to the system's URL opener.
+  static bool isWebAddress(const std::string& url);
 
  private:
   nlohmann::json values_ = nlohmann::json::object();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/Log.h"
+#include "core/OwnFiles.h"
 #include "scene/SceneManager.h"
 
 namespace hh {
@@ -23,9 +24,17 @@ AnalyticsService::AnalyticsService(Engine& engine, const std::string& storePath)
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time REAL NOT NULL,"
       " scene TEXT NOT NULL, name TEXT NOT NULL);";
+  if (auto link = symlinkAmongStoreFiles(storePath)) {
+    Log::error("analytics: cannot use " + storePath + " (\"" + *link +
+               "\" is a symbolic link, which the game never follows); events are kept in memory "
+               "only");
+    return;
+  }
   // SQLite here is built to read names starting with "file:" as URIs; keep such a name a name.
   const std::string name = storePath.starts_with("file:") ? "./" + storePath : storePath;
-  if (sqlite3_open(name.c_str(), &db_) != SQLITE_OK ||
+  if (sqlite3_open_v2(name.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                      nullptr) != SQLITE_OK ||
       sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO events (time, scene, name) VALUES (?, ?, ?)", -1,
                          &insert_, nullptr) != SQLITE_OK) {

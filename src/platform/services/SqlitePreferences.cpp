@@ -1,6 +1,7 @@
 #include "services/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +14,13 @@
 #include <utility>
 
 #include "core/Log.h"
+#include "core/OwnFiles.h"
 
 namespace hh {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
 // Long enough to ride out another instance of the game finishing a write, short enough that a
@@ -234,18 +238,75 @@ std::string immutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-// What the file at `path` holds, read without writing anything, or nullopt when it cannot be
+// Every value of the store SQLite opens as `name` with `flags`, or nullopt when it cannot be
 // read.
-std::optional<MemoryPreferences> readOnly(const std::string& path) {
+std::optional<MemoryPreferences> readStore(const std::string& name, int flags) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
   bool fresh = false;
   MemoryPreferences values;
   if (rc != SQLITE_OK || checkSchema(db.get(), fresh)) return std::nullopt;
   if (!fresh && load(db.get(), values)) return std::nullopt;
   return values;
+}
+
+// Values read from the file alone, without writing anything (not even a lock or a WAL index),
+// or nullopt when it cannot be read. Transactions still in its write-ahead log are not seen.
+std::optional<MemoryPreferences> readFileAlone(const std::string& path) {
+  return readStore(immutableUri(path),
+                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW);
+}
+
+// A folder of the temporary folder, removed with everything in it when this goes.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return;
+    std::string pattern = (base / "herdhaul-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Values read from a copy of the file and its write-ahead log, opened as a store of its own in
+// the temporary folder, where SQLite can replay the log; nullopt when no copy could be made or
+// read.
+std::optional<MemoryPreferences> readThroughCopy(const std::string& path) {
+  ScratchFolder scratch;
+  if (scratch.path().empty()) return std::nullopt;
+  const fs::path copy = scratch.path() / "prefs.sqlite";
+  std::error_code ec;
+  fs::copy_file(path, copy, ec);
+  if (!ec) fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
+  if (ec) return std::nullopt;
+  return readStore(copy.string(), SQLITE_OPEN_READWRITE);
+}
+
+// What the file at `path` holds, read without writing to it. `complete` is false when the file
+// has a write-ahead log that could not be read: the values may then be older than the file's.
+struct ReadBack {
+  std::optional<MemoryPreferences> values;
+  bool complete = true;
+};
+
+ReadBack readWithoutWriting(const std::string& path) {
+  std::error_code ec;
+  const auto logSize = fs::file_size(path + "-wal", ec);
+  if (ec || logSize == 0) return {readFileAlone(path), true};
+  if (auto values = readThroughCopy(path)) return {std::move(values), true};
+  return {readFileAlone(path), false};
 }
 
 int bindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
@@ -275,16 +336,21 @@ void SqlitePreferences::FinalizeStmt::operator()(sqlite3_stmt* stmt) const {
 
 std::variant<SqlitePreferences::Connection, Failure> SqlitePreferences::connect(
     const std::string& path) {
+  if (auto link = symlinkAmongStoreFiles(path)) {
+    return Failure{false, false,
+                   "\"" + *link + "\" is a symbolic link, which the game never follows", true};
+  }
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+  const auto status = fs::status(path, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
     return damage("it is not a file");
   }
   // SQLite here is built to read names starting with "file:" as URIs; keep such a name a name.
   const std::string name = path.starts_with("file:") ? "./" + path : path;
   sqlite3* raw = nullptr;
   const int rc =
-      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(name.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // The handle must be closed even when opening failed.
   DbHandle db(raw);
   if (rc != SQLITE_OK) return failureFrom(db.get(), rc, "opening the file");
@@ -326,11 +392,19 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& path) {
   }
   Failure failure = std::get<Failure>(std::move(connected));
   if (failure.damaged) return failure;
+  if (failure.link) {
+    std::cerr << "Preferences file \"" << path << "\" cannot be used (" << failure.reason
+              << "); preferences will not be saved this session." << std::endl;
+    return unusable(path, failure.reason);
+  }
 
-  std::optional<MemoryPreferences> values = readOnly(path);
-  const bool retry = values && !failure.locked;
+  ReadBack read = readWithoutWriting(path);
+  std::optional<MemoryPreferences>& values = read.values;
+  const bool retry = values && read.complete && !failure.locked;
   std::cerr << "Preferences file \"" << path << "\" cannot be written (" << failure.reason << "); "
-            << (values ? "its values were read" : "its values could not be read")
+            << (!values         ? "its values could not be read"
+                : read.complete ? "its values were read"
+                                : "its values were read, but not the newest ones in its log")
             << (retry ? " and changes are kept in memory until it can be written."
                       : ", and preferences will not be saved this session.")
             << std::endl;
@@ -390,6 +464,7 @@ void SqlitePreferences::setString(const std::string& key, const std::string& val
 }
 
 void SqlitePreferences::saveOrReport() {
+  if (dropVanishedFile()) attach();
   if (db_) {
     saveUnsaved();
   } else {
@@ -399,6 +474,7 @@ void SqlitePreferences::saveOrReport() {
 
 std::optional<std::string> SqlitePreferences::setAll(
     const std::map<std::string, PrefValue>& values) {
+  dropVanishedFile();
   if (!db_ && !attach()) return "the preferences file cannot be written (" + problem_ + ")";
   // Unsaved values are newer than the file, so they go along; the new ones win.
   std::vector<Write> writes = unsavedWrites();
@@ -424,6 +500,7 @@ void SqlitePreferences::retrySaving() {
     --retryWait_;
     return;
   }
+  dropVanishedFile();
   if (db_ || attach()) saveUnsaved();
   if (unsaved_.empty()) {
     retryGap_ = 1;
@@ -435,6 +512,11 @@ void SqlitePreferences::retrySaving() {
 
 bool SqlitePreferences::attach() {
   if (!mayAttach_) return false;
+  if (vanished_) {
+    // A failure here shows up, better worded, when SQLite cannot create the file.
+    std::error_code ignored;
+    fs::create_directories(fs::path(path_).parent_path(), ignored);
+  }
   auto connected = connect(path_);
   if (auto* failure = std::get_if<Failure>(&connected)) {
     problem_ = failure->reason;
@@ -447,6 +529,28 @@ bool SqlitePreferences::attach() {
   mirror_ = std::move(connection.values);
   db_ = std::move(connection.db);
   upsert_ = std::move(connection.upsert);
+  vanished_ = false;
+  return true;
+}
+
+bool SqlitePreferences::dropVanishedFile() {
+  int moved = 0;
+  if (!db_ ||
+      sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+      !moved) {
+    return false;
+  }
+  upsert_.reset();
+  db_.reset();
+  // Nothing of this session is in a file any more.
+  for (const auto& [key, value] : mirror_.values())
+    unsaved_.insert(key);
+  vanished_ = true;
+  problem_ = "the file was removed or moved away while the game ran";
+  failureReported_ = true;
+  Log::error("Preferences file \"" + path_ +
+             "\" was removed or moved away while the game ran; it is made again with every value, "
+             "and until that works changes are kept in memory.");
   return true;
 }
 

@@ -7,7 +7,15 @@
 // A write the disk refuses stays in the mirror and on a list of unsaved keys; the next write or
 // retrySaving() saves the whole list in one transaction. A store whose file could not be opened
 // for writing at all reads what it can and reopens the file when retrying, as long as it could
-// read the file: values it never saw are never written over.
+// read the file: values it never saw are never written over. On a disk it cannot write, the
+// newest values of a session that was killed are still in the write-ahead log; they are read
+// from a copy of the file and its log in the temporary folder, and should that fail the store
+// never writes (what it read may be older than the file).
+//
+// A file removed or moved away while the game runs is noticed before the next write: a line
+// says so, the folder and file are made again, and every value is written to the new file (or
+// waits in memory as on a full disk). The store's files are never opened through a symbolic
+// link: a link in their place is reported and left alone, and values live in memory only.
 //
 // Layout, schema version 1 (PRAGMA user_version):
 //   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID
@@ -40,6 +48,8 @@ class SqlitePreferences final : public Preferences {
     // True when another process holds the file, so what can be read of it may be stale.
     bool locked = false;
     std::string reason;
+    // True when the file or one of its side files is a symbolic link, which is never followed.
+    bool link = false;
   };
   using OpenResult = std::variant<std::unique_ptr<SqlitePreferences>, OpenFailure>;
 
@@ -62,6 +72,7 @@ class SqlitePreferences final : public Preferences {
   void setString(const std::string& key, const std::string& value) override;
   std::optional<std::string> setAll(const std::map<std::string, PrefValue>& values) override;
   std::optional<std::string> unsaved() const override;
+  std::size_t unsavedCount() const override { return unsaved_.size(); }
   void retrySaving() override;
   bool hasKey(const std::string& key) const override;
   std::map<std::string, PrefValue> dump() const override;
@@ -89,6 +100,9 @@ class SqlitePreferences final : public Preferences {
 
   // Opens the file again after it could not be written; true when it now can be.
   bool attach();
+  // Lets go of a file that was removed or moved away since it was opened, so the next save
+  // makes it anew with every value; true when that happened.
+  bool dropVanishedFile();
   // Saves every unsaved key in one transaction; reports the first failure of a run of them.
   void saveUnsaved();
   // saveUnsaved() when the file is open, else only the report.
@@ -112,6 +126,8 @@ class SqlitePreferences final : public Preferences {
   bool mayAttach_ = true;
   // Set after a failure is logged, so a run of failures makes one line, not thousands.
   bool failureReported_ = false;
+  // Set after the file was found removed: the next attach() makes its folder again.
+  bool vanished_ = false;
   // retrySaving() calls to skip before the next attempt; the gap doubles after each failure.
   int retryWait_ = 0;
   int retryGap_ = 1;
