@@ -404,10 +404,10 @@ int WindowedGame::run() {
   if (!log_) std::cerr << "herdhaul: cannot write the log " << logFile << " (" << why << ")\n";
   app_.boot();
   if (options_.walkthrough) {
-    std::string why;
-    auto plan = WalkthroughPlan::forGame(options_.walkthroughPlan, app_.engine(), why);
+    std::string refusal;
+    auto plan = WalkthroughPlan::forGame(options_.walkthroughPlan, app_.engine(), refusal);
     if (!plan) {
-      std::cerr << "herdhaul: " << why << '\n';
+      std::cerr << "herdhaul: " << refusal << '\n';
       return 64;
     }
     bot_ = std::make_unique<Walkthrough>(app_, std::move(*plan), std::cout);
