@@ -547,7 +547,7 @@ bool playBearLevel3(GameApp& app, Frame&& frame) {
   prefs.setInt(kModes[kBear].unlockFlag, 1);
   prefs.setInt(kModes[kBear].unlockKey, 3);
   std::ostringstream quiet;
-  Walkthrough bot(app, WalkthroughPlan::build("bear:3", prefs), quiet);
+  Walkthrough bot(app, WalkthroughPlan::build("bear:3", prefs, levelCounts(app.engine())), quiet);
   Engine& engine = app.engine();
   while (bot.tick()) {
     bool inLevel = engine.scenes().activeSceneName() == "Gameplay" && bot.reports().empty();

@@ -27,7 +27,6 @@ GameApp::GameApp(const Options& options, const std::string& saveDir)
   registerGameTypes();
   std::filesystem::create_directories(saveDir_);
   engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
-  mendStoredProgress(engine_->prefs());
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   Settings::global().load(gameData_ + "/settings.json");
@@ -38,6 +37,7 @@ GameApp::GameApp(const Options& options, const std::string& saveDir)
   adNetwork_ = std::make_unique<AdNetwork>(*engine_, Settings::global());
   engine_->scenes().setDataDir(gameData_);
   engine_->scenes().validateAll();
+  mendStoredProgress(engine_->prefs(), levelCounts(*engine_));
 }
 
 GameApp::~GameApp() {

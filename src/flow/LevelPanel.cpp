@@ -214,7 +214,7 @@ void LevelPanel::wait() {
   Preferences& prefs = engine().prefs();
   const char* key = kModes[rules().mode].levelKey;
   const int level = prefs.getInt(key);
-  if (level < 1 || level > std::min(unlockCount(), rules().buttons)) {
+  if (level < 1 || level > std::min(unlockCount(), levelCount(engine(), kModes[rules().mode]))) {
     Log::debug(std::string(key) + " = " + std::to_string(level) +
                " is no open level; quick play starts level 1");
     prefs.setInt(key, 1);

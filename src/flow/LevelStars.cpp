@@ -80,7 +80,7 @@ void LevelStars::record() {
   taken_ = std::max(taken_, 1);
   int bestTime = taken_;
   bool relaxed = RelaxedClock::mode(engine().prefs()) != RelaxedClock::kOff;
-  if (mode_ && level_ >= 1 && level_ <= mode_->levels) {
+  if (mode_ && level_ >= 1 && level_ <= levelCount(engine(), *mode_)) {
     Preferences& prefs = engine().prefs();
     std::string sk = starsKey(*mode_, level_, relaxed), bk = bestKey(*mode_, level_, relaxed);
     if (earned_ > prefs.getInt(sk)) prefs.setInt(sk, earned_);

@@ -26,11 +26,12 @@ void mend(Preferences& prefs, const char* key, int lo, int hi) {
 
 }  // namespace
 
-void mendStoredProgress(Preferences& prefs) {
+void mendStoredProgress(Preferences& prefs, const std::array<int, kModes.size()>& levelCounts) {
   constexpr int kMost = 0x7fffffff;
-  for (const ModeKeys& mode : kModes) {
-    mend(prefs, mode.unlockKey, 1, kMost);
-    mend(prefs, mode.levelKey, 1, mode.levels);
+  for (std::size_t m = 0; m < kModes.size(); ++m) {
+    mend(prefs, kModes[m].unlockKey, 1, kMost);
+    // A mode whose level list the data lacks keeps its stored level.
+    mend(prefs, kModes[m].levelKey, 1, levelCounts[m] > 0 ? levelCounts[m] : kMost);
   }
   for (const char* coins : {CoinBalance::kPickedUpKey, CoinBalance::kIdleRewardKey,
                             CoinBalance::kScreenRewardKey, keys::kPrice}) {

@@ -5,10 +5,15 @@
 // open), a level key outside its mode's levels as the nearest level, a coin counter below 0 as 0,
 // a window side below 0 or beyond the largest window as the nearest size.
 
+#include <array>
+
+#include "flow/ProgressKeys.h"
+
 namespace hh {
 
 class Preferences;
 
-void mendStoredProgress(Preferences& prefs);
+// `levelCounts`: each mode's number of levels, in the order of kModes (0: the data has none).
+void mendStoredProgress(Preferences& prefs, const std::array<int, kModes.size()>& levelCounts);
 
 }  // namespace hh

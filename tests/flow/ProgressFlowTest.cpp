@@ -290,18 +290,20 @@ TEST(StoredProgressCheck, OutOfRangeValuesReadAsTheNearestSoundOne) {
       {"Price", -200, 0},       {"WindowWidth", 100000, 7680},
       {"WindowHeight", -1, 0},
   };
+  // The level counts the game read from its data (six horse levels, five of every other mode).
+  const std::array<int, kModes.size()> kCounts{6, 5, 5, 5, 5, 5};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
     auto prefs = makeMemoryPreferences();
     prefs->setInt(c.key, c.stored);
     Log::drain();
-    mendStoredProgress(*prefs);
+    mendStoredProgress(*prefs, kCounts);
     EXPECT_EQ(prefs->getInt(c.key), c.read);
     EXPECT_EQ(Log::drain().size(), c.read == c.stored ? 0u : 1u);
   }
   // Keys never written stay unwritten: a fresh install is sound as it is.
   auto fresh = makeMemoryPreferences();
-  mendStoredProgress(*fresh);
+  mendStoredProgress(*fresh, kCounts);
   EXPECT_TRUE(fresh->dump().empty());
 }
 
