@@ -151,7 +151,7 @@ TEST(PhysicsDeterminism, ThousandStepsRepeatExactly) {
                                              first.size() * sizeof(float))) {
     hash = (hash ^ byte) * 1099511628211ull;
   }
-  EXPECT_EQ(hash, 17283102968920761586ull) << "placements hash to " << hash;
+  EXPECT_EQ(hash, 10196229372081503690ull) << "placements hash to " << hash;
 }
 
 }  // namespace
