@@ -65,7 +65,8 @@ void checkLimits(const hh::ObjectDesc& d, int depth, std::size_t input, std::siz
   check(depth <= hh::SceneLoader::kMaxTreeDepth + 200, "objects nest deeper than the limit");
   for (const hh::ComponentDesc& c : d.components) {
     for (const hh::FieldValue& f : c.fields) {
-      check(f.value.dump().size() <= 8 * (hh::kMaxParamValueBytes + input),
+      check(f.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size() <=
+                8 * (hh::kMaxParamValueBytes + input),
             "a field value larger than its file or the parameter limit loaded");
     }
   }
