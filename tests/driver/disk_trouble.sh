@@ -120,11 +120,14 @@ expect crash.readonly.kept "$(play '{"cmd":"prefs","get":["DogUnlockLevels","PP"
 removed=$(
   {
     printf '%s\n' '{"cmd":"prefs","set":{"Name":"Clover"}}'
-    sleep 0.5
+    # The folder goes once the game has answered its first write (a slow start, as under a
+    # sanitizer, must not find it gone before it opened the store).
+    for _ in $(seq 300); do [ -s "$saves.answers" ] && break; sleep 0.1; done
     rm -rf "$saves"
     printf '%s\n' '{"cmd":"prefs","set":{"Coins":7}}' '{"cmd":"log"}' '{"cmd":"quit"}'
-  } | "$bin" --headless --data-dir "$saves" 2>"$err"
+  } | "$bin" --headless --data-dir "$saves" 2>"$err" | tee "$saves.answers"
 )
+rm -f "$saves.answers"
 expect removed.write "$(sed -n 2p <<< "$removed")" '{"ok":true,"values":{}}'
 grep -q '"errors":\[[^]]*was removed or moved away' <<< "$removed" || {
   echo "FAIL removed.said: no log line about the removed file: $removed"
