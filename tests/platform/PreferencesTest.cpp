@@ -564,26 +564,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DiskTrouble, testing::ValuesIn(kDiskTrouble),
                            return std::string(test.param.name);
                          });
 
-TEST(SqlitePreferences, AFullDiskStillReadsWhatAKilledSessionLeftInTheLog) {
-  SmallDisk disk;
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-  const fs::path file = disk.path() / "prefs.sqlite";
-  openQuietly(file)->setInt("coins", 500);
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    auto prefs = openSqlitePreferences(file.string());
-    prefs->setInt("coins", 700);
-    std::raise(SIGKILL);  // the write is in the WAL only
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(fs::exists(disk.path() / "prefs.sqlite-wal"));
-  disk.fill();
-  std::string err;
-  EXPECT_EQ(700, openCapturing(file, err)->getInt("coins")) << err;
-}
-
 // A session killed after a write leaves it in the write-ahead log only; `coins` is 700 there and
 // 500 in the file itself.
 void killAfterWrite(const fs::path& file) {
@@ -598,6 +578,16 @@ void killAfterWrite(const fs::path& file) {
   int status = 0;
   ASSERT_EQ(child, waitpid(child, &status, 0));
   ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+TEST(SqlitePreferences, AFullDiskStillReadsWhatAKilledSessionLeftInTheLog) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const fs::path file = disk.path() / "prefs.sqlite";
+  killAfterWrite(file);
+  disk.fill();
+  std::string err;
+  EXPECT_EQ(700, openCapturing(file, err)->getInt("coins")) << err;
 }
 
 TEST(SqlitePreferences, AReadOnlyStartAfterAKillReadsTheLogAndSavesOnceWritable) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/TempDir.h"
 #include "app/window/WindowedGame.h"
 #include "core/Engine.h"
 #include "flow/PlayerSettings.h"
@@ -103,25 +104,9 @@ Difference difference(const PixelImage& shot, const PixelImage& empty) {
   return {static_cast<double>(model) / all, static_cast<double>(shadow) / all};
 }
 
-class TempSaves {
- public:
-  TempSaves() {
-    std::string pattern = (fs::temp_directory_path() / "hh_gallery_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempSaves() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(WindowScreenGallery, EveryModelAloneFromTheGamesCameraDistance) {
   if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
-  TempSaves saves;
+  TempDir saves;
   Options options;
   options.gameData = HH_GAME_DATA_DIR;
   options.dataDir = saves.path();

@@ -18,6 +18,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
+#include "app/TempDir.h"
 #include "app/window/WindowFocus.h"
 #include "app/window/WindowedGame.h"
 #include "audio/AudioSource.h"
@@ -103,22 +104,6 @@ int colours(const PixelImage& image) {
 
 // [SECTION] Fixture
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "hh_window_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 class WindowScreen : public testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +144,7 @@ class WindowScreen : public testing::Test {
   }
   AudioSource& sounds() { return *app->engine().findPath("Sounds")->getComponent<AudioSource>(); }
 
-  TempFolder saves;
+  TempDir saves;
   Options options;
   std::unique_ptr<GameApp> app;
   std::unique_ptr<WindowedGame> game;
