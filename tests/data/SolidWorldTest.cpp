@@ -1,6 +1,6 @@
 // The shipped world is solid: the truck prefab, driven at full throttle at a building, a fence,
-// a tree or the world's edge, stops at what is drawn and stays in the world; the zoo's gate
-// stays open.
+// a tree, a river bank, a guard rail or the world's edge, stops at what is drawn and stays in
+// the world; the zoo's gate, the bridges and the road over the hill stay open.
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
         Drive{"EdgeNorth", "", {0, 1.1f, 120}, 0, 149.875f},
         Drive{"EdgeSouth", "", {0, 1.1f, -120}, 180, 149.875f},
         Drive{"EdgeEast", "", {120, 1.1f, 0}, 90, 149.875f},
-        Drive{"EdgeWest", "", {-120, 1.1f, 0}, -90, 149.875f}),
+        Drive{"EdgeWest", "", {-120, 1.1f, 0}, -90, 149.875f},
+        // The land round the old ground: its edge 400 m out, the river's banks and bridges, the
+        // hill with its guard rails, and the districts' props.
+        Drive{"LandEdgeNorth", R"({ "prefab": "Land" })", {0, 1.1f, 370}, 0, 399.875f},
+        Drive{"LandEdgeEast", R"({ "prefab": "Land" })", {370, 1.1f, 0}, 90, 399.875f},
+        Drive{"RiverBank", R"({ "prefab": "River" })", {80, 1.1f, 50}, 90, 109.7f},
+        Drive{"BridgeIsOpen", R"({ "prefab": "River" })", {80, 1.1f, 0}, 90, 140, true},
+        Drive{"HillIsDrivable",
+              R"({ "prefab": "Hill", "position": [0, 0, 40] })",
+              {0, 1.1f, -40},
+              0,
+              95,
+              true},
+        Drive{"HillGuardRail",
+              R"({ "prefab": "Hill", "position": [0, 0, 40] })",
+              {0, 3.7f, 40},
+              90,
+              5.65f},
+        Drive{"Pond", R"({ "prefab": "Pond", "position": [0, 0, 40] })", {0, 1.1f, -40}, 0, 33},
+        Drive{
+            "House", R"({ "prefab": "House", "position": [0, 0, 40] })", {0, 1.1f, -40}, 0, 36.5f},
+        Drive{"Container",
+              R"({ "prefab": "Container", "position": [0, 0, 40] })",
+              {0, 1.1f, -40},
+              0,
+              34}),
     [](const testing::TestParamInfo<Drive>& p) { return std::string(p.param.name); });
 
 }  // namespace

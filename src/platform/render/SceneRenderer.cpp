@@ -317,7 +317,7 @@ Vec3 horizonOf(Color c) {
 }
 
 constexpr Color kGround{0.40f, 0.58f, 0.28f, 1};
-constexpr float kNear = 0.3f, kFar = 1000.0f;
+constexpr float kFar = 1000.0f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
@@ -508,8 +508,9 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   Vec3 eye = eyeT.position();
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  Mat4 vp = perspective(fov, aspect, kNear, kFar) * view(eye, eyeT.rotation());
-  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, kNear, kFar);
+  float nearPlane = std::clamp(camera->nearClip, 0.01f, kFar / 2);
+  Mat4 vp = perspective(fov, aspect, nearPlane, kFar) * view(eye, eyeT.rotation());
+  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
 
   std::vector<DrawItem> opaque, blended;
   float lowest = 1e9f;
@@ -552,7 +553,8 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
   glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
   glUniform3f(glGetUniformLocation(program_, "uFog"), fog.x, fog.y, fog.z);
-  glUniform1f(glGetUniformLocation(program_, "uFogDensity"), 1.0f / 220.0f);
+  glUniform1f(glGetUniformLocation(program_, "uFogDensity"),
+              1.0f / std::max(camera->fogDistance, 1.0f));
   GLint mvpLoc = glGetUniformLocation(program_, "uMvp");
   GLint modelLoc = glGetUniformLocation(program_, "uModel");
   GLint normalLoc = glGetUniformLocation(program_, "uNormal");
