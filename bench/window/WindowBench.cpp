@@ -11,6 +11,7 @@
 // (on two cores: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run ...)
 // (Mesa's llvmpipe there: the figures are those of the software renderer).
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
@@ -180,15 +182,29 @@ hh::Options benchOptions(const std::string& gameData, const std::string& saves) 
   return o;
 }
 
+// Processor seconds this process has used, all its threads (the software renderer's too).
+double processorSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// Processor milliseconds per frame of the last framesPerSecond(): on a shared machine the
+// steadier figure, since time the processors spent on others' work is not in it.
+double lastProcessorMs = 0;
+
 // Frames per second over `frames` frames of the fixed 1/60 s clock, drawing every one.
 double framesPerSecond(hh::WindowedGame& game, int frames) {
   for (int i = 0; i < 10; ++i)
     game.frame(1.0 / 60);  // warm-up
   auto start = Clock::now();
+  double processor = processorSeconds();
   for (int i = 0; i < frames; ++i) {
     game.pumpEvents();
     game.frame(1.0 / 60);
   }
+  lastProcessorMs = (processorSeconds() - processor) * 1000 / frames;
   return frames / secondsSince(start);
 }
 
@@ -260,27 +276,36 @@ void levelSelectionFps(const BenchData& data) {
               game.refreshLayout().nodes().size(), framesPerSecond(game, 300));
 }
 
-// The game's own levels as a player sees them, every one of the 31 at 1920x1080 with the 3D
+// The game's own levels as a player sees them, each at 1920x1080 and at 1280x720 with the 3D
 // view's resolution chosen automatically (as a player's window does), while its truck or animal
-// moves (W held); then the slowest again at full view resolution, and at 1280x720.
+// moves (W held); then the slowest at 1920x1080 again with the view fixed at full and at half
+// resolution. The frames up to the measure (the loading panel, the level's start) run undrawn.
 struct LevelInPlay {
   std::size_t mode = 0;
   int level = 1;
-  double fps = 0;
 };
 
-void playLevel(hh::HeadlessDriver& driver, const LevelInPlay& l, int warmUpFrames) {
+struct BenchChoice {
+  bool levelsOnly = false;        // --levels: only the levels' table
+  std::vector<LevelInPlay> only;  // --level MODE:N (repeatable): just these
+  int frames = 180;               // --frames N: frames measured per level
+};
+
+void playLevel(hh::WindowedGame& game, const LevelInPlay& l, int warmUpFrames) {
+  hh::HeadlessDriver& driver = game.driver();
   json keys = {{"PP", 1}, {hh::kModes[l.mode].levelKey, l.level}};
   for (const hh::ModeKeys& row : hh::kModes)
     keys[row.modeKey] = &row == &hh::kModes[l.mode] ? 1 : 0;
+  game.setDrawing(false);
   driver.execute({{"cmd", "prefs"}, {"set", keys}});
   driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
   driver.execute({{"cmd", "step"}, {"frames", warmUpFrames}});
+  game.setDrawing(true);
 }
 
 // Frames per second of one level in play, past its loading panel, with W held.
 double levelFps(hh::WindowedGame& game, const LevelInPlay& l, int frames) {
-  playLevel(game.driver(), l, 270);
+  playLevel(game, l, 270);
   game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
   double fps = framesPerSecond(game, frames);
   game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
@@ -291,63 +316,127 @@ const char* modeName(const LevelInPlay& l) {
   return hh::WalkthroughRoute::modeName(static_cast<int>(l.mode));
 }
 
-void gameplayFps(const BenchData& data) {
-  LevelInPlay slowest;
-  slowest.fps = 1e9;
+hh::Options levelOptions(const BenchData& data, int width, int height) {
+  hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("levels"));
+  options.width = width;
+  options.height = height;
+  options.sizeSet = true;
+  return options;
+}
+
+struct LevelRow {
+  LevelInPlay level;
+  double fps[2] = {0, 0};
+  double processorMs[2] = {0, 0};
+  float view[2] = {1, 1};
+  int meshes = 0;
+};
+
+void gameplayFps(const BenchData& data, const BenchChoice& choice) {
+  std::vector<LevelRow> rows;
   {
-    hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("levels"));
-    options.width = 1920;
-    options.height = 1080;
-    options.sizeSet = true;
+    hh::Options options = levelOptions(data, 1280, 720);
+    hh::GameApp app(options, options.dataDir);
+    for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
+      for (int level = 1; level <= hh::levelCount(app.engine(), hh::kModes[m]); ++level) {
+        LevelInPlay l{m, level};
+        bool chosen = choice.only.empty();
+        for (const LevelInPlay& o : choice.only)
+          chosen = chosen || (o.mode == m && o.level == level);
+        if (chosen) rows.push_back({l});
+      }
+    }
+  }
+  const std::pair<int, int> sizes[2] = {{1920, 1080}, {1280, 720}};
+  for (int size = 0; size < 2; ++size) {
+    hh::Options options = levelOptions(data, sizes[size].first, sizes[size].second);
     hh::GameApp app(options, options.dataDir);
     hh::WindowedGame game(app, options);
     game.viewScale().setFixed(0);
-    std::printf("every level at %dx%d, 3D view resolution automatic:\n",
-                game.window().drawableWidth(), game.window().drawableHeight());
-    for (std::size_t m = 0; m < hh::kModes.size(); ++m) {
-      for (int level = 1; level <= hh::levelCount(app.engine(), hh::kModes[m]); ++level) {
-        LevelInPlay l{m, level, 0};
-        l.fps = levelFps(game, l, 180);
-        std::printf("  %s %d: %.1f frames/s (view at %.0f %%, %d meshes)\n", modeName(l), level,
-                    l.fps, game.viewScale().scale() * 100, game.sceneRenderer().drawnMeshes());
-        if (l.fps < slowest.fps) slowest = l;
-      }
+    for (LevelRow& row : rows) {
+      row.fps[size] = levelFps(game, row.level, choice.frames);
+      row.processorMs[size] = lastProcessorMs;
+      row.view[size] = game.viewScale().scale();
+      if (size == 0) row.meshes = game.sceneRenderer().drawnMeshes();
     }
-    std::printf("slowest level at 1920x1080: %s %d, %.1f frames/s\n", modeName(slowest),
-                slowest.level, slowest.fps);
   }
-  for (auto [width, height, scale] : {std::tuple{1920, 1080, 1.0f}, std::tuple{1280, 720, 0.0f}}) {
-    hh::Options options = benchOptions(hh::GameApp::gameData({}), data.saves("gameplay"));
-    options.width = width;
-    options.height = height;
-    options.sizeSet = true;
+  std::printf(
+      "every level: frames/s, processor ms a frame (all threads), the 3D view's resolution\n"
+      "(automatic, where it settled):\n");
+  std::printf("  %-10s %26s %26s %7s\n", "level", "1920x1080", "1280x720", "meshes");
+  const LevelRow* slowest = nullptr;
+  for (const LevelRow& row : rows) {
+    std::printf("  %-6s %3d %8.1f /s %6.1f ms %3.0f %% %8.1f /s %6.1f ms %3.0f %% %7d\n",
+                modeName(row.level), row.level.level, row.fps[0], row.processorMs[0],
+                row.view[0] * 100, row.fps[1], row.processorMs[1], row.view[1] * 100, row.meshes);
+    if (!slowest || row.fps[0] < slowest->fps[0]) slowest = &row;
+  }
+  if (!slowest) return;
+  std::printf("slowest level at 1920x1080: %s %d, %.1f frames/s\n", modeName(slowest->level),
+              slowest->level.level, slowest->fps[0]);
+  for (float scale : {1.0f, 0.5f}) {
+    hh::Options options = levelOptions(data, 1920, 1080);
     hh::GameApp app(options, options.dataDir);
     hh::WindowedGame game(app, options);
     game.viewScale().setFixed(scale);
-    double fps = levelFps(game, slowest, 300);
+    double fps = levelFps(game, slowest->level, choice.frames);
+    std::printf("%.1f processor ms a frame; ", lastProcessorMs);
     std::printf(
-        "slowest level (%s %d), %d meshes + in-level screen, %dx%d, view at %.0f %%: "
-        "%.1f frames/s\n",
-        modeName(slowest), slowest.level, game.sceneRenderer().drawnMeshes(),
-        game.window().drawableWidth(), game.window().drawableHeight(),
-        game.viewScale().scale() * 100, fps);
+        "slowest level (%s %d), %d meshes, 1920x1080, view fixed at %.0f %%: %.1f frames/s\n",
+        modeName(slowest->level), slowest->level.level, game.sceneRenderer().drawnMeshes(),
+        scale * 100, fps);
   }
+}
+
+// The command line: --levels, --level MODE:N, --frames N; false (with a message) when wrong.
+bool readChoice(int argc, char** argv, BenchChoice& choice) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--levels") {
+      choice.levelsOnly = true;
+    } else if ((a == "--level" || a == "--frames") && i + 1 < argc) {
+      std::string v = argv[++i];
+      if (a == "--frames") {
+        choice.frames = std::atoi(v.c_str());
+        if (choice.frames < 1) return false;
+        continue;
+      }
+      std::size_t colon = v.find(':');
+      int level = colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1);
+      int mode = hh::WalkthroughRoute::modeIndex(v.substr(0, colon));
+      if (mode < 0 || level < 1) return false;
+      choice.levelsOnly = true;
+      choice.only.push_back({static_cast<std::size_t>(mode), level});
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   hh::Log::setEcho(false);
   hh::registerGameTypes();
   if (!hh::Window::displayAvailable()) {
     std::printf("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"\n");
     return 0;
   }
+  BenchChoice choice;
+  if (!readChoice(argc, argv, choice)) {
+    std::fprintf(stderr,
+                 "usage: hh_window_bench [--levels] [--level MODE:N]... [--frames N]\n"
+                 "  MODE is horse, lion, ... as the walkthrough names them\n");
+    return 64;
+  }
   BenchData data;
-  firstFrame(data);
-  startUp(5);
-  busyFps(data);
-  gameplayFps(data);
-  levelSelectionFps(data);
+  if (!choice.levelsOnly) {
+    firstFrame(data);
+    startUp(5);
+    busyFps(data);
+  }
+  gameplayFps(data, choice);
+  if (!choice.levelsOnly) levelSelectionFps(data);
   return 0;
 }

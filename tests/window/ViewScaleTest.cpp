@@ -1,9 +1,12 @@
 // The 3D view's resolution follows the measured frame time: down when frames miss the budget,
-// back up when they have room, never below the floor, and a fixed choice holds.
+// back up when they have room, never below the floor, a fixed choice holds, and a lower
+// resolution that is not measured faster is given up.
 
 #include "render/ViewScale.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace hh {
 namespace {
@@ -16,15 +19,62 @@ void feed(ViewScale& v, double seconds, int windows = 1) {
     v.noteFrame(seconds);
 }
 
+// Feeds `windows` windows of frames whose cost follows the view's scale as a renderer's would.
+void play(ViewScale& v, const std::function<double(float)>& cost, int windows) {
+  for (int w = 0; w < windows; ++w)
+    feed(v, cost(v.scale()));
+}
+
+// A fixed part and a part per pixel shaded; `upscale` is what drawing below full size adds.
+std::function<double(float)> renderer(double fixed, double pixels, double upscale = 0) {
+  return [=](float s) { return fixed + pixels * s * s + (s < 0.999f ? upscale : 0); };
+}
+
 TEST(ViewScale, SlowFramesLowerTheResolutionToWhatMeetsTheBudget) {
   ViewScale v(kBudget);
   EXPECT_FLOAT_EQ(v.scale(), 1);
   feed(v, kBudget * 0.9);
   EXPECT_FLOAT_EQ(v.scale(), 1) << "inside the budget: stays sharp";
-  feed(v, kBudget * 2);  // twice too slow: the pixels must halve, the scale drop to ~0.67
+  // Twice too slow, all of it in the pixels: they must halve, the scale drop to ~0.67.
+  play(v, renderer(0, kBudget * 2), 1);
   EXPECT_NEAR(v.scale(), 0.67f, 0.02f);
-  feed(v, kBudget * 10, 5);
-  EXPECT_FLOAT_EQ(v.scale(), ViewScale::kMinimum) << "never below the floor";
+  play(v, renderer(0, kBudget * 2), 6);
+  EXPECT_NEAR(v.scale(), 0.67f, 0.02f) << "it meets the budget there and stays";
+  ViewScale hopeless(kBudget);
+  play(hopeless, renderer(0, kBudget * 10), 8);
+  EXPECT_FLOAT_EQ(hopeless.scale(), ViewScale::kMinimum) << "never below the floor";
+}
+
+// Where the upscale costs about what the pixels saved (a software renderer), the view goes
+// back to full resolution and stays there however late the frames run; where the first drop
+// paid and the next did not, it keeps the first.
+TEST(ViewScale, ALowerResolutionThatIsNotMeasuredFasterIsGivenUp) {
+  struct Case {
+    const char* what;
+    std::function<double(float)> cost;
+    float settles;
+  };
+  const Case cases[] = {
+      {"the upscale costs what the pixels saved", renderer(kBudget, kBudget, kBudget), 1.0f},
+      {"a drop that saves under 5 %", renderer(kBudget * 1.5, kBudget * 0.5, kBudget * 0.2), 1.0f},
+      {"pixels dominate: the drops pay", renderer(0, kBudget * 1.5, kBudget * 0.05), 0.775f},
+  };
+  for (const Case& c : cases) {
+    ViewScale v(kBudget);
+    play(v, c.cost, 12);
+    EXPECT_NEAR(v.scale(), c.settles, 0.03f) << c.what;
+    play(v, c.cost, 12);
+    EXPECT_NEAR(v.scale(), c.settles, 0.03f) << c.what << ": and stays";
+  }
+  // The first drop pays, the second costs more than it saves: the view keeps the first.
+  auto stepped = [](float s) {
+    return s > 0.999f ? kBudget * 1.3 : s > 0.8f ? kBudget * 1.1 : kBudget * 1.2;
+  };
+  ViewScale v(kBudget);
+  play(v, stepped, 10);
+  EXPECT_GT(v.scale(), 0.8f);
+  EXPECT_LT(v.scale(), 0.999f);
+  EXPECT_FLOAT_EQ(v.floor(), v.scale());
 }
 
 TEST(ViewScale, RoomToSpareClimbsBackStepByStepOnlyWhereTheStepStillFits) {

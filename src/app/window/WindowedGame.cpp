@@ -100,7 +100,7 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   settings_->apply();
   safeTop_ =
       Settings::global().at("screen.keepBannerClear") == true ? AdOverlay::kBannerHeight : 0.0f;
-  app.engine().setRenderHook([this] { draw(); });
+  setDrawing(true);
   setAdSource(makeAdOverlaySource(app.adNetwork(), app.consent()));
   // Interactive play measures ages on the system clock, so time spent minimised or suspended
   // counts; a screenshot run keeps the fixed clock.
@@ -280,6 +280,15 @@ void WindowedGame::pumpEvents() {
 
 void WindowedGame::frame(double dt) {
   app_.engine().runFrame(dt);
+}
+
+void WindowedGame::setDrawing(bool on) {
+  if (on) {
+    app_.engine().setRenderHook([this] { draw(); });
+  } else {
+    app_.engine().setRenderHook(nullptr);
+  }
+  lastDrawn_ = 0;  // the pause is no frame's cost
 }
 
 void WindowedGame::pushPointer(float x, float y, bool down) {

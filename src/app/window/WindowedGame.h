@@ -80,6 +80,8 @@ class WindowedGame {
   void pumpEvents();
   // Runs one engine frame of `dt` seconds, drawing and presenting it.
   void frame(double dt);
+  // Whether engine frames draw (on from the start); a benchmark plays up to its measure unseen.
+  void setDrawing(bool on);
   // Draws the current state again without running a frame and returns the picture.
   PixelImage capture();
   // Lays the screen out for the current state (what the next drawn frame shows).

@@ -124,30 +124,36 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+// Per instance: the model matrix's columns, the normal matrix's columns, the material's colour.
+layout(location = 3) in vec3 iX;
+layout(location = 4) in vec3 iY;
+layout(location = 5) in vec3 iZ;
+layout(location = 6) in vec3 iAt;
+layout(location = 7) in vec3 iNormalX;
+layout(location = 8) in vec3 iNormalY;
+layout(location = 9) in vec3 iNormalZ;
+layout(location = 10) in vec4 iColour;
+uniform mat4 uViewProjection;
 uniform vec3 uLight;
 uniform vec3 uEye;
 out float vLight;
 out vec4 vColour;
 out vec3 vWorld;
 void main() {
-  vColour = aColour;
-  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-  vec3 n = normalize(uNormal * aNormal);
+  vColour = iColour * aColour;
+  vWorld = mat3(iX, iY, iZ) * aPos + iAt;
+  vec3 n = normalize(mat3(iNormalX, iNormalY, iNormalZ) * aNormal);
   n = faceforward(n, vWorld - uEye, n);
   float sun = max(dot(n, uLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
   vLight = 0.30 + 0.25 * sky + 0.60 * sun;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  gl_Position = uViewProjection * vec4(vWorld, 1.0);
 })";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in float vLight;
 in vec4 vColour;
 in vec3 vWorld;
-uniform vec4 uColor;
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogDensity;
@@ -155,8 +161,7 @@ out vec4 frag;
 void main() {
   vec3 d = (vWorld - uEye) * uFogDensity;
   float fog = 1.0 - exp(-dot(d, d));
-  vec4 c = uColor * vColour;
-  frag = vec4(mix(c.rgb * vLight, uFog, fog), c.a);
+  frag = vec4(mix(vColour.rgb * vLight, uFog, fog), vColour.a);
 })";
 
 // Shadows: the casters flattened onto the ground along the sun's rays, one flat tint.
@@ -336,6 +341,7 @@ SceneRenderer::SceneRenderer() {
   glBindVertexArray(0);
   shadowShapes_ = shadowStandIns();
   glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceVbo_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
     PrimitiveMesh mesh = PrimitiveMesh::build(kNames[i]);
@@ -369,6 +375,7 @@ SceneRenderer::~SceneRenderer() {
   }
   glDeleteBuffers(1, &shadowVbo_);
   glDeleteVertexArrays(1, &shadowVao_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(shadowProgram_);
   glDeleteVertexArrays(1, &skyVao_);
   if (target_) {
@@ -419,6 +426,69 @@ const std::vector<std::vector<Vec3>>& SceneRenderer::modelShadow(const Model& mo
       parts.back().push_back(v.position);
   }
   return parts;
+}
+
+void SceneRenderer::addBatches(bool merge) {
+  std::size_t firstBatch = batches_.size();
+  batchOf_.clear();
+  for (const Piece& p : pieces_) {
+    auto same = [&p](const Batch& b) {
+      return b.mesh == p.mesh && b.first == p.first && b.mirror == p.mirror;
+    };
+    std::size_t found = batches_.size();
+    if (merge) {
+      auto at = std::find_if(batches_.begin() + static_cast<std::ptrdiff_t>(firstBatch),
+                             batches_.end(), same);
+      found = static_cast<std::size_t>(at - batches_.begin());
+    } else if (batches_.size() > firstBatch && same(batches_.back())) {
+      found = batches_.size() - 1;
+    }
+    if (found == batches_.size()) batches_.push_back({p.mesh, p.first, p.count, p.mirror, 0, 0});
+    ++batches_[found].instances;
+    batchOf_.push_back(found);
+  }
+  int start = static_cast<int>(instances_.size());
+  for (std::size_t b = firstBatch; b < batches_.size(); ++b) {
+    batches_[b].start = start;
+    start += batches_[b].instances;
+    batches_[b].instances = 0;
+  }
+  instances_.resize(static_cast<std::size_t>(start));
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    Batch& b = batches_[batchOf_[i]];
+    instances_[static_cast<std::size_t>(b.start + b.instances++)] = pieces_[i].instance;
+  }
+  pieces_.clear();
+}
+
+void SceneRenderer::drawBatches(std::size_t from, std::size_t to) {
+  constexpr GLsizei kStride = sizeof(Instance);
+  for (std::size_t i = from; i < to; ++i) {
+    const Batch& b = batches_[i];
+    glBindVertexArray(b.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    auto at = [&](std::size_t offset) {
+      return reinterpret_cast<const void*>(static_cast<std::size_t>(b.start) * sizeof(Instance) +
+                                           offset);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+      glEnableVertexAttribArray(3 + column);
+      glVertexAttribDivisor(3 + column, 1);
+      glVertexAttribPointer(3 + column, 3, GL_FLOAT, GL_FALSE, kStride,
+                            at(offsetof(Instance, model) + column * 3 * sizeof(float)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+      glEnableVertexAttribArray(7 + column);
+      glVertexAttribDivisor(7 + column, 1);
+      glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, kStride,
+                            at(offsetof(Instance, normal) + column * 3 * sizeof(float)));
+    }
+    glEnableVertexAttribArray(10);
+    glVertexAttribDivisor(10, 1);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kStride, at(offsetof(Instance, colour)));
+    glFrontFace(b.mirror ? GL_CCW : GL_CW);  // a mirroring scale turns faces again
+    glDrawArraysInstanced(GL_TRIANGLES, b.first, b.count, b.instances);
+  }
 }
 
 const Camera* SceneRenderer::activeCamera(const Engine& engine) {
@@ -555,28 +625,9 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   glUniform3f(glGetUniformLocation(program_, "uFog"), fog.x, fog.y, fog.z);
   glUniform1f(glGetUniformLocation(program_, "uFogDensity"),
               1.0f / std::max(camera->fogDistance, 1.0f));
-  GLint mvpLoc = glGetUniformLocation(program_, "uMvp");
-  GLint modelLoc = glGetUniformLocation(program_, "uModel");
-  GLint normalLoc = glGetUniformLocation(program_, "uNormal");
-  GLint colorLoc = glGetUniformLocation(program_, "uColor");
+  glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, vp.m.data());
   glVertexAttrib4f(2, 1, 1, 1, 1);  // the primitive shapes' vertex colour: their material tints
 
-  auto drawMatrix = [&](const Mat4& m, const std::array<float, 9>& normal, Color c, bool mirror,
-                        const Mesh& mesh, int first, int count) {
-    Mat4 mvp = vp * m;
-    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.m.data());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, m.m.data());
-    glUniformMatrix3fv(normalLoc, 1, GL_FALSE, normal.data());
-    glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-    glFrontFace(mirror ? GL_CCW : GL_CW);  // a mirroring scale turns faces again
-    glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, first, count);
-  };
-  auto drawShape = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
-    std::array<float, 9> normal{};
-    Mat4 m = model(p, r, s, normal);
-    drawMatrix(m, normal, c, s.x * s.y * s.z < 0, meshes_[shape], 0, meshes_[shape].count);
-  };
   // Each part of a model: its rest pose under its parent's, turned by the renderer's pose.
   std::vector<Mat4> partMatrices;
   auto placeParts = [&](const MeshRenderer& r, const Mat4& root) {
@@ -590,7 +641,24 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
           (part.parent < 0 ? root : partMatrices[static_cast<std::size_t>(part.parent)]) * local;
     }
   };
-  auto drawItem = [&](const DrawItem& item) {
+  auto piece = [&](const Mesh& mesh, int first, int count, const Mat4& m,
+                   const std::array<float, 9>& normal, Color c, bool mirror) {
+    Piece p{&mesh, first, count, mirror, {}};
+    for (int col = 0; col < 4; ++col) {
+      for (int row = 0; row < 3; ++row)
+        p.instance.model[static_cast<std::size_t>(col * 3 + row)] = m.at(row, col);
+    }
+    p.instance.normal = normal;
+    p.instance.colour = {c.r, c.g, c.b, c.a};
+    pieces_.push_back(p);
+  };
+  auto shapePiece = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
+    std::array<float, 9> normal{};
+    Mat4 m = model(p, r, s, normal);
+    piece(meshes_[static_cast<std::size_t>(shape)], 0,
+          meshes_[static_cast<std::size_t>(shape)].count, m, normal, c, s.x * s.y * s.z < 0);
+  };
+  auto itemPieces = [&](const DrawItem& item) {
     const Transform& t = item.renderer->gameObject().transform();
     Vec3 s = t.lossyScale();
     if (item.shape == kModelShape) {
@@ -600,11 +668,11 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
       for (std::size_t i = 0; i < partMatrices.size(); ++i) {
         auto [first, count] = mesh.parts[i];
         if (count == 0) continue;
-        drawMatrix(partMatrices[i], normalMatrix(partMatrices[i]), tint, s.x * s.y * s.z < 0,
-                   mesh.mesh, first, count);
+        piece(mesh.mesh, first, count, partMatrices[i], normalMatrix(partMatrices[i]), tint,
+              s.x * s.y * s.z < 0);
       }
     } else {
-      drawShape(item.shape, t.position(), t.rotation(), s, item.renderer->color());
+      shapePiece(item.shape, t.position(), t.rotation(), s, item.renderer->color());
     }
     ++drawn_;
   };
@@ -665,13 +733,33 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
     glUseProgram(program_);
   };
 
+  // Every instance of the frame goes up in one buffer: the opaque ones as one batch per mesh
+  // (each batch nearest first, the batches in the order of their nearest), then the ground,
+  // then the blended ones farthest first.
   std::sort(opaque.begin(), opaque.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::sort(blended.begin(), blended.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  instances_.clear();
+  batches_.clear();
   for (const DrawItem& item : opaque)
-    drawItem(item);
-  if (!opaque.empty() || !blended.empty()) {
-    float groundY = lowest - 0.05f;
-    drawShape(kPlane, {eye.x, groundY, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    itemPieces(item);
+  addBatches(true);
+  bool anything = !opaque.empty() || !blended.empty();
+  if (anything) {
+    shapePiece(kPlane, {eye.x, lowest - 0.05f, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    addBatches(false);
+  }
+  std::size_t groundBatches = batches_.size();
+  for (const DrawItem& item : blended)
+    itemPieces(item);
+  addBatches(false);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+
+  drawBatches(0, groundBatches);
+  if (anything) {
     // Just above the ground and the markings on it (roads' lines lie 4 cm up).
     drawShadows(opaque, flatten(sun, (widest > 0 ? groundTop : lowest) + 0.045f));
   }
@@ -679,13 +767,10 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   glUseProgram(program_);
   glEnable(GL_CULL_FACE);
   if (!blended.empty()) {
-    std::sort(blended.begin(), blended.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : blended)
-      drawItem(item);
+    drawBatches(groundBatches, batches_.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -55,6 +55,29 @@ class SceneRenderer {
     Mesh mesh;
     std::vector<std::pair<int, int>> parts;  // first vertex, count
   };
+  // One drawn copy of a mesh (or a range of it): where, how turned, in which colour.
+  struct Instance {
+    std::array<float, 12> model;  // the model matrix's columns, without the last row
+    std::array<float, 9> normal;  // the normal matrix's columns
+    std::array<float, 4> colour;
+  };
+  struct Piece {
+    const Mesh* mesh;
+    int first, count;
+    bool mirror;
+    Instance instance;
+  };
+  // Copies of one mesh range drawn by one call: instances_[start, start + instances).
+  struct Batch {
+    const Mesh* mesh;
+    int first, count;
+    bool mirror;
+    int start, instances;
+  };
+  // Moves the pieces gathered so far into instances_ as batches: with `merge`, one per mesh
+  // range in the order each first appears, else one per run of the same range.
+  void addBatches(bool merge);
+  void drawBatches(std::size_t from, std::size_t to);
   const ModelMesh& modelMesh(const Model& model);
   // Each part's triangle corners, for its shadow.
   const std::vector<std::vector<Vec3>>& modelShadow(const Model& model);
@@ -70,6 +93,11 @@ class SceneRenderer {
   std::uint32_t shadowVao_ = 0, shadowVbo_ = 0;
   std::vector<float> shadowVertices_;  // this frame's flattened casters
   std::array<Mesh, kShapeCount> meshes_{};
+  std::uint32_t instanceVbo_ = 0;
+  std::vector<Piece> pieces_;
+  std::vector<std::size_t> batchOf_;
+  std::vector<Instance> instances_;  // this frame's, batch after batch
+  std::vector<Batch> batches_;
   int drawn_ = 0;
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;

@@ -17,10 +17,22 @@ void ViewScale::noteFrame(double seconds) {
   std::array<double, kWindow> sorted = frames_;
   std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
   double typical = sorted[kWindow / 2];
+  if (trialFrom_ > 0) {
+    float from = trialFrom_;
+    trialFrom_ = 0;
+    if (typical > trialFromFrame_ * (1 - kWorthwhile)) {
+      scale_ = from;
+      floor_ = from;
+      return;
+    }
+  }
   if (typical > budget_ * 1.02) {
+    if (scale_ <= floor_) return;
     // What costs most scales with the pixels shaded, the square of the scale.
     auto wanted = static_cast<float>(scale_ * std::sqrt(budget_ * 0.9 / typical));
-    scale_ = std::max(kMinimum, std::min(wanted, scale_ - kStep));
+    trialFrom_ = scale_;
+    trialFromFrame_ = typical;
+    scale_ = std::max(floor_, std::min(wanted, scale_ - kStep));
   } else if (scale_ < 1 && typical < budget_ * 0.8) {
     float next = std::min(1.0f, scale_ + kStep);
     double predicted = typical * (next * next) / (scale_ * scale_);
