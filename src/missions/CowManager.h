@@ -1,9 +1,9 @@
 #pragma once
-// The camel mode's mission manager ("MCow", "CLevel", 5 levels). Like HorseManager it sets the
-// level up on the first frame, after setting the time scale to 1 and turning the vehicle camera
-// object off (also on creation); no button locks, no cut scene. Up and kick look for the
-// controller on `anim` or an ancestor in levels 1, 2, 4 and 5, on `anim` itself in level 3;
-// idle acts only in levels 1, 2, 4 and 5.
+// The camel mode's mission manager ("MCow", "CLevel", its levels from data). Like HorseManager
+// it starts the level on the first frame from its LevelStart, after setting the time scale to 1
+// and turning the vehicle camera object off (also on creation); no button locks, no cut scene.
+// Up and kick look for the controller on `anim` or, where the level's start says so
+// (`controllerInParents`), an ancestor; idle acts only in those levels.
 
 #include <vector>
 
@@ -54,12 +54,7 @@ class CowManager : public Behaviour {
   static void bind(TypeBuilder<CowManager>& t);
 
  private:
-  void level1();
-  void level2();
-  void loadingLevel(ObjectRef animal);
-  void level3();
-  void level4();
-  void level5();
+  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
 };
 
 }  // namespace hh

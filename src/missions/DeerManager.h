@@ -1,9 +1,9 @@
 #pragma once
-// The tiger mode's mission manager ("MDeer", "DLevel", 5 levels). Like HorseManager it sets the
-// level up on the first frame, after setting the time scale to 1; no button locks, no cut
-// scene. Its up, idle and kick operations look for the controller on `anim` or an ancestor in
-// levels 1, 2, 4 and 5 (writing "Human controller not found" when there is none), on `anim`
-// itself in level 3.
+// The tiger mode's mission manager ("MDeer", "DLevel", its levels from data). Like HorseManager
+// it starts the level on the first frame from its LevelStart, after setting the time scale to
+// 1; no button locks, no cut scene. Its up, idle and kick operations look for the controller on
+// `anim` or, where the level's start says so (`controllerInParents`, then writing "Human
+// controller not found" when there is none), an ancestor.
 
 #include <vector>
 
@@ -52,12 +52,7 @@ class DeerManager : public Behaviour {
   static void bind(TypeBuilder<DeerManager>& t);
 
  private:
-  void level1();
-  void level2();
-  void loadingLevel(ObjectRef animal);
-  void level3();
-  void level4();
-  void level5();
+  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
 };
 
 }  // namespace hh

@@ -1,7 +1,7 @@
 #pragma once
-// The dog mode's mission manager ("MDog", "DogLevel", 5 levels). Like HorseManager it sets the
-// level up on the first frame; it never sets the time scale, has no animal camera, shows no
-// mission text in levels 1 to 3, locks no button and has no cut scene. Its up, idle and kick
+// The dog mode's mission manager ("MDog", "DogLevel", its levels from data). Like HorseManager
+// it starts the level on the first frame from its LevelStart; it never sets the time scale,
+// locks no button and has no cut scene. Its up, idle and kick
 // operations take the controller on `anim` itself.
 
 #include <vector>
@@ -48,13 +48,6 @@ class DogManager : public Behaviour {
   void _kickLion();
 
   static void bind(TypeBuilder<DogManager>& t);
-
- private:
-  void level1();
-  void level2();
-  void level3();
-  void level4();
-  void level5();
 };
 
 }  // namespace hh

@@ -17,8 +17,6 @@ namespace hh {
 namespace {
 constexpr const char* kWho = "HorseManager";
 constexpr const char* kNoController = "Human Controller not found";
-constexpr float kCamDistance = 8.36f;
-constexpr float kCamHeight = 4.99f;
 constexpr double kUpLock = 2.7;    // as long as the up action plays
 constexpr double kKickLock = 1.0;  // as long as the kick action plays
 constexpr double kRingAt = 3.0;
@@ -45,115 +43,18 @@ void HorseManager::start() {
 }
 
 void HorseManager::_textoflevel() {
-  static constexpr void (HorseManager::*kRows[])() = {&HorseManager::level1, &HorseManager::level2,
-                                                      &HorseManager::level3, &HorseManager::level4,
-                                                      &HorseManager::level5, &HorseManager::level6};
-  if (!mission::runLevelRow(*this, horse(), kRows) &&
-      !mission::startFromData(
-          engine(), horse(),
-          {_levels, _player, _type, _time, _target, truckcontrolls, animalcontrolls, rcccam},
-          kWho)) {
-    return;
-  }
-  // Level 3's timer starts when its cut scene hands the truck over.
-  if (mission::levelOf(engine(), horse()) != 3) {
-    startRoutine(mission::startTimerWhenTyped(_type, _time));
-  }
-}
-
-// Lead the horse on foot to the farm.
-void HorseManager::level1() {
-  mission::showMission(_type, "Take horse towards farm", kWho);
-  mission::setTimer(_time, 2, 40, kWho);
-  setActive(rcccam, false, "HorseManager: rcccam");
-  mission::animalCameraOn(_targethorse, horse1st, kCamDistance, kCamHeight, kWho);
-  setActive(animalcontrolls, true, "HorseManager: animalcontrolls");
-  setActive(truckcontrolls, false, "HorseManager: truckcontrolls");
-  anim = _2ndlevelhorse;
-  mission::arrowHidden(_target, kWho);
-  mission::setKinematic(_player, true, "HorseManager: _player");
-  setActive(_player, false, "HorseManager: _player");
-}
-
-// Hitch the trailer, then park.
-void HorseManager::level2() {
-  mission::showMission(_type, "Join Truck With Truck Trailor", kWho);
-  mission::setTimer(_time, 2, 40, kWho);
-  setActive(_player, true, "HorseManager: _player");
-  mission::setKinematic(_player, false, "HorseManager: _player");
-  setActive(animalcontrolls, false, "HorseManager: animalcontrolls");
-  setActive(truckcontrolls, true, "HorseManager: truckcontrolls");
-  mission::arrowTo(_target, _assighntargets, 0, kWho);
-  mission::vehicleCameraOn(rcccam, kWho);
-}
-
-// The cut scene plays first; its end hands the truck over and starts the timer.
-void HorseManager::level3() {
-  mission::showMission(_type, "Drive Truck Towards The Destination,Instructed By Farmer", kWho);
-  mission::setTimer(_time, 1, 30, kWho);
-  TypingText::type.with("HorseManager: TypingText.type", [](TypingText& t) { t.cuton = true; });
-  setActive(rcccam, false, "HorseManager: rcccam");
-  setActive(sound, false, "HorseManager: sound");
-  setActive(animalcontrolls, false, "HorseManager: animalcontrolls");
-  mission::animalCameraActive(_targethorse, false, kWho);
-  // Nothing drives the truck until the cut scene hands it over.
-  setActive(truckcontrolls, false, "HorseManager: truckcontrolls");
-  mission::setKinematic(_player, true, "HorseManager: _player");
-}
-
-// Lead the first horse on foot to the truck.
-void HorseManager::level4() {
-  mission::showMission(_type, "Take 1st horse to truck", kWho);
-  mission::setTimer(_time, 2, 40, kWho);
-  setActive(_player, true, "HorseManager: _player");
-  mission::setKinematic(_player, true, "HorseManager: _player");
-  mission::trailerOn(_player, kWho);
-  mission::animalCameraOn(_targethorse, horse3rd, kCamDistance, kCamHeight, kWho);
-  setActive(animalcontrolls, true, "HorseManager: animalcontrolls");
-  setActive(truckcontrolls, false, "HorseManager: truckcontrolls");
-  mission::arrowHidden(_target, kWho);
-  setActive(rcccam, false, "HorseManager: rcccam");
-  setActive(destination, true, "HorseManager: destination");
-  mission::animatorEnabled(back, true, "HorseManager: back");
-}
-
-// Lead the second horse on foot to the truck.
-void HorseManager::level5() {
-  mission::showMission(_type, "Take 2nd horse to truck", kWho);
-  mission::setTimer(_time, 2, 20, kWho);
-  setActive(rcccam, false, "HorseManager: rcccam");
-  mission::animalCameraOn(_targethorse, horse4th, kCamDistance, kCamHeight, kWho);
-  setActive(_1sthorsetruck, true, "HorseManager: _1sthorsetruck");
-  setActive(_player, true, "HorseManager: _player");
-  mission::setKinematic(_player, true, "HorseManager: _player");
-  mission::trailerOn(_player, kWho);
-  setActive(animalcontrolls, true, "HorseManager: animalcontrolls");
-  setActive(truckcontrolls, false, "HorseManager: truckcontrolls");
-  setActive(destination1, true, "HorseManager: destination1");
-  mission::arrowHidden(_target, kWho);
-  anim = _2ndlevelhorse;
-  mission::animatorEnabled(back, true, "HorseManager: back");
-}
-
-// Drive both horses to the tourist camp.
-void HorseManager::level6() {
-  mission::showMission(_type, "Drive truck to the tourist camp area.", kWho);
-  mission::setTimer(_time, 4, 20, kWho);
-  setActive(_player, true, "HorseManager: _player");
-  setActive(animalcontrolls, false, "HorseManager: animalcontrolls");
-  setActive(truckcontrolls, true, "HorseManager: truckcontrolls");
-  mission::vehicleCameraOn(rcccam, kWho);
-  mission::trailerOn(_player, kWho);
-  setActive(_1sthorsetruck, true, "HorseManager: _1sthorsetruck");
-  setActive(_2ndhorsetruck, true, "HorseManager: _2ndhorsetruck");
-  mission::arrowTo(_target, _assighntargets, 1, kWho);
-  mission::animatorEnabled(back, false, "HorseManager: back");
+  const mission::LevelSetUp level = mission::applyLevelStart(
+      engine(), horse(), {_levels, _type, _time, _target, anim, true}, kWho);
+  if (!level) return;
+  controllerInParents_ = level.controllerInParents;
+  cutSceneAsked_ = level.cutScene;
+  // A level with the cut scene starts its clock when the cut scene hands the truck over.
+  if (!cutSceneAsked_) startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
 void HorseManager::_upmovehorse() {
-  int level = engine().prefs().getInt(horse().levelKey);
-  bool early = level == 1 || level == 2;
-  Human_Controller1* c = mission::controllerOf(anim, early, early ? kNoController : "");
+  Human_Controller1* c =
+      mission::controllerOf(anim, controllerInParents_, controllerInParents_ ? kNoController : "");
   if (!c) return;
   c->_downstate();
   Ref<Button> button = upbtn ? upbtn.get()->getComponent<Button>() : nullptr;
@@ -162,9 +63,9 @@ void HorseManager::_upmovehorse() {
 }
 
 void HorseManager::_idle() {
-  int level = engine().prefs().getInt(horse().levelKey);
-  bool early = level == 1 || level == 2;
-  if (Human_Controller1* c = mission::controllerOf(anim, early, kNoController)) c->up();
+  if (Human_Controller1* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
+    c->up();
+  }
 }
 
 void HorseManager::_kickhorse() {
@@ -187,7 +88,7 @@ Routine HorseManager::waitforkickbuttton(Ref<Button> button) {
 }
 
 void HorseManager::cut3() {
-  if (engine().prefs().getInt(horse().levelKey) != 3) return;
+  if (!cutSceneAsked_) return;
   if (cutStarted_) {
     Log::debug("HorseManager.cut3: the cut scene has already started");
     return;

@@ -1,13 +1,16 @@
 #pragma once
-// The horse mode's mission manager ("MHorse", "HLevel", 6 levels). On the level's first frame it
-// activates level object HLevel - 1 under `_levels`, puts the truck on that level's start point
-// (the level object's first child) and runs the level's set-up `_textoflevel`: mission text,
-// timer, cameras, controls, guiding arrow, truck and trailer, the led animal `anim`. The timer
-// starts when the mission text has been typed out (level 3: when its cut scene hands the truck
-// over). A level number outside 1..6 sets nothing up and writes a debug line.
+// The horse mode's mission manager ("MHorse", "HLevel", its levels from data). On the level's
+// first frame it activates level object HLevel - 1 under `_levels`, puts the truck on that
+// level's start point (the level object's first child) and applies the level's start
+// `_textoflevel`: the LevelStart on the level object (mission text, timer, cameras, controls,
+// guiding arrow, truck and trailer, the led animal `anim`). The timer starts when the mission
+// text has been typed out, or, in a level whose start asks for the cut scene, when the cut
+// scene hands the truck over. A level number the mode does not have sets nothing up and writes
+// a debug line.
 //
-// The up, idle and kick buttons drive the led animal's Human_Controller1; up locks its button
-// for 2.7 s and kick for 1 s, as long as the action plays. Level 3 plays a 25.5 s cut scene,
+// The up, idle and kick buttons drive the led animal's Human_Controller1 (up and idle also
+// search its ancestors where the level's start says so); up locks its button for 2.7 s and
+// kick for 1 s, as long as the action plays. The cut scene lasts 25.5 s,
 // started by the dialogue bar's `strtscene` once the mission text is typed out, with `ring`
 // appearing after 3 s; it plays once per level, from when the timer's "Get ready" cover lifts.
 
@@ -77,14 +80,9 @@ class HorseManager : public Behaviour {
   Routine Nextframe();
   Routine waitforupbuttton(Ref<Button> button);
   Routine waitforkickbuttton(Ref<Button> button);
-  void level1();
-  void level2();
-  void level3();
-  void level4();
-  void level5();
-  void level6();
-
-  bool cutStarted_ = false;  // the level-3 cut scene plays once
+  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
+  bool cutSceneAsked_ = false;        // the level's start asked for the cut scene
+  bool cutStarted_ = false;           // the cut scene plays once
 };
 
 }  // namespace hh

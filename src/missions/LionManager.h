@@ -1,9 +1,8 @@
 #pragma once
-// The bear mode's mission manager ("MLion", "LLevel", 5 levels). Like HorseManager it sets the
-// level up on the first frame (level object, start point, mission text, timer, cameras,
-// controls, arrow, `anim`); it has no static instance, never sets the time scale, locks no
-// button and has no cut scene. Its up, idle and kick operations look for the controller on
-// `anim` or an ancestor in levels 1, 4 and 5, on `anim` itself otherwise.
+// The bear mode's mission manager ("MLion", "LLevel", its levels from data). Like HorseManager
+// it starts the level on the first frame from its LevelStart; it has no static instance, never
+// sets the time scale, locks no button and has no cut scene. Its up, idle and kick operations
+// look for the controller on `anim` or, where the level's start says so, an ancestor.
 
 #include <vector>
 
@@ -48,11 +47,7 @@ class LionManager : public Behaviour {
   static void bind(TypeBuilder<LionManager>& t);
 
  private:
-  void level1();
-  void level2();
-  void level3();
-  void level4();
-  void level5();
+  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
 };
 
 }  // namespace hh

@@ -56,34 +56,95 @@ int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const
   return level;
 }
 
-bool startFromData(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
-                   std::string_view who) {
+namespace {
+void applyStep(const LevelStep& s, const LevelStartRefs& refs, std::string_view who) {
+  using Action = LevelStep::Action;
+  switch (s.action) {
+    case Action::Mission:
+      showMission(refs.bar, s.text, who);
+      break;
+    case Action::Timer:
+      if (s.minutes) setMinutes(refs.timer, *s.minutes, who);
+      if (s.seconds) setSeconds(refs.timer, *s.seconds, who);
+      break;
+    case Action::Show:
+    case Action::Hide:
+      setActive(s.object, s.action == Action::Show, who);
+      break;
+    case Action::Kinematic:
+    case Action::Free:
+      setKinematic(s.object, s.action == Action::Kinematic, who);
+      break;
+    case Action::Enable:
+    case Action::Disable: {
+      Component* c = s.object ? s.object.get()->getComponent(*s.component) : nullptr;
+      if (c) {
+        c->setEnabled(s.action == Action::Enable);
+      } else {
+        logMissing(what(who, "the object's " + s.component->name));
+      }
+      break;
+    }
+    case Action::Follow:
+      if (s.object.id()) {
+        animalCameraActive(s.camera, true, who);
+        s.camera.with(what(who, "animal camera"), [&](FollowCamera& f) { f.target = s.object; });
+      }
+      s.camera.with(what(who, "animal camera"), [&](FollowCamera& f) {
+        if (s.distance) f.distance = *s.distance;
+        if (s.height) f.height = *s.height;
+      });
+      break;
+    case Action::Arrow:
+      arrowAt(refs.arrow, s.object, who);
+      break;
+    case Action::HideArrow:
+      arrowHidden(refs.arrow, who);
+      break;
+    case Action::Lead:
+      refs.anim = s.object;
+      break;
+    case Action::Detach:
+      s.object.with(who, [](GameObject& o) { o.setParent(nullptr, true); });
+      break;
+    case Action::CutScene:
+      if (!refs.hasCutScene) {
+        Log::debug(what(who, "the mode has no cut scene; the step is skipped"));
+      } else {
+        // The dialogue bar starts the cut scene once it has typed the mission text out.
+        refs.bar.with(what(who, "_type"), [](TypingText& t) { t.cuton = true; });
+      }
+      break;
+  }
+}
+}  // namespace
+
+LevelSetUp applyLevelStart(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
+                           std::string_view who) {
   const int level = levelOf(engine, mode);
   GameObject* root = refs.levels.get();
   GameObject* levelObject =
       root && level > 0 ? root->child(static_cast<std::size_t>(level - 1)) : nullptr;
-  const LevelStart* start = levelObject ? levelObject->getComponent<LevelStart>() : nullptr;
-  if (!start) {
+  LevelSetUp setUp;
+  for (const LevelStart* start :
+       levelObject ? levelObject->getComponents<LevelStart>() : std::vector<LevelStart*>{}) {
+    setUp.found = true;
+    setUp.controllerInParents = setUp.controllerInParents || start->controllerInParents;
+    int n = 0;
+    for (const LevelStep& s : start->steps) {
+      // A missing reference names the step: "HorseManager: step 3 (show)".
+      applyStep(
+          s, refs,
+          what(who, "step " + std::to_string(++n) + " (" + LevelStep::actionName(s.action) + ")"));
+      setUp.cutScene =
+          setUp.cutScene || (s.action == LevelStep::Action::CutScene && refs.hasCutScene);
+    }
+  }
+  if (!setUp) {
     Log::debug(what(who, "level " + std::to_string(level) +
                              " has no set-up: its level object carries no LevelStart"));
-    return false;
   }
-  if (!start->mission.empty()) showMission(refs.bar, start->mission, who);
-  setTimer(refs.timer, start->minutes, start->seconds, who);
-  if (start->drive) {
-    setActive(refs.truck, true, what(who, "_player"));
-    setKinematic(refs.truck, false, what(who, "_player"));
-    setActive(refs.animalControls, false, what(who, "animal controls"));
-    setActive(refs.truckControls, true, what(who, "truck controls"));
-    vehicleCameraOn(refs.vehicleCamera, who);
-  }
-  if (start->trailer) trailerOn(refs.truck, who);
-  if (start->arrow) {
-    refs.arrow.with(what(who, "_target"), [&](ArrowTarget& a) { a._target = start->arrow; });
-  } else {
-    arrowHidden(refs.arrow, who);
-  }
-  return true;
+  return setUp;
 }
 
 void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who) {

@@ -1,5 +1,6 @@
 #pragma once
-// The steps the six mission managers build their level set-ups from. Each takes the manager's
+// The steps the six mission managers build their level set-ups from (a level's LevelStart
+// names them in data). Each takes the manager's
 // references as they are; a missing one changes nothing and writes one debug line naming
 // `who` (the manager and field, e.g. "HorseManager: next").
 
@@ -18,6 +19,7 @@ class Behaviour;
 class Engine;
 class FollowCamera;
 class Human_Controller1;
+class LevelStart;
 class TimeCounter;
 class TypingText;
 struct ModeKeys;
@@ -34,38 +36,29 @@ int enterLevel(Engine& engine, const ModeKeys& mode, std::string_view who, const
 // The mode's level key as a level number of the mode, or 0 when it is outside 1..levels.
 int levelOf(Engine& engine, const ModeKeys& mode);
 
-// A manager's level set-up: runs `rows[L - 1]` for the mode's level L and returns true, or
-// returns false and runs nothing when L has no row.
-template <class M, std::size_t N>
-bool runLevelRow(M& manager, const ModeKeys& mode, void (M::*const (&rows)[N])()) {
-  const int level = levelOf(manager.engine(), mode);
-  int row = 1;
-  for (void (M::*setUp)() : rows) {  // walked, not indexed: UBSan misreads indexed member pointers
-    if (row++ == level) {
-      (manager.*setUp)();
-      return true;
-    }
-  }
-  return false;
-}
-
 // What a manager hands over to start a level from its level object's LevelStart.
 struct LevelStartRefs {
   const ObjectRef& levels;  // the manager's `_levels`
-  const ObjectRef& truck;
   const Ref<TypingText>& bar;
   const Ref<TimeCounter>& timer;
   const Ref<ArrowTarget>& arrow;
-  const ObjectRef& truckControls;
-  const ObjectRef& animalControls;
-  const ObjectRef& vehicleCamera;
+  ObjectRef& anim;           // the led animal, written by `lead`
+  bool hasCutScene = false;  // whether the mode has a cut scene for `cutScene`
 };
 
-// The set-up of a level the manager has none of its own for: the mode's level L's object
-// (child L - 1 of `levels`) carries a LevelStart, which is applied. False, with a debug line,
-// when the level object has none: nothing is set up then.
-bool startFromData(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
-                   std::string_view who);
+// What a level's start asked of its manager beyond its steps.
+struct LevelSetUp {
+  bool found = false;                // the level object carries a LevelStart
+  bool controllerInParents = false;  // the action buttons also search the animal's ancestors
+  bool cutScene = false;             // the mode's cut scene plays; the clock starts at its end
+  explicit operator bool() const { return found; }
+};
+
+// The mode's level L's set-up: each LevelStart on its level object (child L - 1 of `levels`)
+// in the order they are written, their steps applied in order. When the level object carries
+// none, nothing is set up, a debug line says so and the result is false.
+LevelSetUp applyLevelStart(Engine& engine, const ModeKeys& mode, const LevelStartRefs& refs,
+                           std::string_view who);
 
 // Types the mission text on the dialogue bar.
 void showMission(const Ref<TypingText>& bar, const std::string& text, std::string_view who);

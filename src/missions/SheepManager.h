@@ -1,6 +1,7 @@
 #pragma once
-// The goat and sheep mode's mission manager ("MSheep", "SLevel", 5 levels). Like HorseManager
-// it sets the level up on the first frame, after setting the time scale to 1; no button locks,
+// The goat and sheep mode's mission manager ("MSheep", "SLevel", its levels from data). Like
+// HorseManager it starts the level on the first frame from its LevelStart, after setting the
+// time scale to 1; no button locks,
 // no cut scene. Its up, idle and kick operations take the controller on `anim` itself.
 
 #include <vector>
@@ -48,14 +49,6 @@ class SheepManager : public Behaviour {
   void _kickSheep();
 
   static void bind(TypeBuilder<SheepManager>& t);
-
- private:
-  void level1();
-  void level2();
-  void loadingLevel(ObjectRef animal);
-  void level3();
-  void level4();
-  void level5();
 };
 
 }  // namespace hh

@@ -18,8 +18,18 @@ cat > "$data/levels/horse/$next.json" <<LEVEL
 { "objects": [
   { "name": "Level$next", "active": false,
     "components": [
-      {"type": "LevelStart", "mission": "Drive truck to the flag.", "minutes": 2, "seconds": 0,
-       "trailer": true, "arrow": "Modes/HorseMode/Levels/Level$next/Finish"},
+      {"type": "LevelStart", "steps": [
+         {"do": "mission", "text": "Drive truck to the flag."},
+         {"do": "timer", "minutes": 2, "seconds": 0},
+         {"do": "show", "object": "Truck"},
+         {"do": "free", "object": "Truck"},
+         {"do": "hide", "object": "Canvas/HUD/Controls/Horse"},
+         {"do": "show", "object": "Canvas/HUD/Controls/Drive"},
+         {"do": "show", "object": "VehicleCamera"},
+         {"do": "enable", "object": "VehicleCamera", "component": "FollowCamera"},
+         {"do": "show", "object": "Truck/Body/Hitch/Trailer"},
+         {"do": "arrow", "to": "Modes/HorseMode/Levels/Level$next/Finish"}
+       ]},
       {"type": "WalkthroughRoute", "mode": "horse", "level": $next, "timer": "Canvas/HUD/Timer",
        "steps": [
          {"do": "wait", "until": "Canvas/HUD/Controls/Drive"},

@@ -4,17 +4,24 @@
 // timer, the arrow and its targets T0..T3, both cameras, the controls, four led animals
 // Herd/A1..A4 and a penned bear (each with a kinematic body, a disabled Human_Controller1 and a
 // first child with a disabled mesh collider), the up and kick buttons, props X1..X9, and the
-// manager under test on "Mode".
+// manager under test on "Mode". Each level object carries the components its entry in
+// `LevelStarts` gives it (a LevelStart, as the level files write it).
 
+#include <map>
 #include <string>
 
 namespace hh::test {
 
-inline std::string levelObjects() {
+// Level number -> the level object's components, e.g. {2, R"({"type": "LevelStart", ...})"}.
+using LevelStarts = std::map<int, std::string>;
+
+inline std::string levelObjects(const LevelStarts& starts) {
   std::string out;
   for (int i = 1; i <= 6; ++i) {
     if (i > 1) out += ",";
-    out += R"({ "name": "L)" + std::to_string(i) + R"(", "active": false, "children": [
+    auto start = starts.find(i);
+    out += R"({ "name": "L)" + std::to_string(i) + R"(", "active": false, "components": [)" +
+           (start == starts.end() ? "" : start->second) + R"(], "children": [
              { "name": "Start", "position": [)" +
            std::to_string(i * 10) + R"(, 0, 3], "rotation": [0, )" + std::to_string(i * 15) +
            R"(, 0] }] })";
@@ -52,14 +59,15 @@ inline std::string buttons(const ActionOps& ops) {
 }
 
 // The level scene every manager is tested on, with `manager` (one component) on "Mode".
-inline std::string levelScene(const std::string& manager, const ActionOps& ops = {}) {
+inline std::string levelScene(const std::string& manager, const ActionOps& ops = {},
+                              const LevelStarts& starts = {}) {
   std::string props;
   for (int i = 1; i <= 9; ++i)
     props += R"(, { "name": "X)" + std::to_string(i) + R"(" })";
   return R"({ "objects": [
     { "name": "Outcome", "components": [{ "type": "LevelOutcome" }] },
     { "name": "Levels", "children": [)" +
-         levelObjects() + R"(] },
+         levelObjects(starts) + R"(] },
     { "name": "Truck", "position": [0, 0, -40], "components": [
         { "type": "Rigidbody", "useGravity": false }, { "type": "playerscript" }],
       "children": [

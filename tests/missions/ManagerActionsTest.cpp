@@ -1,6 +1,7 @@
 // The managers' action buttons (up, idle, kick) with their controller lookup and the horse's
-// button locks, and the horse level-3 cut scene, on the small level scene through the frame
-// loop.
+// button locks, and the horse cut scene, on the small level scene through the frame loop. The
+// levels' starts (LevelStart) say which animal is led, whether the lookup searches its
+// ancestors and whether the cut scene plays.
 
 #include <gmock/gmock.h>
 
@@ -33,12 +34,30 @@ const char* const kHorseFields = R"("_levels": "Levels", "_player": "Truck", "_t
     "upbtn": "Buttons/Up", "kickbtn": "Buttons/Kick", "cutscene": "X5", "nextlvl3": "X6",
     "sound": "X7", "ring": "X8")";
 
+// A level start that only says whether the action buttons search the led animal's ancestors.
+std::string lookupStart(bool inParents) {
+  return std::string(R"({"type": "LevelStart", "controllerInParents": )") +
+         (inParents ? "true" : "false") + R"(, "steps": []})";
+}
+
+// The horse levels the tests play: 1 leads Herd/A4/Body and searches ancestors, 2 searches
+// them with the scene's `anim`, 3 asks for the cut scene, 4 leads `anim` itself.
+const LevelStarts kHorseStarts = {
+    {1, R"({"type": "LevelStart", "controllerInParents": true,
+            "steps": [{"do": "lead", "animal": "Herd/A4/Body"}]})"},
+    {2, lookupStart(true)},
+    {3, R"({"type": "LevelStart", "steps": [
+            {"do": "mission", "text": "Drive Truck Towards The Destination,Instructed By Farmer"},
+            {"do": "timer", "minutes": 1, "seconds": 30}, {"do": "cutScene"}]})"},
+    {4, lookupStart(false)},
+};
+
 class ManagerActionsTest : public MissionTest {
  protected:
   void horse(int level) {
     play("MHorse", "HLevel", level);
     load(levelScene(R"({ "type": "HorseManager", )" + std::string(kHorseFields) + " }",
-                    {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"}));
+                    {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"}, kHorseStarts));
     for (const char* prop : {"X5", "X6", "X7", "X8"})
       at(prop).setActive(false);
     handToPlayer("Herd/A1");
@@ -87,9 +106,9 @@ TEST_F(ManagerActionsTest, UpAndKickLockTheirButtonsWhileTheActionPlays) {
   EXPECT_TRUE(up().press());
 }
 
-// Level 1 leads `_2ndlevelhorse` (Herd/A4/Body): up and idle find the controller on its
+// Level 1 leads Herd/A4/Body and searches ancestors: up and idle find the controller on its
 // parent, and idle during the up action returns the horse to rest at once.
-TEST_F(ManagerActionsTest, HorseLevelOneFindsTheControllerAboveTheLedAnimal) {
+TEST_F(ManagerActionsTest, HorseFindsTheControllerAboveTheLedAnimalWhereTheLevelSaysSo) {
   horse(1);
   get<HorseManager>("Mode")._upmovehorse();
   EXPECT_EQ(clip("Herd/A4"), "Up");
@@ -124,8 +143,8 @@ ManagerKeys keysOf(const std::string& type) {
 
 struct LookupCase {
   const char* type;
-  int level;
-  bool onParent;  // the controller sits on the led animal's parent; else there is none
+  bool inParents;  // the level's start asks for the ancestors' search
+  bool onParent;   // the controller sits on the led animal's parent; else there is none
   bool upFinds;
   const char* upLine;    // written by up when nothing is found ("" none)
   const char* idleLine;  // written by idle when nothing is found
@@ -135,27 +154,28 @@ TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
   const char* upper = "Human Controller not found";
   const char* lower = "Human controller not found";
   const LookupCase cases[] = {
-      {"HorseManager", 2, true, true, "", ""},
-      {"HorseManager", 4, true, false, "", upper},
-      {"HorseManager", 1, false, false, upper, upper},
-      {"LionManager", 4, true, true, "", ""},
-      {"LionManager", 2, true, false, "", ""},
-      {"LionManager", 5, false, false, upper, upper},
-      {"SheepManager", 1, true, false, "", ""},
-      {"CowManager", 2, true, true, "", ""},
-      {"CowManager", 3, true, false, "", ""},
-      {"DeerManager", 5, true, true, "", ""},
-      {"DeerManager", 1, false, false, lower, lower},
-      {"DogManager", 1, true, false, "", ""},
+      {"HorseManager", true, true, true, "", ""},
+      {"HorseManager", false, true, false, "", upper},
+      {"HorseManager", true, false, false, upper, upper},
+      {"LionManager", true, true, true, "", ""},
+      {"LionManager", false, true, false, "", ""},
+      {"LionManager", true, false, false, upper, upper},
+      {"SheepManager", true, true, false, "", ""},  // the sheep manager never searches
+      {"CowManager", true, true, true, "", ""},
+      {"CowManager", false, true, false, "", ""},
+      {"DeerManager", true, true, true, "", ""},
+      {"DeerManager", true, false, false, lower, lower},
+      {"DogManager", true, true, false, "", ""},  // nor does the dog manager
   };
   for (const LookupCase& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + " level " + std::to_string(c.level));
+    SCOPED_TRACE(std::string(c.type) + (c.inParents ? " searching ancestors" : ""));
     ManagerKeys keys = keysOf(c.type);
     fresh();
-    play(keys.modeKey, keys.levelKey, c.level);
+    play(keys.modeKey, keys.levelKey, 1);
     // `anim` is Herd/A1/Body; Herd/A1 carries the controller, or it is removed.
-    load(levelScene(R"({ "type": ")" + std::string(c.type) + R"(", "anim": "Herd/A1/Body" })",
-                    keys.ops));
+    load(levelScene(R"({ "type": ")" + std::string(c.type) + R"(", )" + kCommon +
+                        R"(, "anim": "Herd/A1/Body" })",
+                    keys.ops, {{1, lookupStart(c.inParents)}}));
     if (c.onParent) {
       handToPlayer("Herd/A1");
     } else {
@@ -176,24 +196,26 @@ TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
   }
 }
 
-TEST_F(ManagerActionsTest, CamelIdleDoesNothingInLevelThree) {
+// A camel level that does not search ancestors: idle does nothing there.
+TEST_F(ManagerActionsTest, CamelIdleDoesNothingWhereTheLookupStaysOnTheAnimal) {
   play("MCow", "CLevel", 3);
-  load(levelScene(R"({ "type": "CowManager", "anim": "Herd/A1" })",
-                  {"CowManager", "_upmoveSheep", "_idle", "_kickSheep"}));
+  load(levelScene(R"({ "type": "CowManager", )" + std::string(kCommon) + R"(, "anim": "Herd/A1" })",
+                  {"CowManager", "_upmoveSheep", "_idle", "_kickSheep"},
+                  {{3, lookupStart(false)}}));
   handToPlayer("Herd/A1");
   steps(1);
   get<CowManager>("Mode").anim = &at("Herd/A1");
   up().press();
-  EXPECT_EQ(clip("Herd/A1"), "Up");  // on `anim` itself in level 3
+  EXPECT_EQ(clip("Herd/A1"), "Up");  // on `anim` itself
   up().release();
   EXPECT_EQ(clip("Herd/A1"), "Up");
   runFor(2.8);
   EXPECT_EQ(clip("Herd/A1"), "Idle");  // the action's own return to rest
 }
 
-// Level 3 types its text, which starts the cut scene; `ring` shows 3 s in, and 25.5 s in the
-// truck is handed over with a fresh 2:40 and the timer starts.
-TEST_F(ManagerActionsTest, HorseLevelThreeCutScene) {
+// Level 3 asks for the cut scene: the typed text starts it; `ring` shows 3 s in, and 25.5 s in
+// the truck is handed over with a fresh 2:40 and the timer starts.
+TEST_F(ManagerActionsTest, HorseCutScene) {
   horse(3);
   EXPECT_TRUE(get<TypingText>("Bar").cuton);
   int frames = 0;
@@ -230,12 +252,27 @@ TEST_F(ManagerActionsTest, HorseLevelThreeCutScene) {
   EXPECT_EQ(get<Text>("Timer").text, "2:40");
 }
 
-TEST_F(ManagerActionsTest, CutSceneOnlyInHorseLevelThree) {
+// Nothing starts the cut scene of a level that did not ask for it, nor in another mode.
+TEST_F(ManagerActionsTest, CutSceneOnlyWhereTheLevelAsksForIt) {
   horse(2);
   get<HorseManager>("Mode").cut3();
   runFor(4);
   EXPECT_FALSE(active("X5"));
   EXPECT_FALSE(active("X8"));
+  EXPECT_TRUE(get<TimeCounter>("Timer").running());
+
+  fresh();
+  play("MCow", "CLevel", 1);
+  load(levelScene(R"({ "type": "CowManager", )" + std::string(kCommon) + " }", {},
+                  {{1, R"({"type": "LevelStart", "steps": [{"do": "cutScene"}]})"}}));
+  debugLines();
+  steps(1);
+  EXPECT_THAT(debugLines(),
+              testing::Contains(
+                  "CowManager: step 1 (cutScene): the mode has no cut scene; the step is skipped"));
+  EXPECT_FALSE(get<TypingText>("Bar").cuton);
+  runFor(0.1);
+  EXPECT_TRUE(get<TimeCounter>("Timer").running());
 }
 
 }  // namespace

@@ -45,8 +45,12 @@ const char* const kYard = R"({ "objects": [
     { "name": "P4", "active": false }, { "name": "HorseNext", "active": false },
     { "name": "CamelNext", "active": false } ] },
   { "name": "Managers", "components": [
-    { "type": "HorseManager", "enabled": false, "next": "After/HorseNext", "_player": "Truck" },
+    { "type": "HorseManager", "enabled": false, "next": "After/HorseNext", "_player": "Truck",
+      "_levels": "Levels" },
     { "type": "CowManager", "enabled": false, "next": "After/CamelNext" }] },
+  { "name": "Levels", "children": [{ "name": "L1" }, { "name": "L2" }, { "name": "L3" },
+      { "name": "L4" }, { "name": "L5" }, { "name": "L6", "components": [{ "type": "LevelStart",
+        "steps": [{ "do": "show", "object": "Truck" }, { "do": "free", "object": "Truck" }] }] }] },
   { "name": "Cube", "position": [5, 1, 7], "rotation": [0, 90, 0] },
   { "name": "Marker" },
   { "name": "Park" },
@@ -403,7 +407,11 @@ TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   // The horse manager's level set-up reaches for the truck that is gone.
   setInt("HLevel", 6);
   get<HorseManager>("Managers")._textoflevel();
-  EXPECT_TRUE(logged("missing reference: HorseManager: _player"));
+  std::vector<std::string> lines = debugLines();
+  for (const char* line : {"missing reference: HorseManager: step 1 (show)",
+                           "missing reference: HorseManager: step 2 (free): rigid body"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  }
   steps(5);
 }
 
