@@ -77,6 +77,7 @@
 #include "world/ArrowTarget.h"
 #include "world/Gait.h"
 #include "world/Gameover.h"
+#include "world/GoalArrow.h"
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
 #include "world/Obj_off.h"
@@ -203,6 +204,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<codeforanimal>("codeforanimal", "Behaviour");
   r.add<trafficcontrold>("trafficcontrold", "Behaviour");
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
+  r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameDataSearch.h"
+#include "core/SandboxPreferences.h"
 #include "flow/StoredProgressCheck.h"
 #include "scene/JsonText.h"
 #include "scene/SceneManager.h"
@@ -26,7 +27,10 @@ GameApp::GameApp(const Options& options, const std::string& saveDir)
     : saveDir_(saveDir), gameData_(gameData(options)) {
   registerGameTypes();
   std::filesystem::create_directories(saveDir_);
-  engine_ = std::make_unique<Engine>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
+  auto store =
+      std::make_unique<SandboxPreferences>(openSqlitePreferences(saveDir_ + "/prefs.sqlite"));
+  store_ = store.get();
+  engine_ = std::make_unique<Engine>(std::move(store));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   analytics_ = std::make_unique<AnalyticsService>(*engine_, saveDir_ + "/analytics.sqlite");
   Settings::global().load(gameData_ + "/settings.json");

@@ -14,6 +14,8 @@
 
 namespace hh {
 
+class SandboxPreferences;
+
 class GameApp {
  public:
   // Opens the saves in `saveDir` and reads the game data (--game-data, else the one found by
@@ -28,6 +30,8 @@ class GameApp {
   ConsentService& consent() { return *consent_; }
   AdNetwork& adNetwork() { return *adNetwork_; }
   const std::string& saveDir() const { return saveDir_; }
+  // The engine's store, switchable to keep the writes of a demonstration to itself.
+  SandboxPreferences& store() { return *store_; }
 
   // Loads build index 0 as a fresh process would. Throws DataError.
   void boot();
@@ -41,6 +45,7 @@ class GameApp {
  private:
   std::string saveDir_;
   std::string gameData_;
+  SandboxPreferences* store_ = nullptr;  // owned by the engine
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnalyticsService> analytics_;

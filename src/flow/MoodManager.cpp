@@ -1,5 +1,7 @@
 #include "flow/MoodManager.h"
 
+#include <utility>
+
 #include "ads/AnalyticsGate.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -16,6 +18,7 @@ ObjectRef* MoodManager::rootOf(int mode) {
 }
 
 void MoodManager::awake() {
+  instance = this;
   engine().setTimeScale(1);
   const ModeKeys* mode = chosenMode();
   if (!mode) return;
@@ -41,6 +44,14 @@ void MoodManager::_resume() {
   setActive(_pausepannel, false, "MoodManager._resume");
   if (paused_) engine().setTimeScale(timeScaleBeforePause_);
   paused_ = false;
+}
+
+void MoodManager::ShowMe() {
+  showMeAsked_ = true;
+}
+
+bool MoodManager::takeShowMeRequest() {
+  return std::exchange(showMeAsked_, false);
 }
 
 void MoodManager::leavePause() {
@@ -116,6 +127,7 @@ void MoodManager::bind(TypeBuilder<MoodManager>& t) {
   t.op("HomePause", &MoodManager::HomePause);
   t.op("HomeSuccess", &MoodManager::HomeSuccess);
   t.op("Success", &MoodManager::Success);
+  t.op("ShowMe", &MoodManager::ShowMe);
 }
 
 }  // namespace hh

@@ -15,6 +15,8 @@ namespace hh {
 
 class MoodManager : public Behaviour {
  public:
+  static inline Ref<MoodManager> instance;  // set on creation
+
   ObjectRef _HorseMode, _LionMode, _SheepMode, _CowMode, _DeerMode, _dogMode;
   ObjectRef _pausepannel;
   std::vector<ObjectRef> Pause_Obj;  // hidden while paused, shown again on resume
@@ -40,6 +42,11 @@ class MoodManager : public Behaviour {
   void HomeSuccess();
   // Logs "Success", unless the level's completion has logged it already.
   void Success();
+  // The pause panel's "Show me": asks for the level to be played from its start by the
+  // walkthrough bot while the player watches. The front-end that can show it takes the request
+  // (takeShowMeRequest) before its next frame; without one nothing happens.
+  void ShowMe();
+  bool takeShowMeRequest();
 
   static void bind(TypeBuilder<MoodManager>& t);
 
@@ -50,6 +57,7 @@ class MoodManager : public Behaviour {
 
   bool paused_ = false;
   float timeScaleBeforePause_ = 1;
+  bool showMeAsked_ = false;
 };
 
 }  // namespace hh

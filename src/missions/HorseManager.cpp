@@ -94,7 +94,18 @@ void HorseManager::cut3() {
     return;
   }
   cutStarted_ = true;
-  startRoutine(Nextframe());
+  cutRoutine_ = startRoutine(Nextframe());
+}
+
+void HorseManager::SkipCutScene() {
+  if (!cutPlaying_) {
+    Log::debug("HorseManager.SkipCutScene: no cut scene is playing");
+    return;
+  }
+  stopRoutine(cutRoutine_);
+  cancelInvoke(&HorseManager::ringon);
+  ringon();
+  handOverTruck();
 }
 
 void HorseManager::ringon() {
@@ -107,8 +118,16 @@ Routine HorseManager::Nextframe() {
   while (_time && _time.get()->coverShown())
     co_await NextFrame{};
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
+  setActive(skip, true, "HorseManager.cut3: skip");
+  cutPlaying_ = true;
   invoke(&HorseManager::ringon, kRingAt);
   co_await WaitSeconds{kCutScene};
+  handOverTruck();
+}
+
+void HorseManager::handOverTruck() {
+  cutPlaying_ = false;
+  setActive(skip, false, "HorseManager.Nextframe: skip");
   setActive(cutscene, false, "HorseManager.Nextframe: cutscene");
   setActive(nextlvl3, true, "HorseManager.Nextframe: nextlvl3");
   setActive(sound, true, "HorseManager.Nextframe: sound");
@@ -156,12 +175,14 @@ void HorseManager::bind(TypeBuilder<HorseManager>& t) {
   t.field("nextlvl3", &HorseManager::nextlvl3);
   t.field("sound", &HorseManager::sound);
   t.field("ring", &HorseManager::ring);
+  t.field("skip", &HorseManager::skip);
   t.op("_textoflevel", &HorseManager::_textoflevel);
   t.op("_upmovehorse", &HorseManager::_upmovehorse);
   t.op("_idle", &HorseManager::_idle);
   t.op("_kickhorse", &HorseManager::_kickhorse);
   t.op("cut3", &HorseManager::cut3);
   t.op("ringon", &HorseManager::ringon);
+  t.op("SkipCutScene", &HorseManager::SkipCutScene);
   t.op("wait11", &HorseManager::wait11);
 }
 

@@ -13,6 +13,9 @@
 // kick for 1 s, as long as the action plays. The cut scene lasts 25.5 s,
 // started by the dialogue bar's `strtscene` once the mission text is typed out, with `ring`
 // appearing after 3 s; it plays once per level, from when the timer's "Get ready" cover lifts.
+// While it plays, `skip` (a control on screen) is shown and SkipCutScene hands the truck over at
+// once, leaving the level as the cut scene's end does; before the cut scene and after the
+// hand-over a skip does nothing.
 
 #include <vector>
 
@@ -58,6 +61,7 @@ class HorseManager : public Behaviour {
   ObjectRef nextlvl3;
   ObjectRef sound;
   ObjectRef ring;
+  ObjectRef skip;  // shown while the cut scene plays
 
   void awake() override;
   void onEnable() override;
@@ -71,6 +75,9 @@ class HorseManager : public Behaviour {
   // Starts the level-3 cut scene (once the "Get ready" cover has lifted).
   void cut3();
   void ringon();
+  // Ends the playing cut scene now, as its end does; nothing outside it.
+  void SkipCutScene();
+  bool cutScenePlaying() const { return cutPlaying_; }
   // Enables the controller of the horse standing in the truck (for the scene to call).
   void wait11();
 
@@ -78,11 +85,14 @@ class HorseManager : public Behaviour {
 
  private:
   Routine Nextframe();
+  void handOverTruck();
   Routine waitforupbuttton(Ref<Button> button);
   Routine waitforkickbuttton(Ref<Button> button);
   bool controllerInParents_ = false;  // the level's action buttons also search ancestors
   bool cutSceneAsked_ = false;        // the level's start asked for the cut scene
   bool cutStarted_ = false;           // the cut scene plays once
+  bool cutPlaying_ = false;           // shown, not yet handed over
+  RoutineId cutRoutine_ = 0;
 };
 
 }  // namespace hh

@@ -9,8 +9,11 @@
 #include "flow/LevelOutcome.h"
 #include "kits/TruckController.h"
 #include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
+#include "world/Human_Controller1.h"
+#include "world/detectanimal.h"
 
 namespace hh {
 namespace {
@@ -19,6 +22,8 @@ constexpr float kUpright = 0.9f;     // up axis within about 25 degrees of the s
 constexpr float kOnItsSide = 0.5f;   // more than 60 degrees over: on its side or roof
 constexpr float kZoneMargin = 3.5f;  // half the truck's length, so no part of it is kept inside
 constexpr float kMovedOn = 1.0f;     // metres driven from a rescue before another is allowed
+constexpr float kStill = 0.5f;       // m/s up or down below which an animal stands
+constexpr float kFeetReach = 0.6f;   // metres above and below its feet that ground is looked for
 
 float yawOf(const Transform& t) {
   Vec3 f = t.forward();
@@ -32,29 +37,44 @@ bool levelDecided() {
 
 }  // namespace
 
-TruckController* TruckRescue::inPlay() const {
+TruckRescue::Mover TruckRescue::inPlay() {
   for (const ObjectRef& t : trucks) {
     GameObject* o = t.get();
     auto* c = o ? o->getComponent<TruckController>() : nullptr;
-    if (c && o->activeInHierarchy() && c->hasDriveInput()) return c;
+    if (c && o->activeInHierarchy() && c->hasDriveInput()) return {o, c};
   }
-  return nullptr;
+  refreshLists();
+  for (const ObjectRef& a : animals_) {
+    GameObject* o = a.get();
+    auto* led = o ? o->getComponent<Human_Controller1>() : nullptr;
+    if (led && led->isActiveAndEnabled()) return {o, nullptr};
+  }
+  return {};
 }
 
-bool TruckRescue::insideZone(Vec3 p) {
-  if (zonesSeen_ != engine().structureVersion()) {
-    zonesSeen_ = engine().structureVersion();
-    zones_.clear();
-    traffic_.clear();
-    for (const std::string& tag : zoneTags) {
-      for (GameObject* z : engine().findAllWithTag(tag))
-        zones_.push_back(z);
-    }
-    for (GameObject* car : engine().findAllWithTag("traffic"))
-      traffic_.push_back(car);
+void TruckRescue::refreshLists() {
+  if (zonesSeen_ == engine().structureVersion()) return;
+  zonesSeen_ = engine().structureVersion();
+  zones_.clear();
+  traffic_.clear();
+  animals_.clear();
+  for (const std::string& tag : zoneTags) {
+    for (GameObject* z : engine().findAllWithTag(tag))
+      zones_.push_back(z);
   }
+  for (GameObject* car : engine().findAllWithTag("traffic"))
+    traffic_.push_back(car);
+  engine().forEachObject([this](GameObject& o) {
+    if (o.getComponent<detectanimal>()) zones_.emplace_back(&o);
+    if (o.getComponent<Human_Controller1>() && o.getComponent<Rigidbody>()) {
+      animals_.emplace_back(&o);
+    }
+  });
+}
+
+bool TruckRescue::insideZone(Vec3 p) const {
   for (const ObjectRef& z : zones_) {
-    GameObject* o = z.get();
+    const GameObject* o = z.get();
     auto* box = o ? o->getComponent<BoxCollider>() : nullptr;
     if (!box || !box->isTrigger() || !box->enabled() || !o->activeInHierarchy()) continue;
     Vec3 scale = o->transform().lossyScale();
@@ -71,6 +91,15 @@ bool TruckRescue::insideZone(Vec3 p) {
   return false;
 }
 
+bool TruckRescue::animalStands(GameObject& animal) {
+  auto* body = animal.getComponent<Rigidbody>();
+  PhysicsWorld* physics = PhysicsWorld::of(engine());
+  if (!body || !physics || std::abs(body->velocity().y) >= kStill) return false;
+  Vec3 feet = animal.transform().position();
+  return physics->raycast(feet + Vec3{0, kFeetReach, 0}, feet - Vec3{0, kFeetReach, 0}, &animal)
+      .has_value();
+}
+
 bool TruckRescue::nearTraffic(Vec3 p) const {
   for (const ObjectRef& car : traffic_) {
     const GameObject* o = car.get();
@@ -83,54 +112,57 @@ bool TruckRescue::nearTraffic(Vec3 p) const {
 }
 
 void TruckRescue::fixedUpdate() {
-  TruckController* truck = inPlay();
-  if (truck != tracked_.get()) {
-    tracked_ = truck;
+  Mover mover = inPlay();
+  if (mover.object != tracked_.get()) {
+    tracked_ = mover.object;
     haveSpot_ = atRescueSpot_ = false;
     troubleSeconds_ = 0;
   }
-  if (!truck || levelDecided()) return;
-  auto* body = truck->gameObject().getComponent<Rigidbody>();
+  if (!mover.object || levelDecided()) return;
+  auto* body = mover.object->getComponent<Rigidbody>();
   if (!body || body->isKinematic()) {
     troubleSeconds_ = 0;
     return;
   }
-  const Transform& t = truck->transform();
+  refreshLists();
+  const Transform& t = mover.object->transform();
   Vec3 p = t.position();
   float up = t.up().y;
-  int wheels = truck->wheelsOnGround();
+  // A truck stands on three wheels or more; an animal on ground under its feet, neither rising
+  // nor falling.
+  bool standing = mover.truck ? mover.truck->wheelsOnGround() >= 3 : animalStands(*mover.object);
+  bool offTheGround = mover.truck && mover.truck->wheelsOnGround() == 0;
   if (atRescueSpot_ && (p - spotPosition_).length() > kMovedOn) atRescueSpot_ = false;
-  bool zone = insideZone(p);  // also refreshes the traffic list
-  if (up >= kUpright && wheels >= 3 && !zone && !nearTraffic(p)) {
+  if (up >= kUpright && standing && !insideZone(p) && !nearTraffic(p)) {
     haveSpot_ = true;
     spotPosition_ = p;
     spotYaw_ = yawOf(t);
   }
   if (p.y < fallLimit) {
-    putBack(*truck);
+    putBack(*mover.object);
     return;
   }
-  bool trouble = up < kOnItsSide || wheels == 0;
+  bool trouble = up < kOnItsSide || offTheGround;
   troubleSeconds_ = trouble ? troubleSeconds_ + engine().time().deltaTime : 0;
-  if (troubleSeconds_ >= stuckSeconds) putBack(*truck);
+  if (troubleSeconds_ >= stuckSeconds) putBack(*mover.object);
 }
 
 bool TruckRescue::Rescue() {
   if (levelDecided()) return false;
-  TruckController* truck = inPlay();
-  if (!truck) {
+  Mover mover = inPlay();
+  if (!mover.object) {
     Log::debug("TruckRescue: no truck in play");
     return false;
   }
-  if (truck != tracked_.get()) return false;  // not seen standing anywhere yet
-  return putBack(*truck);
+  if (mover.object != tracked_.get()) return false;  // not seen standing anywhere yet
+  return putBack(*mover.object);
 }
 
-bool TruckRescue::putBack(TruckController& truck) {
+bool TruckRescue::putBack(GameObject& mover) {
   troubleSeconds_ = 0;
-  auto* body = truck.gameObject().getComponent<Rigidbody>();
+  auto* body = mover.getComponent<Rigidbody>();
   if (!haveSpot_ || !body || body->isKinematic() || atRescueSpot_) return false;
-  Transform& t = truck.transform();
+  Transform& t = mover.transform();
   t.setPosition(spotPosition_ + Vec3{0, 0.05f, 0});
   t.setRotation(Quat::euler({0, spotYaw_, 0}));
   body->stop();

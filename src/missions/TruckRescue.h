@@ -5,6 +5,11 @@
 // happens by itself once the truck has lain on its side or roof, or had no wheel on the ground,
 // for `stuckSeconds`, and at once when it falls below the world.
 //
+// On foot the same goes for the animal being led (an object with a Human_Controller1 that is
+// enabled, on a dynamic body): it is put back where it last stood upright on the ground, neither
+// rising nor falling, clear of zones, goals (detectanimal) and traffic; by itself after
+// `stuckSeconds` on its side, and at once below the world.
+//
 // A rescue costs `cost` seconds of the level's clock while it runs. It cannot stack: once the truck
 // stands where a rescue put it, another asks nothing and costs nothing until it has driven on. It
 // only ever goes back to a place the truck has stood, so it never passes a wall or a gate the
@@ -12,7 +17,8 @@
 // never kept. Nothing happens once the level is decided, while the truck is frozen in a zone,
 // or before the truck has stood anywhere safe.
 //
-// The truck in play is the first of `trucks` whose drive controls are on screen.
+// The truck in play is the first of `trucks` whose drive controls are on screen; with none, the
+// first led animal of the scene is in play.
 
 #include <string>
 #include <vector>
@@ -49,12 +55,20 @@ class TruckRescue : public Behaviour {
   static void bind(TypeBuilder<TruckRescue>& t);
 
  private:
-  TruckController* inPlay() const;
-  bool insideZone(Vec3 position);
+  // What the player moves now: a truck (`truck` set) or a led animal.
+  struct Mover {
+    GameObject* object = nullptr;
+    TruckController* truck = nullptr;
+  };
+  Mover inPlay();
+  // Re-reads the zones, goals, traffic and led animals when the scene's objects have changed.
+  void refreshLists();
+  bool insideZone(Vec3 position) const;
   bool nearTraffic(Vec3 position) const;
-  bool putBack(TruckController& truck);
+  bool animalStands(GameObject& animal);
+  bool putBack(GameObject& mover);
 
-  Ref<TruckController> tracked_;
+  ObjectRef tracked_;
   bool haveSpot_ = false;
   Vec3 spotPosition_;
   float spotYaw_ = 0;
@@ -62,7 +76,7 @@ class TruckRescue : public Behaviour {
   float troubleSeconds_ = 0;
   int rescues_ = 0;
   std::uint64_t zonesSeen_ = ~std::uint64_t{0};
-  std::vector<ObjectRef> zones_, traffic_;
+  std::vector<ObjectRef> zones_, traffic_, animals_;
 };
 
 }  // namespace hh

@@ -52,6 +52,11 @@ bool detectanimal::accepted(GameObject& animal) const {
                      [&animal](const ObjectRef& a) { return a.get() == &animal; });
 }
 
+bool detectanimal::delivered(const GameObject& animal) const {
+  return std::any_of(delivered_.begin(), delivered_.end(),
+                     [&animal](const ObjectRef& a) { return a.get() == &animal; });
+}
+
 bool detectanimal::deliveredBefore(GameObject* animal) {
   ObjectRef ref(animal);
   if (std::find(delivered_.begin(), delivered_.end(), ref) != delivered_.end()) return true;

@@ -51,6 +51,11 @@ class detectanimal : public Behaviour {
   void Animal_Anim_On();
   void lvl_complete();
 
+  // Whether `animal` (the animal object itself) is one this goal takes.
+  bool accepted(GameObject& animal) const;
+  // Whether `animal` has arrived here already.
+  bool delivered(const GameObject& animal) const;
+
   static void bind(TypeBuilder<detectanimal>& t);
 
  private:
@@ -58,7 +63,6 @@ class detectanimal : public Behaviour {
   void stopAnimations();
   void stopAnimation(const ObjectRef& animal, const char* name);
   void gaugeFrameAlpha(float alpha);
-  bool accepted(GameObject& animal) const;
   void receive(GameObject& entering);
   void completion();
   void reward();

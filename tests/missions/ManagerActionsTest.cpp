@@ -32,7 +32,7 @@ const char* const kHorseFields = R"("_levels": "Levels", "_player": "Truck", "_t
     "truckcontrolls": "TruckControls", "animalcontrolls": "AnimalControls",
     "_2ndlevelhorse": "Herd/A4/Body", "anim": "Herd/A1", "destination": "X3",
     "upbtn": "Buttons/Up", "kickbtn": "Buttons/Kick", "cutscene": "X5", "nextlvl3": "X6",
-    "sound": "X7", "ring": "X8")";
+    "sound": "X7", "ring": "X8", "skip": "X9")";
 
 // A level start that only says whether the action buttons search the led animal's ancestors.
 std::string lookupStart(bool inParents) {
@@ -58,7 +58,7 @@ class ManagerActionsTest : public MissionTest {
     play("MHorse", "HLevel", level);
     load(levelScene(R"({ "type": "HorseManager", )" + std::string(kHorseFields) + " }",
                     {"HorseManager", "_upmovehorse", "_idle", "_kickhorse"}, kHorseStarts));
-    for (const char* prop : {"X5", "X6", "X7", "X8"})
+    for (const char* prop : {"X5", "X6", "X7", "X8", "X9"})
       at(prop).setActive(false);
     handToPlayer("Herd/A1");
     handToPlayer("Herd/A4");
@@ -252,13 +252,55 @@ TEST_F(ManagerActionsTest, HorseCutScene) {
   EXPECT_EQ(get<Text>("Timer").text, "2:40");
 }
 
+// The skip (X9) shows only while the cut scene plays. Pressed then, it leaves the level as the
+// cut scene's end does, ring included, and the cut scene's own end never comes after it; pressed
+// before the cut scene or a second time, it changes nothing.
+TEST_F(ManagerActionsTest, HorseLevelThreeCutSceneSkip) {
+  horse(3);
+  HorseManager& manager = get<HorseManager>("Mode");
+  TimeCounter& timer = get<TimeCounter>("Timer");
+  manager.SkipCutScene();  // before the cut scene: nothing
+  EXPECT_FALSE(active("X9"));
+  int frames = 0;
+  while (!active("X5") && frames++ < 200)
+    steps(1);
+  ASSERT_TRUE(active("X5"));
+  EXPECT_TRUE(active("X9"));
+  EXPECT_FALSE(active("X6"));
+  runFor(1);
+  manager.SkipCutScene();
+  EXPECT_FALSE(active("X5"));
+  EXPECT_FALSE(active("X9"));
+  EXPECT_TRUE(active("X6"));
+  EXPECT_TRUE(active("X7"));
+  EXPECT_TRUE(active("X8"));
+  EXPECT_TRUE(active("Truck/Chassis/Hitch/Trailer"));
+  EXPECT_FALSE(get<Rigidbody>("Truck").isKinematic());
+  EXPECT_TRUE(active("TruckControls"));
+  EXPECT_TRUE(get<FollowCamera>("VehicleCam").enabled());
+  EXPECT_FALSE(get<Animator>("Back").enabled());
+  EXPECT_FALSE(active("X3"));
+  EXPECT_EQ(timer.Minutes, 2);
+  EXPECT_EQ(timer.Seconds, 40);
+  EXPECT_TRUE(timer.running());
+  // Past where the cut scene would have ended: the clock was not set back to 2:40.
+  runFor(30);
+  manager.SkipCutScene();
+  EXPECT_TRUE(timer.running());
+  EXPECT_NEAR(timer.totalSeconds(), 160 - 30, 1);
+  EXPECT_FALSE(active("X5"));
+  EXPECT_FALSE(active("X9"));
+}
+
 // Nothing starts the cut scene of a level that did not ask for it, nor in another mode.
 TEST_F(ManagerActionsTest, CutSceneOnlyWhereTheLevelAsksForIt) {
   horse(2);
   get<HorseManager>("Mode").cut3();
+  get<HorseManager>("Mode").SkipCutScene();
   runFor(4);
   EXPECT_FALSE(active("X5"));
   EXPECT_FALSE(active("X8"));
+  EXPECT_FALSE(active("X6"));
   EXPECT_TRUE(get<TimeCounter>("Timer").running());
 
   fresh();

@@ -1,6 +1,7 @@
 // The truck's rescue on the shipped Gameplay scene (horse level 2: the truck drives north from
 // its start to the hitch bay in the depot), through the real frame loop: Go held on the pedals,
-// the Rescue button tapped as a player taps it.
+// the Rescue button tapped as a player taps it. And the led horse's (level 1), with the arrow
+// that shows it the way.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "TestClock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "kits/Joystick.h"
 #include "kits/TruckController.h"
 #include "missions/TruckRescue.h"
 #include "physics/BoxCollider.h"
@@ -31,8 +33,11 @@ class TruckRescueTest : public testing::Test {
   TruckRescueTest() : engine(makeMemoryPreferences()) {
     Log::drain();
     engine.scenes().setDataDir(HH_GAME_DATA_DIR);
+  }
+  void SetUp() override { play(2); }
+  void play(int level) {
     engine.prefs().setInt("MHorse", 1);
-    engine.prefs().setInt("HLevel", 2);
+    engine.prefs().setInt("HLevel", level);
     engine.scenes().loadNow(engine.scenes().indexOf("Gameplay"));
     runFor(4.5);  // "Get ready", then the level's clock runs
   }
@@ -141,6 +146,55 @@ TEST_F(TruckRescueTest, NoRescueOnceTheLevelIsDecided) {
   button(kRescue).click();
   runFor(4);
   EXPECT_EQ(rescue().rescues(), 0) << "time is up: nothing is rescued";
+}
+
+class AnimalRescueTest : public TruckRescueTest {
+ protected:
+  void SetUp() override { play(1); }
+  Transform& horse() { return at("Modes/HorseMode/LedHorse").transform(); }
+  void walk(double seconds) {
+    Joystick& stick = *at("Canvas/HUD/Controls/Horse/Stick").getComponent<Joystick>();
+    stick.drag(0, stick.radius);
+    runFor(seconds);
+    stick.release();
+    runFor(0.5);
+  }
+};
+
+// The horse is put back where it last stood, never where it stood too near its goal, from up in
+// the air by the button (R) and from below the world by itself; a second press right after the
+// first does nothing. On the way the arrow over it points at the barn's goal.
+TEST_F(AnimalRescueTest, TheLedHorseGoesBackWhereItStoodAndNeverNextToItsGoal) {
+  GameObject& goal = at("Modes/HorseMode/Levels/Level1/Farm");
+  walk(1);
+  GameObject& arrow = at("FootArrow/Pointer");
+  ASSERT_TRUE(arrow.activeInHierarchy());
+  Vec3 toGoal = goal.transform().position() - horse().position();
+  toGoal.y = 0;
+  EXPECT_GT(dot(arrow.transform().forward(), toGoal.normalized()), 0.99f);
+
+  Vec3 stood = horse().position();
+  horse().setPosition(stood + Vec3{4, 12, 4});  // thrown up in the air
+  runFor(0.1);
+  int left = clock();
+  ASSERT_TRUE(button("Canvas/HUD/Controls/Horse/Rescue").click());
+  runFor(0.5);
+  EXPECT_LT((horse().position() - stood).length(), 0.3f);
+  EXPECT_LE(clock(), left - 5);
+  button("Canvas/HUD/Controls/Horse/Rescue").click();
+  EXPECT_EQ(rescue().rescues(), 1) << "it cannot stack";
+
+  // Stood a second 2 m short of the goal's box: too near to be kept.
+  Vec3 goalAt = goal.transform().position();
+  horse().setPosition({goalAt.x, stood.y, goalAt.z - 4.2f});
+  runFor(1);
+  ASSERT_FALSE(at("Modes/HorseMode/Levels/Level1/Farm/Delivered").activeSelf());
+  horse().setPosition({goalAt.x, -30, goalAt.z});  // fell below the world
+  runFor(0.2);
+  EXPECT_EQ(rescue().rescues(), 2);
+  EXPECT_LT((horse().position() - stood).length(), 0.3f);
+  runFor(6);
+  EXPECT_FALSE(at("Canvas/SuccessPanel").activeInHierarchy()) << "no delivery by a rescue";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "scene/MeshRenderer.h"
 #include "ui/Image.h"
 #include "world/ArrowTarget.h"
+#include "world/GoalArrow.h"
 #include "world/Human_Controller1.h"
 #include "world/detectanimal.h"
 
@@ -193,6 +194,51 @@ TEST_F(GoalTest, AGoalThatNamesItsAnimalTakesNoOther) {
   EXPECT_EQ(getInt("LUnlockLevels"), 2);
   runFor(5.1);
   EXPECT_TRUE(active("Canvas/Complete"));
+}
+
+// The on-foot arrow rides over the animal being led and points at the goal that takes it; the
+// pony's pen is nearer but the pony is not led, and the horse's goal is not the pony's. Nothing
+// led, or the animal delivered, hides it.
+TEST_F(GoalTest, TheOnFootArrowPointsFromTheLedAnimalAtItsOwnGoal) {
+  std::string scene = kDelivery;
+  const std::string before = R"(  { "name": "Joystick")";
+  scene.insert(scene.find(before), R"(
+  { "name": "Pen", "position": [3, 1, 0], "components": [
+      { "type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1] },
+      { "type": "detectanimal", "accepts": ["Pony"] } ] },
+  { "name": "FootArrow", "components": [ { "type": "GoalArrow", "pointer": "FootArrow/Pointer" } ],
+    "children": [ { "name": "Pointer", "active": false } ] },
+)");
+  play(kModes[kHorse], 2, 2);
+  load(scene.c_str());
+  get<detectanimal>("Goal").accepts = {ObjectRef(&at("Horse"))};
+  steps(2);
+  GoalArrow& arrow = get<GoalArrow>("FootArrow");
+  ASSERT_TRUE(active("FootArrow/Pointer"));
+  EXPECT_EQ(arrow.goal(), &at("Goal"));
+  Transform& pointer = at("FootArrow/Pointer").transform();
+  Vec3 horse = at("Horse").transform().position();
+  EXPECT_NEAR(pointer.position().x, 0, 0.01f);
+  EXPECT_NEAR(pointer.position().y, horse.y + arrow.height, 0.01f);
+  EXPECT_NEAR(pointer.position().z, horse.z + arrow.lead, 0.01f) << "ahead of it, on the way";
+  EXPECT_NEAR(pointer.forward().z, 1, 0.01f);  // the goal is straight ahead, along +z
+
+  // The horse standing to the goal's right: the arrow turns to -x.
+  place("Horse", {6, 0.5f, 10});
+  steps(2);
+  EXPECT_NEAR(pointer.forward().x, -1, 0.01f);
+
+  get<Human_Controller1>("Horse").setEnabled(false);  // no longer led
+  steps(1);
+  EXPECT_FALSE(active("FootArrow/Pointer"));
+  get<Human_Controller1>("Horse").setEnabled(true);
+  steps(1);
+  EXPECT_TRUE(active("FootArrow/Pointer"));
+
+  place("Horse", {0, 0.5f, 10});
+  steps(3);
+  ASSERT_EQ(price(), 200);
+  EXPECT_FALSE(active("FootArrow/Pointer"));
 }
 
 TEST_F(GoalTest, OnlyAnimalsArriveAndAFailedLevelPaysNothing) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/ShowMe.h"
 #include "app/Walkthrough.h"
 #include "app/window/AdOverlaySource.h"
 #include "app/window/GameIcon.h"
@@ -95,6 +96,7 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   mixer_ = std::make_unique<AudioMixer>(*clips_);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) mixer_->openDevice();
   input_ = std::make_unique<WindowInput>(app.engine().input());
+  showMe_ = std::make_unique<ShowMe>(app);
   settings_ = std::make_unique<SettingsSync>(app.engine().prefs(), *window_, *mixer_, viewScale_,
                                              options.screenshot.empty());
   settings_->apply();
@@ -171,6 +173,17 @@ void WindowedGame::draw() {
   widgets_->drawAds(shownAds_, *ImGui::GetForegroundDrawList(),
                     static_cast<float>(window_->width()), static_cast<float>(window_->height()),
                     layout_.scale(), ad && !ad->choices.empty() ? static_cast<int>(adChoice_) : -1);
+  if (showMe_->playing()) {
+    widgets_->drawNotice(ShowMe::kBanner, "", *ImGui::GetForegroundDrawList(),
+                         static_cast<float>(window_->width()),
+                         static_cast<float>(window_->height()), layout_.scale(), 40);
+  }
+  opener_->poll(realSeconds());
+  if (const DesktopOpener::Notice* notice = linkNotice()) {
+    widgets_->drawNotice(notice->headline, notice->detail, *ImGui::GetForegroundDrawList(),
+                         static_cast<float>(window_->width()),
+                         static_cast<float>(window_->height()), layout_.scale(), 200);
+  }
   window_->endFrame();
   if (capturing_) captured_ = window_->readPixels();
   window_->present();
@@ -272,6 +285,7 @@ void WindowedGame::pumpEvents() {
     if (std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()))) {
       app_.engine().setForeground(*foreground);
     }
+    if (showMe_->playing() && showMeTakes(e)) continue;
     if (keyDown(e, SDLK_F11)) settings_->toggleFullscreen();
     if (adTakesTap(e) || adTakesKey(e)) continue;
     input_->handle(e, layout_);
@@ -279,6 +293,7 @@ void WindowedGame::pumpEvents() {
 }
 
 void WindowedGame::frame(double dt) {
+  showMe_->tick();
   app_.engine().runFrame(dt);
 }
 
@@ -289,6 +304,30 @@ void WindowedGame::setDrawing(bool on) {
     app_.engine().setRenderHook(nullptr);
   }
   lastDrawn_ = 0;  // the pause is no frame's cost
+}
+
+bool WindowedGame::showMeTakes(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_FINGERDOWN:
+      showMe_->stop();
+      // The shown level's objects are gone: lay out the level that starts again.
+      refreshLayout();
+      refreshFocus();
+      return true;
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return true;  // the bot has the controls
+    default:
+      return false;
+  }
 }
 
 void WindowedGame::pushPointer(float x, float y, bool down) {
@@ -474,6 +513,16 @@ double WindowedGame::realFrameSeconds() {
   return std::clamp(dt, 0.0, 0.1);
 }
 
+double WindowedGame::realSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void WindowedGame::openLinks() {
+  const auto& urls = app_.engine().app().openedUrls();
+  for (; linksOpened_ < urls.size(); ++linksOpened_)
+    opener_->open(urls[linksOpened_], realSeconds());
+}
+
 int WindowedGame::runWalkthrough() {
   Engine& engine = app_.engine();
   realFrameSeconds();
@@ -489,16 +538,14 @@ int WindowedGame::runWalkthrough() {
 int WindowedGame::runInteractive() {
   Engine& engine = app_.engine();
   if (int status = runAutoplay()) return status;
-  std::size_t urlsOpened = engine.app().openedUrls().size();
+  linksOpened_ = engine.app().openedUrls().size();
   realFrameSeconds();
   while (!closed_ && !engine.app().quitRequested()) {
     pumpEvents();
     frame(realFrameSeconds());
     flushLog();
     if (int status = fatalStatus()) return status;
-    const auto& urls = engine.app().openedUrls();
-    for (; urlsOpened < urls.size(); ++urlsOpened)
-      SDL_OpenURL(urls[urlsOpened].c_str());
+    openLinks();
   }
   return 0;
 }

@@ -42,6 +42,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/window/DesktopOpener.h"
 #include "render/AdOverlay.h"
 #include "render/PixelImage.h"
 #include "render/UiLayout.h"
@@ -57,6 +58,7 @@ class ClipLibrary;
 class GameApp;
 class SceneRenderer;
 class SettingsSync;
+class ShowMe;
 class Walkthrough;
 class WidgetRenderer;
 class WindowInput;
@@ -101,6 +103,19 @@ class WindowedGame {
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 
+  // The pause panel's "Show me" (app/ShowMe.h), played before each frame; while it plays, a
+  // banner says so and any key, tap or pad button ends it (and is not passed on).
+  ShowMe& showMe() { return *showMe_; }
+
+  // Hands the addresses the game opened since the last call to the desktop's opener; each
+  // drawn frame then says on screen how that went (DesktopOpener). Interactive play calls it
+  // every frame; screenshot and walkthrough runs never open anything.
+  void openLinks();
+  // The link notice drawn now, or nullptr.
+  const DesktopOpener::Notice* linkNotice() const { return opener_->notice(realSeconds()); }
+  // The opener links go to (tests give it another program).
+  void setLinkOpener(std::unique_ptr<DesktopOpener> opener) { opener_ = std::move(opener); }
+
   // Where the ad layer hands over the ads on screen; called once per drawn frame.
   void setAdSource(std::function<std::vector<AdOverlay>()> source) { ads_ = std::move(source); }
 
@@ -108,6 +123,9 @@ class WindowedGame {
   void draw();
   const AdOverlay* fullScreenAd() const;
   bool adTakesTap(const SDL_Event& event);
+  // While "Show me" plays: a key, tap or pad button ends it; every input event is kept from
+  // the game.
+  bool showMeTakes(const SDL_Event& event);
   bool adTakesKey(const SDL_Event& event);
   void chooseOnAd(const AdOverlay& ad);
   // Writes the log lines gathered since the last call to herdhaul.log.
@@ -122,6 +140,8 @@ class WindowedGame {
   int runWalkthrough();
   // Real seconds since the last call, at most 0.1 (a stalled frame does not jump the game).
   double realFrameSeconds();
+  // Seconds on the steady clock, for the link notices.
+  static double realSeconds();
   void addCommands();
   nlohmann::json tap(const nlohmann::json& c);
   nlohmann::json drag(const nlohmann::json& c);
@@ -147,7 +167,10 @@ class WindowedGame {
   unsigned long long lastCounter_ = 0;
   std::function<std::vector<AdOverlay>()> ads_;
   std::vector<AdOverlay> shownAds_;
-  std::size_t adChoice_ = 0;  // the full-screen ad's choice the keys would take
+  std::unique_ptr<DesktopOpener> opener_ = std::make_unique<DesktopOpener>();
+  std::unique_ptr<ShowMe> showMe_;
+  std::size_t linksOpened_ = 0;  // the game's opened addresses handed over so far
+  std::size_t adChoice_ = 0;     // the full-screen ad's choice the keys would take
   float safeTop_ = 0;
   UiLayout layout_;
   std::FILE* log_ = nullptr;

@@ -463,4 +463,24 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
   }
 }
 
+void WidgetRenderer::drawNotice(const std::string& headline, const std::string& detail,
+                                ImDrawList& list, float width, float height, float scale,
+                                float fromBottom) const {
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  std::string title = Translations::global().lookup(headline);
+  float titleSize = 26 * scale, detailSize = 18 * scale;
+  float w = std::max(font->CalcTextSizeA(titleSize, FLT_MAX, 0, title.c_str()).x,
+                     font->CalcTextSizeA(detailSize, FLT_MAX, 0, detail.c_str()).x);
+  w = std::min(w + 40 * scale, width - 20 * scale);
+  float h = titleSize + (detail.empty() ? 20 : detailSize + 30) * scale;
+  UiRect r{(width - w) / 2, height - h / 2 - fromBottom * scale, w, h};
+  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(20, 24, 30, 235), 10 * scale);
+  auto centred = [&](const std::string& s, float size, float y, ImU32 colour) {
+    float tw = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str()).x;
+    list.AddText(font, size, {r.centerX() - std::min(tw, r.w) / 2, y}, colour, s.c_str());
+  };
+  centred(title, titleSize, r.y + 10 * scale, IM_COL32(255, 255, 255, 255));
+  centred(detail, detailSize, r.y + 18 * scale + titleSize, IM_COL32(200, 210, 220, 255));
+}
+
 }  // namespace hh

@@ -9,6 +9,7 @@
 // everything else of the screen. Ads are drawn on top by drawAds().
 // Every word is drawn in the player's language (scene/Translations.h); the labels keep English.
 
+#include <string>
 #include <vector>
 
 #include "render/AdOverlay.h"
@@ -37,6 +38,10 @@ class WidgetRenderer {
   // or -1.
   void drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list, float width, float height,
                float scale, int focusedChoice = -1) const;
+  // A notice box centred `fromBottom` reference pixels above the bottom of the window:
+  // `headline` in the player's language over `detail`, drawn as written (an address).
+  void drawNotice(const std::string& headline, const std::string& detail, ImDrawList& list,
+                  float width, float height, float scale, float fromBottom) const;
   // The focus ring around `r`.
   static void drawFocus(ImDrawList& list, const UiRect& r, float scale);
   // Where an ad of `kind` sits in a `width` x `height` window at `scale`.

@@ -24,6 +24,7 @@ const std::vector<KeyButtons> kKeyButtons = {
     {"LeftControl", {"action2", "kick", "brake", "down"}},
     {"Escape", {"resume", "close", "pause", "back"}},
     {"R", {"rescue"}},
+    {"Return", {"skip"}},
 };
 
 std::string lower(std::string s) {

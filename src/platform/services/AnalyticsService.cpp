@@ -80,6 +80,10 @@ void AnalyticsService::beginFrame() {
 }
 
 void AnalyticsService::logEvent(const std::string& name) {
+  if (held_) {
+    Log::debug("analytics: a level is being shown, event '" + name + "' dropped");
+    return;
+  }
   if (!collecting_) {
     Log::debug("analytics: collection is off, event '" + name + "' dropped");
     return;

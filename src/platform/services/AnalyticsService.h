@@ -40,6 +40,11 @@ class AnalyticsService : public FrameService {
   void setCollectionEnabled(bool enabled) { collecting_ = enabled; }
   bool collectionEnabled() const { return collecting_; }
 
+  // While held (a level is being shown by the walkthrough), every event is dropped with a
+  // debug line, whatever the collection switch says.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
+
   // Delivers one named event; while collection is off it is dropped with a debug line.
   void logEvent(const std::string& name);
   // Events delivered since the previous call, oldest first.
@@ -64,6 +69,7 @@ class AnalyticsService : public FrameService {
   Engine& engine_;
   std::string status_ = kAvailable;
   bool collecting_ = false;
+  bool held_ = false;
   struct PendingCheck {
     std::uint64_t askedInFrame;
     std::function<void(const std::string&)> done;
