@@ -15,8 +15,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Most parts of most animals are at rest most of the time: no trigonometry for a zero angle.
 Quat pitch(float degrees) {
-  return Quat::axisAngle(Vec3::right(), degrees);
+  return degrees == 0 ? Quat::identity() : Quat::axisAngle(Vec3::right(), degrees);
+}
+
+Quat yaw(float degrees) {
+  return degrees == 0 ? Quat::identity() : Quat::axisAngle(Vec3::up(), degrees);
 }
 
 }  // namespace
@@ -42,7 +47,12 @@ const Animation* Gait::clipSource() const {
 }
 
 void Gait::lateUpdate() {
-  auto* renderer = gameObject().getComponent<MeshRenderer>();
+  if (std::uint64_t structure = engine().structureVersion(); structure != structureSeen_) {
+    structureSeen_ = structure;
+    renderer_ = gameObject().getComponent<MeshRenderer>();
+    animation_ = clipSource();
+  }
+  MeshRenderer* renderer = renderer_;
   if (!renderer || !renderer->model()) return;
   if (renderer->model() != model_) findParts(*renderer->model());
   float dt = engine().time().deltaTime;
@@ -61,25 +71,29 @@ void Gait::lateUpdate() {
   amount_ += ((walking ? 1.0f : 0.0f) - amount_) * settle;
   if (!walking && amount_ < 0.01f) amount_ = 0;
 
-  const Animation* animation = clipSource();
-  std::string clip = animation ? animation->clip : std::string();
+  const Animation* animation = animation_;
+  static const std::string kNoClip;
+  const std::string& clip = animation ? animation->clip : kNoClip;
   int plays = animation ? animation->playCount() : 0;
-  if (clip != clip_ || plays != plays_) clipTime_ = 0;
-  clip_ = clip;
+  if (clip != clip_ || plays != plays_) {
+    clipTime_ = 0;
+    clip_ = clip;
+  }
   plays_ = plays;
   clipTime_ += dt;
   float rear = clip_ == "Up" ? std::min(1.0f, clipTime_ / 0.35f) : 0.0f;
   float kick = clip_ == "Kick" && clipTime_ < 0.6f ? std::sin(kPi * clipTime_ / 0.6f) : 0.0f;
 
-  float s = std::sin(phase_) * swing * amount_;
+  float s = amount_ == 0 ? 0.0f : std::sin(phase_) * swing * amount_;
   float front = -55 * rear, back = 70 * kick;
   float angles[4] = {s + front, -s + front, -s + back, s + back};
   for (int i = 0; i < 4; ++i)
     renderer->setPartRotation(legs_[i], pitch(angles[i]));
   renderer->setPartRotation(body_, pitch(-30 * rear + 10 * kick));
-  renderer->setPartRotation(head_, pitch(4 * std::sin(2 * phase_) * amount_ - 15 * rear));
-  renderer->setPartRotation(
-      tail_, Quat::axisAngle(Vec3::up(), 12 * std::sin(phase_) * amount_) * pitch(-25 * kick));
+  float nod = amount_ == 0 ? 0.0f : 4 * std::sin(2 * phase_) * amount_;
+  float sway = amount_ == 0 ? 0.0f : 12 * std::sin(phase_) * amount_;
+  renderer->setPartRotation(head_, pitch(nod - 15 * rear));
+  renderer->setPartRotation(tail_, yaw(sway) * pitch(-25 * kick));
 }
 
 void Gait::bind(TypeBuilder<Gait>& t) {

@@ -11,6 +11,7 @@
 //     clip lasts, "Kick" kicks out the hind legs once, about 0.6 s.
 // Parts the model lacks are left alone; without a model on the object nothing happens.
 
+#include <cstdint>
 #include <string>
 
 #include "core/Behaviour.h"
@@ -40,6 +41,10 @@ class Gait : public Behaviour {
   void findParts(const Model& model);
   const Animation* clipSource() const;
 
+  // The renderer and the clip's source, looked up again only when the hierarchy changes.
+  MeshRenderer* renderer_ = nullptr;
+  const Animation* animation_ = nullptr;
+  std::uint64_t structureSeen_ = ~std::uint64_t{0};
   const Model* model_ = nullptr;
   int body_ = -1, legs_[4] = {-1, -1, -1, -1}, head_ = -1, tail_ = -1;
   bool placed_ = false;

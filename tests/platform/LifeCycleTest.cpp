@@ -299,5 +299,89 @@ TEST_F(EngineTest, EachStepRunsForTheTypesThatDeclareIt) {
   EXPECT_EQ(counts().late, 3) << "a private late step";
 }
 
+// getComponent answers by class as C++ does, for a base, the class itself and an unrelated one,
+// the same when asked again (the answers are kept per registered type).
+TEST_F(EngineTest, GetComponentFindsAComponentByItsClassOrABase) {
+  TypeRegistry& r = TypeRegistry::global();
+  if (!r.find("UpdatesOnly")) r.add<UpdatesOnly>("UpdatesOnly", "Behaviour");
+  if (!r.find("InheritsUpdate")) r.add<InheritsUpdate>("InheritsUpdate", "UpdatesOnly");
+  if (!r.find("HidesItsSteps")) r.add<HidesItsSteps>("HidesItsSteps", "Behaviour");
+  GameObject& o = engine.createObject("o");
+  auto& hides = o.addComponent<HidesItsSteps>();
+  auto& inherits = o.addComponent<InheritsUpdate>();
+  GameObject& plain = engine.createObject("plain");
+  auto& updates = plain.addComponent<UpdatesOnly>();
+  for (int ask = 0; ask < 2; ++ask) {
+    SCOPED_TRACE(ask == 0 ? "first ask" : "asked again");
+    EXPECT_EQ(o.getComponent<UpdatesOnly>(), &inherits) << "through a base";
+    EXPECT_EQ(o.getComponent<InheritsUpdate>(), &inherits);
+    EXPECT_EQ(o.getComponent<HidesItsSteps>(), &hides);
+    EXPECT_EQ(o.getComponent<Behaviour>(), &hides) << "the first of the two";
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.getComponents<Behaviour>().size(), 2u);
+    EXPECT_EQ(plain.getComponent<UpdatesOnly>(), &updates);
+    EXPECT_EQ(plain.getComponent<InheritsUpdate>(), nullptr) << "a base is not its derived class";
+  }
+}
+
+// Turns probes off and on from its update, as a game's behaviour may in the middle of the walk
+// over the behaviours that update.
+struct Switcher : Behaviour {
+  std::vector<Probe*> turnOff, turnOn;
+  void update() override {
+    journal().push_back("switch:update");
+    for (Probe* p : turnOff)
+      p->setEnabled(false);
+    for (Probe* p : turnOn)
+      p->setEnabled(true);
+  }
+  static void bind(TypeBuilder<Switcher>&) {}
+};
+
+// A behaviour switched by one that updates before it is stepped as it stands when its turn
+// comes; one whose turn has passed waits for the next frame; no other is skipped or stepped
+// twice.
+TEST_F(EngineTest, BehavioursSwitchedInTheMiddleOfAStepAreSteppedAsTheyStandWhenTheirTurnComes) {
+  TypeRegistry& r = TypeRegistry::global();
+  if (!r.find("Switcher")) r.add<Switcher>("Switcher", "Behaviour");
+  struct Case {
+    const char* what;
+    const char* off;  // the probe the switcher turns off, or ""
+    const char* on;   // the probe, off since the frame before, that it turns on, or ""
+    std::vector<std::string> updates;
+  };
+  const Case cases[] = {
+      {"an earlier one off",
+       "before",
+       "",
+       {"before:update", "switch:update", "after:update", "last:update"}},
+      {"a later one off", "after", "", {"before:update", "switch:update", "last:update"}},
+      {"an earlier one on", "", "before", {"switch:update", "after:update", "last:update"}},
+      {"a later one on",
+       "",
+       "after",
+       {"before:update", "switch:update", "after:update", "last:update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = engine.createObject(c.what);
+    Probe& before = addProbe(o, "before");
+    auto& switcher = o.addComponent<Switcher>();
+    Probe& after = addProbe(o, "after");
+    addProbe(o, "last");
+    auto probe = [&](std::string_view label) { return label == "before" ? &before : &after; };
+    frames(1);  // every one started
+    if (*c.on) probe(c.on)->setEnabled(false);
+    if (*c.off) switcher.turnOff = {probe(c.off)};
+    if (*c.on) switcher.turnOn = {probe(c.on)};
+    drainJournal();
+    frames(1);
+    std::vector<std::string> updates = drainJournal();
+    std::erase_if(updates, [](const std::string& e) { return !e.ends_with(":update"); });
+    EXPECT_EQ(updates, c.updates);
+    engine.destroyImmediate(o);
+  }
+}
+
 }  // namespace
 }  // namespace hh::test

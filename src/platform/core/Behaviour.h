@@ -8,6 +8,7 @@
 //   onDestroy  once, at the end of the frame in which its object was destroyed
 // Contact handlers run whether or not the behaviour is enabled.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -113,6 +114,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool stepping_ = false;    // in the engine's lists of per-frame steps
+  std::uint64_t order_ = 0;  // creation order, given by the engine
 };
 
 }  // namespace hh

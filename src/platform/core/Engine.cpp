@@ -206,10 +206,29 @@ void Engine::registerComponent(Component& c) {
   auto* b = Behaviour::of(&c);
   if (!b) return;
   behaviours_.push_back(b);
-  std::uint8_t steps = c.type().frameSteps;
-  if (steps & kFixedUpdateStep) fixedUpdaters_.push_back(b);
-  if (steps & kUpdateStep) updaters_.push_back(b);
-  if (steps & kLateUpdateStep) lateUpdaters_.push_back(b);
+  b->order_ = nextOrder_++;
+}
+
+// Puts the behaviour in or takes it out of the lists of the steps its type declares, so that
+// they hold exactly the behaviours that are started, live and not destroyed.
+void Engine::refreshStepping(Behaviour& b) {
+  bool want = b.live_ && b.started_ && !b.destroyed_;
+  if (want == b.stepping_) return;
+  b.stepping_ = want;
+  ++steppingVersion_;
+  auto before = [](const Stepped& s, std::uint64_t order) { return s.order < order; };
+  std::uint8_t steps = b.type().frameSteps;
+  for (auto [bit, list] :
+       {std::pair{kFixedUpdateStep, &fixedUpdaters_}, std::pair{kUpdateStep, &updaters_},
+        std::pair{kLateUpdateStep, &lateUpdaters_}}) {
+    if (!(steps & bit)) continue;
+    auto at = std::lower_bound(list->begin(), list->end(), b.order_, before);
+    if (want) {
+      list->insert(at, {b.order_, &b});
+    } else if (at != list->end() && at->behaviour == &b) {
+      list->erase(at);
+    }
+  }
 }
 
 void Engine::activeChanged(GameObject& root) {
@@ -248,6 +267,7 @@ void Engine::refreshBehaviour(Behaviour& b) {
   bool want = b.enabled() && o.activeInHierarchy_ && !b.destroyed_;
   if (want && !b.live_) {
     b.live_ = true;
+    refreshStepping(b);
     b.onEnable();
     if (!b.started_ && !b.startQueued_) {
       b.startQueued_ = true;
@@ -255,6 +275,7 @@ void Engine::refreshBehaviour(Behaviour& b) {
     }
   } else if (!want && b.live_) {
     b.live_ = false;
+    refreshStepping(b);
     b.onDisable();
   }
   if (!o.activeInHierarchy_) scheduler_.stopRoutines(b);
@@ -313,6 +334,7 @@ void Engine::runStarts() {
     b->startQueued_ = false;
     if (b->live_ && !b->started_ && !b->destroyed_) {
       b->started_ = true;
+      refreshStepping(*b);
       b->start();
     }
   }
@@ -333,11 +355,21 @@ void Engine::runPhysics() {
   time_.deltaTime = frameDelta;
 }
 
-void Engine::runUpdates(std::vector<Behaviour*>& list, void (Behaviour::*stepFn)()) {
-  std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (b && b->live_ && b->started_ && !b->destroyed_) (b->*stepFn)();
+// A step may enable, disable or destroy behaviours: the list then changed under the walk, which
+// goes on from the first behaviour created after the one just stepped. So each behaviour is
+// stepped when it comes up in creation order if it is stepping then, as the state stood then.
+void Engine::runUpdates(std::vector<Stepped>& list, void (Behaviour::*stepFn)()) {
+  for (std::size_t i = 0; i < list.size();) {
+    Stepped s = list[i];
+    std::uint64_t version = steppingVersion_;
+    (s.behaviour->*stepFn)();
+    if (steppingVersion_ == version) {
+      ++i;
+      continue;
+    }
+    auto after = [](std::uint64_t order, const Stepped& x) { return order < x.order; };
+    i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), s.order, after) -
+                                 list.begin());
   }
 }
 
@@ -419,11 +451,13 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   for (Behaviour* b : dying) {
     if (b->live_) {
       b->live_ = false;
+      refreshStepping(*b);
       b->onDisable();
     }
   }
   for (Behaviour* b : dying) {
     b->destroyed_ = true;
+    refreshStepping(*b);
     if (b->awoken_) b->onDestroy();
   }
   scheduler_.forget(std::vector<const Behaviour*>(dying.begin(), dying.end()));
@@ -457,9 +491,11 @@ void Engine::destroyComponentNow(Component& c) {
   if (auto* b = Behaviour::of(&c)) {
     if (b->live_) {
       b->live_ = false;
+      refreshStepping(*b);
       b->onDisable();
     }
     b->destroyed_ = true;
+    refreshStepping(*b);
     if (b->awoken_) b->onDestroy();
     scheduler_.forget(*b);
     compactBehaviours();
@@ -471,9 +507,8 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::compactBehaviours() {
-  auto destroyed = [](Behaviour* b) { return b->destroyed_; };
-  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
-    std::erase_if(*list, destroyed);
+  // The stepping lists let go of a behaviour as it was destroyed.
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
 }
 
 }  // namespace hh

@@ -149,7 +149,12 @@ class Engine {
  private:
   void runStarts();
   void runPhysics();
-  void runUpdates(std::vector<Behaviour*>& list, void (Behaviour::*step)());
+  struct Stepped {
+    std::uint64_t order;  // creation order
+    Behaviour* behaviour;
+  };
+  void runUpdates(std::vector<Stepped>& list, void (Behaviour::*step)());
+  void refreshStepping(Behaviour& b);
   void endOfFrame();
   void destroyNow(const std::vector<GameObject*>& roots);
   void destroyComponentNow(Component& c);
@@ -175,9 +180,12 @@ class Engine {
   std::uint64_t structureVersion_ = 0;
   std::vector<GameObject*> keptRoots_;
   std::vector<Behaviour*> behaviours_;  // creation order; entries of destroyed ones are null
-  // The behaviours whose types declare each per-frame step, in creation order: a scene of
-  // many inactive levels steps only what can do something.
-  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
+  // The behaviours that take each per-frame step now (their type declares it; started, enabled
+  // and active), in creation order: a scene of many inactive levels walks only what runs, and
+  // what runs sits together. Kept up to date at every change of those states.
+  std::vector<Stepped> fixedUpdaters_, updaters_, lateUpdaters_;
+  std::uint64_t steppingVersion_ = 0;  // grows whenever one of those lists changes
+  std::uint64_t nextOrder_ = 0;
   std::vector<HandleId> pendingStart_;
   std::vector<HandleId> destroyQueue_;
   std::vector<HandleId> componentDestroyQueue_;

@@ -2,6 +2,7 @@
 // Template members of GameObject; included at the end of GameObject.h.
 
 #include "core/Component.h"
+#include "core/ComponentCast.h"
 #include "core/TypeRegistry.h"
 
 namespace hh {
@@ -26,7 +27,7 @@ T& GameObject::addComponent() {
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = componentCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -35,7 +36,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = componentCast<T>(c.get())) out.push_back(t);
   }
   return out;
 }

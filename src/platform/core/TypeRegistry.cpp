@@ -61,6 +61,7 @@ TypeInfo& TypeRegistry::create(std::string name, std::string_view base, std::typ
                                         "\"). Register it once: " + kWhereTypesAreListed);
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
+  info->index = types_.size();
   info->cppType = type;
   if (!base.empty()) {
     const TypeInfo* b = find(base);

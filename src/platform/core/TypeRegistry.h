@@ -94,6 +94,7 @@ enum FrameStep : std::uint8_t { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpda
 
 struct TypeInfo {
   std::string name;
+  std::size_t index = 0;  // order of registration, for tables by type (componentCast)
   const TypeInfo* base = nullptr;
   std::type_index cppType = typeid(void);
   bool isBehaviour = false;

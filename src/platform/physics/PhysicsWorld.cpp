@@ -14,6 +14,7 @@
 
 #include "core/Behaviour.h"
 #include "core/Check.h"
+#include "core/ComponentCast.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "physics/Collider.h"
@@ -211,11 +212,11 @@ Rigidbody* PhysicsWorld::ownerOf(const Collider& collider) {
 
 void PhysicsWorld::admitPending() {
   for (HandleId id : std::exchange(pendingBodies_, {})) {
-    auto* b = dynamic_cast<Rigidbody*>(engine_.resolve(id));
+    auto* b = componentCast<Rigidbody>(engine_.resolve(id));
     if (b && !b->state_ && b->isActiveAndEnabled()) admitBody(*b);
   }
   for (HandleId id : std::exchange(pendingColliders_, {})) {
-    auto* c = dynamic_cast<Collider*>(engine_.resolve(id));
+    auto* c = componentCast<Collider>(engine_.resolve(id));
     if (c && !c->state_ && c->isActiveAndEnabled()) admitCollider(*c);
   }
 }
@@ -253,7 +254,7 @@ void PhysicsWorld::admitCollider(Collider& collider) {
   Rigidbody* owner = nullptr;
   for (GameObject* o = &collider.gameObject(); o && !owner; o = o->parent()) {
     for (const auto& comp : o->components()) {
-      auto* b = dynamic_cast<Rigidbody*>(comp.get());
+      auto* b = componentCast<Rigidbody>(comp.get());
       if (b && b->state_) {
         owner = b;
         break;
@@ -365,7 +366,7 @@ void PhysicsWorld::refreshOwners() {
       PhysicsBodyState* owner = nullptr;
       for (const GameObject* a = &o; a && !owner; a = a->parent()) {
         for (const auto& comp : a->components()) {
-          auto* b = dynamic_cast<Rigidbody*>(comp.get());
+          auto* b = componentCast<Rigidbody>(comp.get());
           if (b && b->state_) {
             owner = b->state_;
             break;
@@ -467,9 +468,8 @@ void PhysicsWorld::step(float dt) {
     o->forceActivationState(ISLAND_SLEEPING);
   writeBack(dt);
   touchingPairs(scratchPairs_);
-  std::vector<Event> events;
-  diffPairs(scratchPairs_, events);
-  deliver(events);
+  diffPairs(scratchPairs_, events_);
+  deliver(events_);
 }
 
 void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
@@ -720,15 +720,29 @@ void PhysicsWorld::deliver(const std::vector<Event>& events) {
 
 // Every behaviour on `self`'s object, then on its body's object when that is another one.
 void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool sideA) {
-  std::vector<HandleId> recipients;
+  // The recipients are known before any runs (a handler may add or remove components); a
+  // few fit on the stack, more go to the heap.
+  constexpr std::size_t kInline = 16;
+  HandleId inlineRecipients[kInline];
+  std::vector<HandleId> moreRecipients;
+  std::size_t count = 0;
   auto collect = [&](const GameObject& o) {
     for (const auto& c : o.components()) {
-      if (Behaviour::of(c.get())) recipients.push_back(c->handleId());
+      if (!Behaviour::of(c.get())) continue;
+      if (count < kInline) {
+        inlineRecipients[count] = c->handleId();
+      } else {
+        moreRecipients.push_back(c->handleId());
+      }
+      ++count;
     }
   };
   collect(self.gameObject());
   Rigidbody* body = self.attachedRigidbody();
   if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+  auto recipient = [&](std::size_t i) {
+    return i < kInline ? inlineRecipients[i] : moreRecipients[i - kInline];
+  };
   Collision collision;
   if (e.kind == Event::Enter && !e.pair.trigger) {
     collision.collider = &other;
@@ -738,8 +752,8 @@ void PhysicsWorld::notify(Collider& self, Collider& other, const Event& e, bool 
     collision.normal = sideA ? e.pair.normal : -e.pair.normal;
     collision.relativeVelocity = sideA ? -e.pair.relativeVelocity : e.pair.relativeVelocity;
   }
-  for (HandleId id : recipients) {
-    auto* r = Behaviour::of(engine_.resolve(id));
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* r = Behaviour::of(engine_.resolve(recipient(i)));
     if (!r) continue;
     if (!e.pair.trigger) {
       r->onCollisionEnter(collision);
@@ -807,8 +821,8 @@ std::vector<btRaycastVehicle*> PhysicsWorld::vehicles() const {
 std::vector<ContactInfo> PhysicsWorld::contacts() const {
   std::vector<ContactInfo> out;
   for (const auto& [key, p] : pairs_) {
-    auto* a = dynamic_cast<Collider*>(engine_.resolve(p.a));
-    auto* b = dynamic_cast<Collider*>(engine_.resolve(p.b));
+    auto* a = componentCast<Collider>(engine_.resolve(p.a));
+    auto* b = componentCast<Collider>(engine_.resolve(p.b));
     if (a && b) out.push_back({a, b, p.trigger});
   }
   return out;

@@ -155,6 +155,7 @@ class PhysicsWorld : public PhysicsSystem {
   std::vector<btCollisionObject*> awakeTriggers_;  // standalone triggers awake for this step
   std::vector<KeyedPair> pairs_;                   // touching after the last step, sorted by key
   std::vector<KeyedPair> scratchPairs_;            // the step's, before they replace pairs_
+  std::vector<Event> events_;                      // the step's notifications, kept for reuse
   std::uint64_t nextSerial_ = 1;
   bool ownersDirty_ = false;
   std::uint64_t structureSeen_ = ~std::uint64_t{0};  // the engine's structure version last step
