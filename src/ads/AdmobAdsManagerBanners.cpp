@@ -26,22 +26,19 @@ namespace hh {
 
 namespace {
 
-void setAll(std::vector<ObjectRef>& panels, bool active) {
-  for (ObjectRef& panel : panels) {
-    panel.with("AdmobAdsManager cross-promotion panel",
-               [active](GameObject& o) { o.setActive(active); });
-  }
-}
+// One of the manager's lists of cross-promotion panels.
+using PanelList = std::vector<ObjectRef> AdmobAdsManager::*;
 
 // Activates the panel after `lastShown` (wrapping) and returns its index, or -1 with `none`
 // logged when there are no panels. The panel shown before stays as it is.
-int showNextPanel(std::vector<ObjectRef>& panels, int lastShown, const char* none) {
-  if (panels.empty()) {
+int showNextPanel(const AdmobAdsManager& manager, PanelList panels, int lastShown,
+                  const char* none) {
+  if ((manager.*panels).empty()) {
     Logging::Log(none);
     return -1;
   }
-  int i = (lastShown + 1) % static_cast<int>(panels.size());
-  setActive(panels[static_cast<std::size_t>(i)], true, "AdmobAdsManager cross-promotion panel");
+  int i = (lastShown + 1) % static_cast<int>((manager.*panels).size());
+  setActive(manager, panels, static_cast<std::size_t>(i), true);
   return i;
 }
 
@@ -270,7 +267,8 @@ void AdmobAdsManager::HideMediumBannerEvent() {
 
 void AdmobAdsManager::ShowCrossPermotion_SmallBanner() {
   if (!GRS_AdIDs::UseCrossPermotion) return;
-  int i = showNextPanel(CPSmallBanner, CP_SM_lastShownIndex, "No CP_SmallBanner available.");
+  int i = showNextPanel(*this, &AdmobAdsManager::CPSmallBanner, CP_SM_lastShownIndex,
+                        "No CP_SmallBanner available.");
   if (i < 0) return;
   CP_SM_lastShownIndex = i;
   isCP_SM_Showing = true;
@@ -278,7 +276,8 @@ void AdmobAdsManager::ShowCrossPermotion_SmallBanner() {
 
 void AdmobAdsManager::ShowCrossPermotion_MediumBanner() {
   if (!GRS_AdIDs::UseCrossPermotion) return;
-  int i = showNextPanel(CPMRec, CP_MRec_lastShownIndex, "No CP_MRec available.");
+  int i = showNextPanel(*this, &AdmobAdsManager::CPMRec, CP_MRec_lastShownIndex,
+                        "No CP_MRec available.");
   if (i < 0) return;
   CP_MRec_lastShownIndex = i;
   isCP_MRec_Showing = true;
@@ -286,13 +285,13 @@ void AdmobAdsManager::ShowCrossPermotion_MediumBanner() {
 
 void AdmobAdsManager::Hide_CP_SmallBanner() {
   if (!isCP_SM_Showing) return;
-  setAll(CPSmallBanner, false);
+  setEachActive(*this, &AdmobAdsManager::CPSmallBanner, false);
   isCP_SM_Showing = false;
 }
 
 void AdmobAdsManager::Hide_CP_MediumBanner() {
   if (!isCP_MRec_Showing) return;
-  setAll(CPMRec, false);
+  setEachActive(*this, &AdmobAdsManager::CPMRec, false);
   isCP_MRec_Showing = false;
 }
 

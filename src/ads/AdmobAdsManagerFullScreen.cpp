@@ -41,10 +41,6 @@ std::string amountText(double amount) {
   return out.str();
 }
 
-void setActive(ObjectRef& object, const char* operation, bool active) {
-  object.with(operation, [active](GameObject& o) { o.setActive(active); });
-}
-
 }  // namespace
 
 // [SECTION] Interstitial: load and load result
@@ -282,7 +278,7 @@ void AdmobAdsManager::EventGiveReward() {
 
 void AdmobAdsManager::ShowRewardVideo2x(bool showMRecAfter) {
   if (showMRecAfter) hideMediumBanner();
-  setActive(RewardLoadingPanel, "AdmobAdsManager.RewardLoadingPanel", true);
+  setActive(*this, &AdmobAdsManager::RewardLoadingPanel, true);
   if (showMRecAfter) Reward_Video_Loading::ShowMRECAfterVideo = true;
 }
 
@@ -298,7 +294,7 @@ bool AdmobAdsManager::IsRewardPanelOpen() const {
 
 void AdmobAdsManager::CloseRewardVideoNotification() {
   if (Reward_Video_Loading* panel = Reward_Video_Loading::ins.get()) {
-    setActive(panel->MessagePanel, "Reward_Video_Loading.MessagePanel", false);
+    setActive(*panel, &Reward_Video_Loading::MessagePanel, false);
   }
   if (Reward_Video_Loading::ShowMRECAfterVideo) {
     ShowMediumBanner();
@@ -328,7 +324,7 @@ void AdmobAdsManager::ShowCrossPermotion_Interstitial() {
   if (isCP_MRec_Showing) isMRecShowing = false;
   if (isCP_SM_Showing) isSmallBannerShowing = false;
   int i = (CP_Interstitial_lastShownIndex + 1) % static_cast<int>(CPInterstitial.size());
-  setActive(CPInterstitial[static_cast<std::size_t>(i)], "AdmobAdsManager.CPInterstitial", true);
+  setActive(*this, &AdmobAdsManager::CPInterstitial, static_cast<std::size_t>(i), true);
   CP_Interstitial_lastShownIndex = i;
   engine().setTimeScale(0);
 }

@@ -18,7 +18,7 @@ void AdsHandler::awake() {
 }
 
 void AdsHandler::showAD() {
-  mediationHandler.with("AdsHandler.showAD", [](MediationHandler& m) { m.ShowInterstitial(); });
+  with(*this, &AdsHandler::mediationHandler, [](MediationHandler& m) { m.ShowInterstitial(); });
 }
 
 void AdsHandler::bind(TypeBuilder<AdsHandler>& t) {

@@ -41,8 +41,8 @@ void Load_Reward::Chk() {
 }
 
 void Load_Reward::Skip() {
-  setActive(This_P, false, "Load_Reward: This_P");
-  setActive(Next_P, true, "Load_Reward: Next_P");
+  setActive(*this, &Load_Reward::This_P, false);
+  setActive(*this, &Load_Reward::Next_P, true);
 }
 
 void Load_Reward::bind(TypeBuilder<Load_Reward>& t) {

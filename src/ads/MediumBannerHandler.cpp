@@ -20,13 +20,13 @@ void MediumBannerHandler::awake() {
 }
 
 void MediumBannerHandler::onEnable() {
-  mediationHandler.with("MediumBannerHandler.onEnable",
-                        [](MediationHandler& m) { m.ShowMediumBanner(AdPosition::BottomLeft); });
+  with(*this, &MediumBannerHandler::mediationHandler,
+       [](MediationHandler& m) { m.ShowMediumBanner(AdPosition::BottomLeft); });
 }
 
 void MediumBannerHandler::onDisable() {
   MediationHandler* m = mediationHandler.get();
-  if (!m) return logMissing("MediumBannerHandler.onDisable");
+  if (!m) return logMissing(boundFieldName(*this, &mediationHandler));
   m->HideMediumBannerEvent();
   if (keepsSmallBannerDown(engine().scenes().activeSceneIndex())) return;
   Log::debug("Hiding medium banner and showing small banner");

@@ -5,7 +5,7 @@
 namespace hh {
 
 void disableicon::onEnable() {
-  setActive(iconad, false, "disableicon: iconad");
+  setActive(*this, &disableicon::iconad, false);
 }
 
 void disableicon::bind(TypeBuilder<disableicon>& t) {

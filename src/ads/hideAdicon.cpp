@@ -5,7 +5,7 @@
 namespace hh {
 
 void hideAdicon::onEnable() {
-  setActive(_adicon, false, "hideAdicon: _adicon");
+  setActive(*this, &hideAdicon::_adicon, false);
 }
 
 void hideAdicon::bind(TypeBuilder<hideAdicon>& t) {

@@ -66,6 +66,12 @@ const std::map<std::string, Flag>& flags() {
           o.version = true;
           return std::nullopt;
         }}},
+      {"--list-types",
+       {false,
+        [](Options& o, auto&) {
+          o.listTypes = true;
+          return std::nullopt;
+        }}},
       {"--verbose",
        {false,
         [](Options& o, auto&) {
@@ -250,6 +256,8 @@ Herd & Haul: lead, load and deliver animals. Without flags the game opens a wind
 
   --help                 show this help and exit
   --version              show the version and where the game data is, and exit
+  --list-types           list every registered type (data name, C++ class and header, fields,
+                         operations) by layer, as Markdown (docs/types.md), and exit
   --verbose              windowed: echo the game's debug log on standard error (it always
                          goes to herdhaul.log in the saves folder)
   --headless             run without a window, reading JSON Lines commands (see docs/driver.md)

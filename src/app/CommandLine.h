@@ -12,7 +12,8 @@ namespace hh {
 struct Options {
   bool help = false;
   bool version = false;
-  bool verbose = false;  // the debug log on standard error too, in the window
+  bool listTypes = false;  // print the catalogue of registered types and exit
+  bool verbose = false;    // the debug log on standard error too, in the window
   bool headless = false;
   bool demo = false;
   bool walkthrough = false;

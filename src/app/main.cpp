@@ -21,14 +21,20 @@
 #include "app/LevelProver.h"
 #include "app/Monkey.h"
 #include "app/TempDir.h"
+#include "app/TypeCatalogue.h"
 #include "app/Walkthrough.h"
 #include "core/Log.h"
+#include "core/TypeRegistry.h"
 #include "scene/JsonText.h"
 
 #ifdef HH_HAS_WINDOW
 #include "app/window/WindowedGame.h"
 #include "render/Window.h"
 #endif
+
+namespace hh {
+void registerGameTypes();
+}
 
 namespace {
 
@@ -169,6 +175,11 @@ int main(int argc, char** argv) {
   // The walkthrough prints one line per level, and the game's log would drown them.
   if (options.walkthrough) hh::Log::setEcho(false);
   if (options.version) return printVersion();
+  if (options.listTypes) {
+    hh::registerGameTypes();
+    std::cout << hh::typeCatalogue(hh::TypeRegistry::global());
+    return 0;
+  }
   if (options.monkeyLevels && !options.monkey) {
     std::cerr << "herdhaul: --levels is for the monkey: give --monkey SEED too\n\n" << hh::usage();
     return 64;

@@ -5,11 +5,11 @@
 namespace hh {
 
 void Canvas_Off::onEnable() {
-  setActive(Pause_Canvas, false, "Canvas_Off: Pause_Canvas");
+  setActive(*this, &Canvas_Off::Pause_Canvas, false);
 }
 
 void Canvas_Off::onDisable() {
-  setActive(Pause_Canvas, true, "Canvas_Off: Pause_Canvas");
+  setActive(*this, &Canvas_Off::Pause_Canvas, true);
 }
 
 void Canvas_Off::bind(TypeBuilder<Canvas_Off>& t) {

@@ -53,7 +53,7 @@ void GameManager::placeOnLevel(int levelNo) {
 }
 
 void GameManager::startTimer(int levelNo) {
-  _time.with("GameManager: _time", [levelNo](TimeCounter& timer) {
+  with(*this, &GameManager::_time, [levelNo](TimeCounter& timer) {
     timer.StartTime();
     if (levelNo == 1 || levelNo == 2) {
       timer.Minutes = 4;
@@ -82,7 +82,7 @@ void GameManager::followAnimal(int index) {
     Log::debug("GameManager: no led animal with index " + std::to_string(index));
     return;
   }
-  _maincam.with("GameManager: _maincam", [animal](FollowCamera& cam) { cam.target = animal; });
+  with(*this, &GameManager::_maincam, [animal](FollowCamera& cam) { cam.target = animal; });
   if (Human_Controller1* controller = animal->getComponentInParent<Human_Controller1>()) {
     controller->setEnabled(true);
   } else {
@@ -92,12 +92,12 @@ void GameManager::followAnimal(int index) {
 
 void GameManager::_pause() {
   engine().setTimeScale(0);
-  setActive(_pausepannel, true, "GameManager._pause");
+  setActive(*this, &GameManager::_pausepannel, true);
 }
 
 void GameManager::_resume() {
   engine().setTimeScale(1);
-  setActive(_pausepannel, false, "GameManager._resume");
+  setActive(*this, &GameManager::_pausepannel, false);
 }
 
 void GameManager::_restart() {

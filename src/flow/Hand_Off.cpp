@@ -8,7 +8,7 @@ namespace hh {
 
 void Hand_Off::onEnable() {
   if (engine().prefs().getInt(keys::kFirstTime) != 0) return;
-  setActive(hand, true, "Hand_Off: show the hand");
+  setActive(*this, &Hand_Off::hand, true);
 }
 
 void Hand_Off::handremove() {

@@ -9,7 +9,7 @@ namespace hh {
 
 void Handling::swtich(int index) {
   engine().scenes().loadScene(index);
-  anim.with("Handling: anim", [](Animator& a) { a.setEnabled(true); });
+  with(*this, &Handling::anim, [](Animator& a) { a.setEnabled(true); });
 }
 
 void Handling::swtichCancel(int index) {
@@ -17,7 +17,7 @@ void Handling::swtichCancel(int index) {
 }
 
 void Handling::on_go() {
-  setActive(panel, false, "Handling.on_go: panel");
+  setActive(*this, &Handling::panel, false);
 }
 
 void Handling::bind(TypeBuilder<Handling>& t) {

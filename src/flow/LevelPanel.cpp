@@ -168,7 +168,7 @@ void LevelPanel::OnLevelSelect(int no) {
 }
 
 void LevelPanel::OnPlay() {
-  setActive(Loading, true, "LevelPanel.OnPlay: Loading");
+  setActive(*this, &LevelPanel::Loading, true);
   if (rules().logsLevels) Log::debug("levels");
   engine().prefs().setInt(kModes[rules().mode].levelKey, lastno_);
   startRoutine(LoadScene());
@@ -184,19 +184,19 @@ Routine LevelPanel::LoadScene() {
     if (Slider* slider = loadingSlider.get()) {
       slider->setValue(slider->value() + engine().time().deltaTime * 0.1f);
       float v = slider->value();
-      loadingText.with("LevelPanel.LoadScene: loadingText", [&](Text& label) {
+      with(*this, &LevelPanel::loadingText, [&](Text& label) {
         label.text = rules().percentP0 ? PercentText::p0(v) : PercentText::sized(v);
       });
       if (load->progress() >= 0.9f && v == 1.0f) load->allowSceneActivation = true;
     } else {
-      logMissing("LevelPanel.LoadScene: loadingSlider");
+      logMissing(boundFieldName(*this, &loadingSlider));
     }
     co_await NextFrame{};
   }
 }
 
 void LevelPanel::OnBack() {
-  setActive(Loading, true, "LevelPanel.OnBack: Loading");
+  setActive(*this, &LevelPanel::Loading, true);
   startRoutine(HideLoadingThenBack());
 }
 
@@ -204,7 +204,7 @@ void LevelPanel::OnBack() {
 // seconds the panel closes itself (ending this routine with it).
 Routine LevelPanel::HideLoadingThenBack() {
   co_await WaitSeconds{2};
-  setActive(Loading, false, "LevelPanel.OnBack: Loading");
+  setActive(*this, &LevelPanel::Loading, false);
   gameObject().setActive(false);
 }
 

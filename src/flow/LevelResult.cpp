@@ -29,7 +29,7 @@ void LevelResult::onEnable() {
   std::string line;
   for (const std::string& p : parts)
     line += (line.empty() ? "" : "  \u00b7  ") + p;
-  result.with("LevelResult: result", [&](Text& t) { t.text = line; });
+  with(*this, &LevelResult::result, [&](Text& t) { t.text = line; });
 }
 
 void LevelResult::bind(TypeBuilder<LevelResult>& t) {

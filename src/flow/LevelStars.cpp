@@ -46,8 +46,7 @@ int LevelStars::totalStars(Engine& engine) {
 void LevelStars::start() {
   mode_ = chosenMode();
   level_ = mode_ ? engine().prefs().getInt(mode_->levelKey) : 0;
-  for (const ObjectRef& s : starShapes)
-    s.with("LevelStars.starShapes", [](GameObject& o) { o.setActive(false); });
+  setEachActive(*this, &LevelStars::starShapes, false);
 }
 
 void LevelStars::update() {
@@ -93,9 +92,9 @@ void LevelStars::record() {
   }
   for (std::size_t i = 0; i < starShapes.size(); ++i) {
     bool on = static_cast<int>(i) < earned_;
-    starShapes[i].with("LevelStars.starShapes", [on](GameObject& o) { o.setActive(on); });
+    with(*this, &LevelStars::starShapes, i, [on](GameObject& o) { o.setActive(on); });
   }
-  summary.with("LevelStars.summary", [&](Text& t) {
+  with(*this, &LevelStars::summary, [&](Text& t) {
     t.text = std::to_string(earned_) + (earned_ == 1 ? " star" : " stars") +
              (relaxed ? " (relaxed)" : "") + "   Time " + TimeCounter::format(taken_) + "   Best " +
              TimeCounter::format(bestTime);

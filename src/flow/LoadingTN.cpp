@@ -20,10 +20,9 @@ void LoadingTN::UpDate() {
   val += Speed;
   if (Slider* bar = slider.get()) {
     bar->setValue(val / 10000.0f * 0.5f);
-    displayText.with("LoadingTN: displayText",
-                     [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+    with(*this, &LoadingTN::displayText, [&](Text& t) { t.text = PercentText::p0(bar->value()); });
     if (bar->value() > 0.99f && bar->value() < 1.11f) {
-      displayText.with("LoadingTN: displayText", [](Text& t) { t.text = " Done "; });
+      with(*this, &LoadingTN::displayText, [](Text& t) { t.text = " Done "; });
       if (check == 0) {
         if (auto load = engine().scenes().loadSceneAsync(Next_Scene)) {
           load->allowSceneActivation = true;
@@ -33,7 +32,7 @@ void LoadingTN::UpDate() {
       }
     }
   } else {
-    logMissing("LoadingTN: slider");
+    logMissing(boundFieldName(*this, &slider));
   }
   invoke(&LoadingTN::UpDate, 0.001);
 }

@@ -22,14 +22,13 @@ void Loading_Bar::setCurrentValue(float value) {
   currentValue_ = value;
   Slider* bar = slider.get();
   if (!bar) {
-    logMissing("Loading_Bar: slider");
+    logMissing(boundFieldName(*this, &slider));
     return;
   }
   bar->setValue(engine().timeScale() * value / 100.0f);
-  displayText.with("Loading_Bar: displayText",
-                   [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  with(*this, &Loading_Bar::displayText, [&](Text& t) { t.text = PercentText::p0(bar->value()); });
   if (bar->value() > 0.99f && bar->value() < 1.1f) {
-    displayText.with("Loading_Bar: displayText", [](Text& t) { t.text = " Done "; });
+    with(*this, &Loading_Bar::displayText, [](Text& t) { t.text = " Done "; });
     if (check == 0) {
       bar->setValue(1);
       check = 1;
@@ -39,9 +38,7 @@ void Loading_Bar::setCurrentValue(float value) {
 }
 
 void Loading_Bar::wait() {
-  for (const ObjectRef& o : Obj) {
-    setActive(o, false, "Loading_Bar.wait: Obj");
-  }
+  setEachActive(*this, &Loading_Bar::Obj, false);
   engine().scenes().loadScene(Next_Scene);
 }
 

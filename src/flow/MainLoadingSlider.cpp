@@ -18,16 +18,16 @@ void MainLoadingSlider::onEnable() {
 void MainLoadingSlider::update() {
   Slider* bar = loading.get();
   if (!bar) {
-    logMissing("MainLoadingSlider: loading");
+    logMissing(boundFieldName(*this, &loading));
     return;
   }
   float step = time > 0 ? engine().time().unscaledDeltaTime / static_cast<float>(time) : 1.0f;
   bar->setValue(bar->value() + step);
-  loadingpercent.with("MainLoadingSlider: loadingpercent",
-                      [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  with(*this, &MainLoadingSlider::loadingpercent,
+       [&](Text& t) { t.text = PercentText::p0(bar->value()); });
   if (bar->value() < 0.99f) return;
   bar->setValue(1);
-  loadingpercent.with("MainLoadingSlider: loadingpercent", [](Text& t) { t.text = "Done!"; });
+  with(*this, &MainLoadingSlider::loadingpercent, [](Text& t) { t.text = "Done!"; });
   bar->setValue(0);
   if (!CK && load_) load_->allowSceneActivation = true;
 }

@@ -21,11 +21,11 @@ void MainMenu::_play() {
 }
 
 void MainMenu::_exit() {
-  setActive(_exitpannel, true, "MainMenu._exit");
+  setActive(*this, &MainMenu::_exitpannel, true);
 }
 
 void MainMenu::no() {
-  setActive(_exitpannel, false, "MainMenu.no");
+  setActive(*this, &MainMenu::_exitpannel, false);
 }
 
 void MainMenu::yes() {

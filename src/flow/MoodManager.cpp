@@ -31,17 +31,13 @@ void MoodManager::_pause() {
   if (!paused_) timeScaleBeforePause_ = engine().timeScale();
   paused_ = true;
   engine().setTimeScale(0);
-  setActive(_pausepannel, true, "MoodManager._pause");
-  for (const ObjectRef& o : Pause_Obj) {
-    setActive(o, false, "MoodManager._pause: Pause_Obj");
-  }
+  setActive(*this, &MoodManager::_pausepannel, true);
+  setEachActive(*this, &MoodManager::Pause_Obj, false);
 }
 
 void MoodManager::_resume() {
-  for (const ObjectRef& o : Pause_Obj) {
-    setActive(o, true, "MoodManager._resume: Pause_Obj");
-  }
-  setActive(_pausepannel, false, "MoodManager._resume");
+  setEachActive(*this, &MoodManager::Pause_Obj, true);
+  setActive(*this, &MoodManager::_pausepannel, false);
   if (paused_) engine().setTimeScale(timeScaleBeforePause_);
   paused_ = false;
 }

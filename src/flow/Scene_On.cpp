@@ -5,7 +5,7 @@
 namespace hh {
 
 void Scene_On::onEnable() {
-  setActive(EveryThing, true, "Scene_On: EveryThing");
+  setActive(*this, &Scene_On::EveryThing, true);
 }
 
 void Scene_On::bind(TypeBuilder<Scene_On>& t) {

@@ -5,11 +5,11 @@
 namespace hh {
 
 void SetLoadingOn::onEnable() {
-  setActive(loadingPanal, true, "SetLoadingOn: loadingPanal");
+  setActive(*this, &SetLoadingOn::loadingPanal, true);
 }
 
 void SetLoadingOn::onDisable() {
-  setActive(loadingPanal, false, "SetLoadingOn: loadingPanal");
+  setActive(*this, &SetLoadingOn::loadingPanal, false);
 }
 
 void SetLoadingOn::bind(TypeBuilder<SetLoadingOn>& t) {

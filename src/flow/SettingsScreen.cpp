@@ -37,24 +37,21 @@ void SettingsScreen::onEnable() {
 
 void SettingsScreen::refresh() {
   PlayerSettings s = PlayerSettings::read(engine().prefs());
-  soundState.with("SettingsScreen: soundState", [&](Text& t) { t.text = onOff(s.soundOn); });
-  musicState.with("SettingsScreen: musicState", [&](Text& t) { t.text = onOff(s.musicOn); });
-  fullscreenState.with("SettingsScreen: fullscreenState",
-                       [&](Text& t) { t.text = onOff(s.fullscreen); });
+  with(*this, &SettingsScreen::soundState, [&](Text& t) { t.text = onOff(s.soundOn); });
+  with(*this, &SettingsScreen::musicState, [&](Text& t) { t.text = onOff(s.musicOn); });
+  with(*this, &SettingsScreen::fullscreenState, [&](Text& t) { t.text = onOff(s.fullscreen); });
   auto bar = [](int volume) { return static_cast<float>(volume) / PlayerSettings::kMaxVolume; };
-  soundVolume.with("SettingsScreen: soundVolume",
-                   [&](Slider& b) { b.setValue(bar(s.soundVolume)); });
-  musicVolume.with("SettingsScreen: musicVolume",
-                   [&](Slider& b) { b.setValue(bar(s.musicVolume)); });
+  with(*this, &SettingsScreen::soundVolume, [&](Slider& b) { b.setValue(bar(s.soundVolume)); });
+  with(*this, &SettingsScreen::musicVolume, [&](Slider& b) { b.setValue(bar(s.musicVolume)); });
   int w = s.width ? s.width : static_cast<int>(defaultSize.x);
   int h = s.width ? s.height : static_cast<int>(defaultSize.y);
-  windowSize.with("SettingsScreen: windowSize",
-                  [&](Text& t) { t.text = std::to_string(w) + " x " + std::to_string(h); });
-  viewDetail.with("SettingsScreen: viewDetail", [&](Text& t) {
+  with(*this, &SettingsScreen::windowSize,
+       [&](Text& t) { t.text = std::to_string(w) + " x " + std::to_string(h); });
+  with(*this, &SettingsScreen::viewDetail, [&](Text& t) {
     t.text = s.viewDetail ? std::to_string(s.viewDetail) + " %" : std::string("Auto");
   });
   std::size_t chosen = languageIndex(s.language);
-  language.with("SettingsScreen: language", [&](Text& t) {
+  with(*this, &SettingsScreen::language, [&](Text& t) {
     t.text = chosen ? Translations::global().languages()[chosen - 1].name : "System";
   });
 }

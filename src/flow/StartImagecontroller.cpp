@@ -22,14 +22,14 @@ void StartImagecontroller::onEnable() {
     On_AgreeButton();
     return;
   }
-  setActive(PrivacyObj, true, "StartImagecontroller: PrivacyObj");
-  setActive(startimage, false, "StartImagecontroller: startimage");
+  setActive(*this, &StartImagecontroller::PrivacyObj, true);
+  setActive(*this, &StartImagecontroller::startimage, false);
 }
 
 void StartImagecontroller::On_AgreeButton() {
   engine().prefs().setInt(keys::kPrivacyAccepted, 1);
-  setActive(PrivacyObj, false, "StartImagecontroller: PrivacyObj");
-  setActive(startimage, true, "StartImagecontroller: startimage");
+  setActive(*this, &StartImagecontroller::PrivacyObj, false);
+  setActive(*this, &StartImagecontroller::startimage, true);
   invoke(&StartImagecontroller::Call, Val);
   if (Animator* a = anim()) {
     a->setTrigger("fadeout");

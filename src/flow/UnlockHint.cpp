@@ -15,8 +15,8 @@ void replace(std::string& text, const std::string& what, const std::string& with
 }  // namespace
 
 void UnlockHint::Show(const std::string& text) {
-  message.with("UnlockHint.Show: message", [&](Text& t) { t.text = text; });
-  setActive(popup, true, "UnlockHint.Show: popup");
+  with(*this, &UnlockHint::message, [&](Text& t) { t.text = text; });
+  setActive(*this, &UnlockHint::popup, true);
   cancelInvoke("Hide");
   invoke("Hide", seconds);
 }
@@ -30,7 +30,7 @@ void UnlockHint::ShowLevel(int level) {
 
 void UnlockHint::Hide() {
   cancelInvoke("Hide");
-  setActive(popup, false, "UnlockHint.Hide: popup");
+  setActive(*this, &UnlockHint::popup, false);
 }
 
 void UnlockHint::bind(TypeBuilder<UnlockHint>& t) {

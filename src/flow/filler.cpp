@@ -9,9 +9,9 @@
 namespace hh {
 
 void filler::update() {
-  fill.with("filler: fill", [&](Slider& bar) {
+  with(*this, &filler::fill, [&](Slider& bar) {
     bar.setValue(bar.value() + engine().time().deltaTime / 10.0f);
-    percentage.with("filler: percentage", [&](Text& t) { t.text = PercentText::p0(bar.value()); });
+    with(*this, &filler::percentage, [&](Text& t) { t.text = PercentText::p0(bar.value()); });
   });
 }
 

@@ -12,7 +12,7 @@ namespace hh {
 void loadingscreen1::onEnable() {
   waitTime = 10;
   StartCountdown(10);
-  loadingBar.with("loadingscreen1: loadingBar", [](Image& bar) { bar.setFillAmount(0); });
+  with(*this, &loadingscreen1::loadingBar, [](Image& bar) { bar.setFillAmount(0); });
 }
 
 void loadingscreen1::StartCountdown(float) {
@@ -34,7 +34,7 @@ Routine loadingscreen1::countdown() {
 
 void loadingscreen1::update() {
   if (!coolingDown) return;
-  loadingBar.with("loadingscreen1: loadingBar", [&](Image& bar) {
+  with(*this, &loadingscreen1::loadingBar, [&](Image& bar) {
     float rate = waitTime != 0 ? 2.0f / waitTime : 0.0f;
     bar.setFillAmount(bar.fillAmount() + rate * engine().time().deltaTime);
   });

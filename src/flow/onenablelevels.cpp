@@ -5,7 +5,7 @@
 namespace hh {
 
 void onenablelevels::onEnable() {
-  setActive(mode_bg, true, "onenablelevels: show mode_bg");
+  setActive(*this, &onenablelevels::mode_bg, true);
 }
 
 void onenablelevels::bind(TypeBuilder<onenablelevels>& t) {

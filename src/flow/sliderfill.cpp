@@ -11,11 +11,11 @@ namespace hh {
 void sliderfill::update() {
   Slider* bar = sliderimage.get();
   if (!bar) {
-    logMissing("sliderfill: sliderimage");
+    logMissing(boundFieldName(*this, &sliderimage));
     return;
   }
   bar->setValue(bar->value() + engine().time().deltaTime / 10.0f);
-  percnt.with("sliderfill: percnt", [&](Text& t) { t.text = PercentText::p0(bar->value()); });
+  with(*this, &sliderfill::percnt, [&](Text& t) { t.text = PercentText::p0(bar->value()); });
   if (bar->value() >= 1.0f) {
     gameObject().setActive(false);
     bar->setValue(0);

@@ -18,7 +18,7 @@ AudioListener* listenerOn(GameObject& o, std::string_view operation) {
 }  // namespace
 
 void Audio_List_ON_OFF::onEnable() {
-  Event.with("Audio_List_ON_OFF: Event", [](GameObject& o) {
+  with(*this, &Audio_List_ON_OFF::Event, [](GameObject& o) {
     if (AudioListener* l = listenerOn(o, "Audio_List_ON_OFF: Event")) l->setEnabled(false);
   });
   if (AudioListener* own = listenerOn(gameObject(), "Audio_List_ON_OFF")) {

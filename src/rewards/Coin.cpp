@@ -32,11 +32,11 @@ void Coin::onTriggerEnter(Collider& other) {
   if (BoxCollider* box = gameObject().getComponent<BoxCollider>()) box->setEnabled(false);
   if (GameObject* model = gameObject().child(0)) model->setActive(false);
   if (GameObject* effect = gameObject().child(1)) effect->setActive(true);
-  audio.with("Coin: audio", [](AudioSource& s) { s.play(); });
+  with(*this, &Coin::audio, [](AudioSource& s) { s.play(); });
   Preferences& prefs = engine().prefs();
   int total = CoinCount::plus(prefs.getInt(kTotalKey), 1);
   prefs.setInt(kTotalKey, total);
-  Coins.with("Coin: Coins", [total](Text& t) { t.text = std::to_string(total); });
+  with(*this, &Coin::Coins, [total](Text& t) { t.text = std::to_string(total); });
 }
 
 void Coin::bind(TypeBuilder<Coin>& t) {

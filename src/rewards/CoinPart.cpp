@@ -6,7 +6,7 @@ namespace hh {
 
 void CoinPart::awake() {
   insT = this;
-  setActive(Par, false, "CoinPart: Par");
+  setActive(*this, &CoinPart::Par, false);
 }
 
 void CoinPart::bind(TypeBuilder<CoinPart>& t) {

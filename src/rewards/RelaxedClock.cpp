@@ -35,7 +35,7 @@ void RelaxedClock::update() {
 
 void RelaxedClock::lateUpdate() {
   if (mode_ != kNoClock) return;
-  label.with("RelaxedClock.label", [](Text& t) { t.text = "No clock"; });
+  with(*this, &RelaxedClock::label, [](Text& t) { t.text = "No clock"; });
 }
 
 void RelaxedClock::bind(TypeBuilder<RelaxedClock>& t) {

@@ -8,16 +8,16 @@
 namespace hh {
 
 void Type_Text_aj_simple::onEnable() {
-  setActive(Button, false, "Type_Text_aj_simple: Button");
+  setActive(*this, &Type_Text_aj_simple::Button, false);
   ShowDlgBar(My_Massage);
 }
 
 void Type_Text_aj_simple::ShowDlgBar(std::string Massage_input) {
   engine().setTimeScale(0);
-  typeWriter.with("Type_Text_aj_simple: typeWriter", [](AudioSource& s) { s.play(); });
+  with(*this, &Type_Text_aj_simple::typeWriter, [](AudioSource& s) { s.play(); });
   mText.assign(Massage_input.begin(), Massage_input.end());
   Complete_Text.clear();
-  Show_Text.with("Type_Text_aj_simple: Show_Text", [&](Text& t) {
+  with(*this, &Type_Text_aj_simple::Show_Text, [&](Text& t) {
     t.text.clear();
     t.whole = Massage_input;
     t.setEnabled(true);
@@ -35,15 +35,15 @@ Routine Type_Text_aj_simple::typeText(std::uint64_t message) {
       invoke(&Type_Text_aj_simple::wait, 1);
     } else {
       Complete_Text += mText[i];
-      Show_Text.with("Type_Text_aj_simple: Show_Text", [this](Text& t) { t.text = Complete_Text; });
+      with(*this, &Type_Text_aj_simple::Show_Text, [this](Text& t) { t.text = Complete_Text; });
     }
     co_await WaitSeconds{TimePause / 10};
   }
 }
 
 void Type_Text_aj_simple::wait() {
-  setActive(Button, true, "Type_Text_aj_simple.wait: Button");
-  typeWriter.with("Type_Text_aj_simple.wait: typeWriter", [](AudioSource& s) { s.stop(); });
+  setActive(*this, &Type_Text_aj_simple::Button, true);
+  with(*this, &Type_Text_aj_simple::typeWriter, [](AudioSource& s) { s.stop(); });
 }
 
 void Type_Text_aj_simple::bind(TypeBuilder<Type_Text_aj_simple>& t) {

@@ -14,7 +14,7 @@ void TypingText::awake() {
 void TypingText::ShowDlgBar(std::string messege) {
   CharText.assign(messege.begin(), messege.end());
   Complete_Text.clear();
-  DlgBar_Text.with("TypingText.ShowDlgBar: DlgBar_Text", [&](Text& t) {
+  with(*this, &TypingText::DlgBar_Text, [&](Text& t) {
     t.text.clear();
     t.whole = messege;
     t.setEnabled(true);
@@ -30,7 +30,7 @@ Routine TypingText::typeText(std::uint64_t message) {
     if (message != message_) co_return;
     if (i < CharText.size()) {
       Complete_Text += CharText[i];
-      DlgBar_Text.with("TypingText: DlgBar_Text", [this](Text& t) { t.text = Complete_Text; });
+      with(*this, &TypingText::DlgBar_Text, [this](Text& t) { t.text = Complete_Text; });
     }
     co_await WaitSeconds{TimePause};
   }

@@ -24,13 +24,10 @@ std::string seconds(float v) {
   return out.str();
 }
 
-void showCoin(const ObjectRef& coin, bool on) {
-  coin.with("dnt_Touch_AD: GO_Coin", [on](GameObject& o) { o.setActive(on); });
-}
 }  // namespace
 
 void dnt_Touch_AD::onEnable() {
-  showCoin(GO_Coin, false);
+  setActive(*this, &dnt_Touch_AD::GO_Coin, false);
   cc();
 }
 
@@ -108,12 +105,12 @@ void dnt_Touch_AD::Chk_Coins() {
   coins = CoinCount::plus(prefs.getInt(kRewardKey), kIdleReward);
   prefs.setInt(kRewardKey, coins);
   reset();
-  showCoin(GO_Coin, true);
+  setActive(*this, &dnt_Touch_AD::GO_Coin, true);
   invoke(&dnt_Touch_AD::Coin_Off, 2);
 }
 
 void dnt_Touch_AD::Coin_Off() {
-  showCoin(GO_Coin, false);
+  setActive(*this, &dnt_Touch_AD::GO_Coin, false);
 }
 
 void dnt_Touch_AD::bind(TypeBuilder<dnt_Touch_AD>& t) {

@@ -66,7 +66,7 @@ void new_AD_Call::Get_Coins_Morvo() {
   AdmobAdsManager* m = AdmobAdsManager::Instance();
   if (m && Game_Pannel) m->hideMediumBanner();
   if (m) m->LoadRewardedVideo();
-  Reward.with("new_AD_Call.Get_Coins_Morvo: Reward", [](GameObject& panel) {
+  with(*this, &new_AD_Call::Reward, [](GameObject& panel) {
     panel.setActive(true);
     if (GameObject* second = panel.child(1)) second->setActive(true);
   });
@@ -80,7 +80,7 @@ void new_AD_Call::waitAD_now() {
       self.with("new_AD_Call.Chk_Coins", [](new_AD_Call& c) { c.Chk_Coins(); });
     });
   }
-  setActive(Reward, false, "new_AD_Call.waitAD_now: Reward");
+  setActive(*this, &new_AD_Call::Reward, false);
 }
 
 void new_AD_Call::Chk_Coins() {
@@ -91,9 +91,8 @@ void new_AD_Call::Chk_Coins() {
 
 void new_AD_Call::tsk() {
   std::string label = "$ " + std::to_string(CoinBalance::shown(engine().prefs()));
-  for (const Ref<Text>& t : All_Coin) {
-    t.with("new_AD_Call.tsk: All_Coin", [&label](Text& text) { text.text = label; });
-  }
+  for (std::size_t i = 0; i < All_Coin.size(); ++i)
+    with(*this, &new_AD_Call::All_Coin, i, [&label](Text& text) { text.text = label; });
   invoke(&new_AD_Call::tsk, 1);
 }
 

@@ -7,8 +7,7 @@ namespace hh {
 
 void soundmanager::btnclicksound() {
   // Only a one-shot: the source's own clip (often the looping menu music) plays on untouched.
-  _audiosource.with("soundmanager.btnclicksound: _audiosource",
-                    [this](AudioSource& s) { s.playOneShot(_btnsound); });
+  with(*this, &soundmanager::_audiosource, [this](AudioSource& s) { s.playOneShot(_btnsound); });
 }
 
 void soundmanager::bind(TypeBuilder<soundmanager>& t) {

@@ -5,9 +5,7 @@
 namespace hh {
 
 void soundoff::onEnable() {
-  for (const ObjectRef& o : Array) {
-    setActive(o, false, "soundoff: Array");
-  }
+  setEachActive(*this, &soundoff::Array, false);
 }
 
 void soundoff::bind(TypeBuilder<soundoff>& t) {

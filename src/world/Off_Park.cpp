@@ -9,9 +9,9 @@ namespace hh {
 
 void Off_Park::onEnable() {
   playerscript::playerinst.with("Off_Park: playerscript.playerinst", [](playerscript& truck) {
-    setActive(truck.parkingimgg, false, "Off_Park: playerscript.parkingimgg");
-    truck._parkingimg.with("Off_Park: playerscript._parkingimg",
-                           [](Image& fill) { fill.gameObject().setActive(false); });
+    setActive(truck, &playerscript::parkingimgg, false);
+    with(truck, &playerscript::_parkingimg,
+         [](Image& fill) { fill.gameObject().setActive(false); });
   });
 }
 

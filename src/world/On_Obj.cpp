@@ -14,7 +14,7 @@ void On_Obj::onEnable() {
 }
 
 void On_Obj::On() {
-  txt.with("On_Obj.txt", [](Text& t) { t.gameObject().setActive(true); });
+  with(*this, &On_Obj::txt, [](Text& t) { t.gameObject().setActive(true); });
 }
 
 void On_Obj::bind(TypeBuilder<On_Obj>& t) {

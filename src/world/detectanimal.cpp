@@ -73,20 +73,20 @@ void detectanimal::showGauge() {
     gaugeFrameAlpha(1);
   }
   if (!fill || fill->fillAmount() < kGaugeFull) {
-    setActive(P1, true, "detectanimal.P1");
-    P2.with("detectanimal.P2", [](Image& i) { i.gameObject().setActive(true); });
+    setActive(*this, &detectanimal::P1, true);
+    with(*this, &detectanimal::P2, [](Image& i) { i.gameObject().setActive(true); });
   }
 }
 
 void detectanimal::stopAnimations() {
-  stopAnimation(Horse1, "detectanimal.Horse1");
-  stopAnimation(Horse2, "detectanimal.Horse2");
-  stopAnimation(Camal1, "detectanimal.Camal1");
-  stopAnimation(camal2, "detectanimal.camal2");
+  stopAnimation(&detectanimal::Horse1);
+  stopAnimation(&detectanimal::Horse2);
+  stopAnimation(&detectanimal::Camal1);
+  stopAnimation(&detectanimal::camal2);
 }
 
-void detectanimal::stopAnimation(const ObjectRef& animal, const char* name) {
-  animal.with(name, [](GameObject& o) {
+void detectanimal::stopAnimation(ObjectRef detectanimal::*animal) {
+  with(*this, animal, [](GameObject& o) {
     if (Animation* a = o.getComponent<Animation>()) a->setEnabled(false);
   });
 }
@@ -96,7 +96,7 @@ void detectanimal::receive(GameObject& entering) {
   if (GameObject* animal = entering.parent()) {
     if (Animation* a = animal->getComponent<Animation>()) a->crossFade("Idle");
   }
-  setActive(animalControls, false, "detectanimal.lioncontrols");
+  setActive(*this, &detectanimal::animalControls, false);
   engine().setTimeScale(1);
   completion();
   reward();
@@ -120,7 +120,7 @@ void detectanimal::reward() {
 void detectanimal::Animal_Anim_On() {
   Image* fill = P2.get();
   if (!fill) {
-    Log::debug("missing reference: detectanimal.Animal_Anim_On (P2)");
+    logMissing(boundFieldName(*this, &P2));
     return;
   }
   if (fill->fillAmount() >= kGaugeFull) return;
@@ -129,7 +129,7 @@ void detectanimal::Animal_Anim_On() {
   if (fill->fillAmount() >= kGaugeFull) {
     fill->setFillAmount(1);
     fill->gameObject().setActive(false);
-    setActive(P1, false, "detectanimal.P1");
+    setActive(*this, &detectanimal::P1, false);
     gaugeFrameAlpha(0);
   }
   invoke(&detectanimal::Animal_Anim_On, engine().time().deltaTime);

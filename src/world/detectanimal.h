@@ -61,7 +61,7 @@ class detectanimal : public Behaviour {
  private:
   void showGauge();
   void stopAnimations();
-  void stopAnimation(const ObjectRef& animal, const char* name);
+  void stopAnimation(ObjectRef detectanimal::*animal);
   void gaugeFrameAlpha(float alpha);
   void receive(GameObject& entering);
   void completion();

@@ -60,21 +60,21 @@ void detectanimal1::loadCheck() {
   } else {
     ++GameManager::percount;
   }
-  setActive(_nextarrows, true, "detectanimal1._nextarrows");
+  setActive(*this, &detectanimal1::_nextarrows, true);
   Log::debug(std::to_string(GameManager::count));
 }
 
 void detectanimal1::handToTruck() {
   playerscript* truck = _player.get();
   if (!truck) {
-    Log::debug("missing reference: detectanimal1._player");
+    logMissing(boundFieldName(*this, &_player));
     return;
   }
-  setActive(truck->_rccCam, true, "detectanimal1: playerscript._rccCam");
-  setActive(truck->maincam, false, "detectanimal1: playerscript.maincam");
-  setActive(truck->_back, false, "detectanimal1: playerscript._back");
-  setActive(truck->animalcontroller, false, "detectanimal1: playerscript.animalcontroller");
-  setActive(truck->truckcontrol, true, "detectanimal1: playerscript.truckcontrol");
+  setActive(*truck, &playerscript::_rccCam, true);
+  setActive(*truck, &playerscript::maincam, false);
+  setActive(*truck, &playerscript::_back, false);
+  setActive(*truck, &playerscript::animalcontroller, false);
+  setActive(*truck, &playerscript::truckcontrol, true);
   if (auto* body = truck->gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
 }
 

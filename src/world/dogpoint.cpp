@@ -12,20 +12,20 @@ namespace hh {
 void dogpoint::onTriggerEnter(Collider& other) {
   GameObject& entering = other.gameObject();
   if (!entering.compareTag("animal")) return;
-  setActive(rcccam, true, "dogpoint.rcccam");
+  setActive(*this, &dogpoint::rcccam, true);
   releaseTruck();
   if (GameObject* dog = entering.parent()) {
     dog->setActive(false);
   } else {
     Log::debug("dogpoint: " + entering.name() + " has no parent to send away");
   }
-  setActive(animalcontrols, false, "dogpoint.animalcontrols");
-  setActive(truckcontrols, true, "dogpoint.truckcontrols");
-  _target.with("dogpoint._target", [this](ArrowTarget& arrow) { arrow._target = nexttargert; });
-  setActive(truckdog, true, "dogpoint.truckdog");
-  setActive(back1, true, "dogpoint.back1");
-  setActive(back2, false, "dogpoint.back2");
-  setActive(maincam, false, "dogpoint.maincam");
+  setActive(*this, &dogpoint::animalcontrols, false);
+  setActive(*this, &dogpoint::truckcontrols, true);
+  with(*this, &dogpoint::_target, [this](ArrowTarget& arrow) { arrow._target = nexttargert; });
+  setActive(*this, &dogpoint::truckdog, true);
+  setActive(*this, &dogpoint::back1, true);
+  setActive(*this, &dogpoint::back2, false);
+  setActive(*this, &dogpoint::maincam, false);
   gameObject().setActive(false);
 }
 
@@ -33,7 +33,7 @@ void dogpoint::onTriggerEnter(Collider& other) {
 void dogpoint::releaseTruck() {
   GameObject* truck = _player.get();
   if (!truck) {
-    Log::debug("missing reference: dogpoint._player");
+    logMissing(boundFieldName(*this, &_player));
     return;
   }
   truck->setActive(true);

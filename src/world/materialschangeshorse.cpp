@@ -19,8 +19,8 @@ void materialschangeshorse::start() {
   count = 0;
   Preferences& p = engine().prefs();
   for (int v = 1; v <= kSets; ++v) {
-    if (p.getInt(keys::kHorseColour1) == v) dress(_horse, v);
-    if (p.getInt(keys::kHorseColour2) == v) dress(_horse2, v);
+    if (p.getInt(keys::kHorseColour1) == v) dress(&materialschangeshorse::_horse, v);
+    if (p.getInt(keys::kHorseColour2) == v) dress(&materialschangeshorse::_horse2, v);
   }
 }
 
@@ -33,10 +33,10 @@ void materialschangeshorse::firstmaterial() {
   Preferences& p = engine().prefs();
   int level = p.getInt(kModes[kHorse].levelKey);
   if (level == 2) {
-    dress(_horse2, count + 1);
+    dress(&materialschangeshorse::_horse2, count + 1);
     p.setInt(keys::kHorseColour2, count + 1);
   } else if (level == 1) {
-    dress(_horse, count + 1);
+    dress(&materialschangeshorse::_horse, count + 1);
     p.setInt(keys::kHorseColour1, count + 1);
   }
 }
@@ -58,15 +58,15 @@ const std::vector<Color>* materialschangeshorse::set(int number) const {
   }
 }
 
-void materialschangeshorse::dress(const std::vector<Ref<MeshRenderer>>& renderers, int number) {
+void materialschangeshorse::dress(std::vector<Ref<MeshRenderer>> materialschangeshorse::*horse,
+                                  int number) {
   const std::vector<Color>* colours = set(number);
   if (!colours || colours->empty()) {
     Log::debug("materialschangeshorse: material set " + std::to_string(number) + " is empty");
     return;
   }
-  for (const Ref<MeshRenderer>& r : renderers)
-    r.with("materialschangeshorse: a horse renderer",
-           [colours](MeshRenderer& m) { m.materials = *colours; });
+  for (std::size_t i = 0; i < (this->*horse).size(); ++i)
+    with(*this, horse, i, [colours](MeshRenderer& m) { m.materials = *colours; });
 }
 
 void materialschangeshorse::bind(TypeBuilder<materialschangeshorse>& t) {

@@ -39,7 +39,8 @@ class materialschangeshorse : public Behaviour {
  private:
   // Material set 1..5, or nullptr.
   const std::vector<Color>* set(int number) const;
-  void dress(const std::vector<Ref<MeshRenderer>>& renderers, int number);
+  // Dresses the renderers of one of the horse lists (_horse, _horse2) in set `number`.
+  void dress(std::vector<Ref<MeshRenderer>> materialschangeshorse::*horse, int number);
   int countValue() const { return count; }
 
   int count = 0;  // the colour index 0..4

@@ -9,11 +9,11 @@
 namespace hh {
 
 void teststring::start() {
-  _text.with("teststring._text", [](Text& t) { t.text = "Orvel"; });
+  with(*this, &teststring::_text, [](Text& t) { t.text = "Orvel"; });
 }
 
 void teststring::_gettext() {
-  _text.with("teststring._gettext", [this](Text& t) {
+  with(*this, &teststring::_text, [this](Text& t) {
     Preferences& p = engine().prefs();
     p.setString(keys::kProbeText, t.text);
     Log::debug(p.getString(keys::kProbeText));

@@ -62,8 +62,8 @@ void trafficcontrold::go() {
 }
 
 void trafficcontrold::setTires(bool on) {
-  for (const Ref<WheelSpinner>& tire : _tires)
-    tire.with("trafficcontrold._tires", [on](WheelSpinner& w) { w.setEnabled(on); });
+  for (std::size_t i = 0; i < _tires.size(); ++i)
+    with(*this, &trafficcontrold::_tires, i, [on](WheelSpinner& w) { w.setEnabled(on); });
 }
 
 void trafficcontrold::update() {

@@ -10,7 +10,7 @@ void transparenteffect::awake() {
 
 void transparenteffect::_transparenteffect() {
   for (std::size_t i = 0; i < _levels.size(); ++i)
-    setActive(_levels[i], i == 0, "transparenteffect._levels");
+    setActive(*this, &transparenteffect::_levels, i, i == 0);
 }
 
 void transparenteffect::bind(TypeBuilder<transparenteffect>& t) {

@@ -152,6 +152,83 @@ TEST_F(EngineTest, StaleHandleReadsMissingAfterItsSlotIsReused) {
   EXPECT_EQ(lines[1].text, "missing reference: old.SetActive");
 }
 
+// Holds references under data names that differ from its C++ names, as the game's older
+// behaviours do; the missing-reference line must read the data names.
+class RefHolder : public Behaviour {
+ public:
+  ObjectRef partner;
+  std::vector<ObjectRef> partners;
+  Ref<Probe> probe;
+  static void bind(TypeBuilder<RefHolder>& t) {
+    t.field("_partnerobj", &RefHolder::partner);
+    t.field("partnerList", &RefHolder::partners);
+    t.field("probeScript", &RefHolder::probe);
+  }
+};
+
+struct MissingFieldCase {
+  const char* name;
+  std::function<void(RefHolder&)> act;  // reaches through one field
+  const char* line;                     // the debug line it writes, or "" for none
+};
+
+class MissingField : public EngineTest, public testing::WithParamInterface<MissingFieldCase> {
+ protected:
+  MissingField() {
+    if (!TypeRegistry::global().find("holder_script"))
+      TypeRegistry::global().add<RefHolder>("holder_script", "Behaviour");
+  }
+};
+
+// The fixture: a holder whose partner list has one live object and one destroyed, and whose
+// single references are never set.
+TEST_P(MissingField, NamesTheFieldByItsBinding) {
+  RefHolder& h = engine.createObject("holder").addComponent<RefHolder>();
+  GameObject& live = engine.createObject("live");
+  GameObject& gone = engine.createObject("gone");
+  h.partners = {&live, &gone};
+  engine.destroy(gone);
+  frames(1);
+  Log::drain();
+  GetParam().act(h);
+  auto lines = Log::drain();
+  if (*GetParam().line == '\0') {
+    EXPECT_TRUE(lines.empty()) << lines[0].text;
+  } else {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, std::string("missing reference: ") + GetParam().line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingField,
+    testing::Values(MissingFieldCase{"NeverSetObject",
+                                     [](RefHolder& h) { setActive(h, &RefHolder::partner, false); },
+                                     "holder_script: _partnerobj"},
+                    MissingFieldCase{"NeverSetComponent",
+                                     [](RefHolder& h) {
+                                       with(h, &RefHolder::probe, [](Probe& p) { p.ping(); });
+                                     },
+                                     "holder_script: probeScript"},
+                    MissingFieldCase{"LiveElement",
+                                     [](RefHolder& h) {
+                                       setActive(h, &RefHolder::partners, 0, false);
+                                       if (h.partners[0].get()->activeSelf())
+                                         Log::debug("the element was not reached");
+                                     },
+                                     ""},
+                    MissingFieldCase{
+                        "DestroyedElement",
+                        [](RefHolder& h) { setActive(h, &RefHolder::partners, 1, false); },
+                        "holder_script: partnerList[1]"},
+                    MissingFieldCase{"ElementPastTheEnd",
+                                     [](RefHolder& h) {
+                                       with(h, &RefHolder::partners, 2,
+                                            [](GameObject&) { Log::debug("ran on no object"); });
+                                     },
+                                     "holder_script: partnerList[2]"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 TEST_F(EngineTest, ReparentingKeepsTheWorldPlacement) {
   GameObject& a = engine.createObject("a");
   a.transform().setPosition({10, 0, 0});

@@ -15,6 +15,7 @@ class Forgetful : public Behaviour {
  public:
   void bound() {}
   void forgotten() {}
+  ObjectRef unboundRef;
   static void bind(TypeBuilder<Forgetful>& t) { t.op("Bound", &Forgetful::bound); }
 };
 
@@ -78,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"QueryOfAnUnboundMember",
                   [](Engine&, Forgetful& f) { (void)f.isInvoking(&Forgetful::forgotten); },
                   "which is not bound"},
+        ErrorCase{"MissingReferenceOfAnUnboundField",
+                  [](Engine&, Forgetful& f) { setActive(f, &Forgetful::unboundRef, false); },
+                  "the type Forgetful binds no field at the member whose missing reference was "
+                  "named; bind it with t.field"},
         ErrorCase{"SecondEngine",
                   [](Engine&, Forgetful&) { Engine second(makeMemoryPreferences()); },
                   "a second Engine was created while one exists.*Destroy the old engine"},

@@ -170,7 +170,8 @@ TEST_F(TrafficCarTest, ASenseWithoutACarAboveItOrWithMissingWheelsDoesNothing) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "trafficcontrold: Sensor has no WaypointMover on its parent"),
             1);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "missing reference: trafficcontrold._tires"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "missing reference: trafficcontrold: _tires[0]"),
+            1);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(WorldPropsTest, TheLevelSwitchShowsTheFirstEntryOnly) {
   EXPECT_TRUE(active("L0"));
   EXPECT_FALSE(active("L1"));
   EXPECT_FALSE(active("L2"));
-  EXPECT_TRUE(logged(debugLines(), "missing reference: transparenteffect._levels"));
+  EXPECT_TRUE(logged(debugLines(), "missing reference: transparenteffect: _levels[2]"));
 }
 
 TEST_F(WorldPropsTest, TimedObjectsActOnceForEveryActivation) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Component.h"
 #include "core/Handle.h"
 #include "core/Transform.h"
 
@@ -106,6 +107,30 @@ class GameObject {
 // Sets the own active flag of a referenced object. A missing object changes nothing and writes
 // one debug line naming `operation`.
 void setActive(const ObjectRef& object, bool active, std::string_view operation);
+
+// Sets the own active flag of the object that the field `field` of `owner` references
+// (setActive(*this, &Canvas_Off::Pause_Canvas, false)); a missing one writes the debug line
+// naming the field by its binding ("Canvas_Off: Pause_Canvas"), and an element `index` outside
+// the list reads as missing.
+template <class Self, class Owner>
+requires std::is_base_of_v<Owner, Self> && std::is_base_of_v<Component, Owner>
+void setActive(const Self& owner, ObjectRef Owner::*field, bool active) {
+  with(owner, field, [active](GameObject& o) { o.setActive(active); });
+}
+template <class Self, class Owner>
+requires std::is_base_of_v<Owner, Self> && std::is_base_of_v<Component, Owner>
+void setActive(const Self& owner, std::vector<ObjectRef> Owner::*field, std::size_t index,
+               bool active) {
+  with(owner, field, index, [active](GameObject& o) { o.setActive(active); });
+}
+// The same for every element of the list, in order.
+template <class Self, class Owner>
+requires std::is_base_of_v<Owner, Self> && std::is_base_of_v<Component, Owner>
+void setEachActive(const Self& owner, std::vector<ObjectRef> Owner::*field, bool active) {
+  const std::size_t count = (static_cast<const Owner&>(owner).*field).size();
+  for (std::size_t i = 0; i < count; ++i)
+    setActive(owner, field, i, active);
+}
 
 // The gate of a controller's on-screen controls: true when `controls` was never set, or when
 // its object is active in the hierarchy. One set in the scene but destroyed since reads as

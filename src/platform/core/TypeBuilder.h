@@ -241,6 +241,7 @@ class TypeBuilder {
     f.copy = [member](const Component& from, Component& to, const CloneMap& m) {
       self(to).*member = Codec::clone(self(from).*member, m);
     };
+    f.address = [member](const Component& c) -> const void* { return &(self(c).*member); };
     if constexpr (Codec::isReference) {
       f.targets = [member](const Component& c) {
         std::vector<GameObject*> out;

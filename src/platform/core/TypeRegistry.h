@@ -76,6 +76,9 @@ struct FieldInfo {
   std::function<void(const Component&, Component&, const CloneMap&)> copy;
   // For references: the referenced objects, nullptr where missing.
   std::function<std::vector<GameObject*>(const Component&)> targets;
+  // For plain data members (t.field): where the member lives in a component, so code holding
+  // the member can find its binding (boundFieldName); null for accessor-bound values.
+  std::function<const void*(const Component&)> address;
 };
 
 struct OpInfo {
