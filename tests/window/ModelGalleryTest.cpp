@@ -9,20 +9,14 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
-#include "app/GameApp.h"
-#include "app/TempDir.h"
-#include "app/window/WindowedGame.h"
-#include "core/Engine.h"
-#include "flow/PlayerSettings.h"
 #include "render/PixelImage.h"
 #include "render/Window.h"
 #include "scene/MeshRenderer.h"
-#include "scene/SceneManager.h"
+#include "window/ScenePicture.h"
 
 namespace hh {
 namespace {
@@ -106,28 +100,11 @@ Difference difference(const PixelImage& shot, const PixelImage& empty) {
 
 TEST(WindowScreenGallery, EveryModelAloneFromTheGamesCameraDistance) {
   if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
-  TempDir saves;
-  Options options;
-  options.gameData = HH_GAME_DATA_DIR;
-  options.dataDir = saves.path();
-  GameApp app(options, saves.path());
-  app.engine().prefs().setInt(PlayerSettings::kViewDetailKey, 100);  // sharp, whatever the load
-  WindowedGame game(app, options);
-  Engine& engine = app.engine();
-  auto picture = [&](const Pictured& p, bool withModel) {
-    std::vector<GameObject*> roots =
-        engine.scenes().addFromText(scene(p, withModel).dump(), "gallery.json");
-    game.frame(1.0 / 60);
-    PixelImage shot = game.capture();
-    for (GameObject* o : roots)
-      engine.destroy(*o);
-    game.frame(1.0 / 60);
-    return shot;
-  };
+  ScenePicture picture;
   for (const Pictured& p : kGallery) {
     SCOPED_TRACE(p.model);
-    PixelImage empty = picture(p, false);
-    PixelImage shot = picture(p, true);
+    PixelImage empty = picture(scene(p, false));
+    PixelImage shot = picture(scene(p, true));
     shot.writePng(std::string("model-") + p.model + ".png");
     Difference d = difference(shot, empty);
     EXPECT_GT(d.model, 0.0012) << "the model is drawn";
