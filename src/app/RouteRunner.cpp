@@ -24,6 +24,11 @@ constexpr float kTightTurn = 35;
 constexpr float kTurnSpeed = 5;
 constexpr float kComfortDecel = 4;
 constexpr float kStandstill = 0.3f;
+constexpr float kBackingSpeed = 4;  // m/s: the fastest the truck backs
+// A truck a bay takes (its pedals hidden) this near its stop beyond `within` has arrived.
+constexpr float kTakenNear = 1;
+// Backing: the wheels run straight this near the target (m).
+constexpr float kBackStraightNear = 4;
 // A target well inside the turning circle (below kInside radii from its centre) is driven away
 // from on straight until it is well outside (kOutside), then turned to.
 constexpr float kInside = 0.9f;
@@ -191,13 +196,22 @@ bool RouteRunner::drive(const Step& s) {
     note_ = "its target is gone";
     return false;
   }
+  TruckController* last = truck_.get();
   TruckController* truck = truckFor(s);
   if (!truck || !pedal(kGo, truck->gameObject())) {
+    // A bay that takes the truck as it comes to rest at the target (its pedals go, the truck is
+    // held where it stands) ends the step.
+    if (s.stop && last && !last->hasDriveInput() &&
+        bearing(last->transform(), goal).distance <= s.within + kTakenNear) {
+      hands_.letGo();
+      return true;
+    }
     hands_.letGo();
     note_ = "no truck has its drive pedals on screen";
     return false;
   }
   const GameObject& body = truck->gameObject();
+  if (s.reverse) return reverse(s, *truck, goal);
   Bearing b = bearing(body.transform(), goal);
   float v = truck->speed();
   float radius = turningRadius(*truck);
@@ -220,6 +234,34 @@ bool RouteRunner::drive(const Step& s) {
   if (std::abs(b.angle) > kTightTurn) want = std::min(want, kTurnSpeed);
   if (s.stop) want = std::min(want, std::sqrt(2 * kComfortDecel * (b.distance - s.within)) + 1);
   pedals(v<want - 0.5f, v> want + 1.5f, !straight && b.angle < 0, !straight && b.angle > 0, body);
+  return false;
+}
+
+// Backing to the target, tail first: the Brake pedal reverses once the truck stands, Go slows
+// it; the wheels turn towards the side the tail should go, and run straight for the last metres
+// (where the bearing of a point swings wide), which also end once the tail has passed it.
+bool RouteRunner::reverse(const Step& s, TruckController& truck, Vec3 goal) {
+  const GameObject& body = truck.gameObject();
+  Bearing ahead = bearing(body.transform(), goal);
+  // The bearing seen from the tail: 0 straight behind, > 0 to the truck's right.
+  float behind = std::remainder(180 - ahead.angle, 360.0f);
+  float back = -truck.speed();
+  bool near = ahead.distance < kBackStraightNear;
+  note_ = metres(ahead.distance) + " from its target, backing";
+  if (ahead.distance <= s.within || (near && std::abs(behind) > 90)) {
+    if (!s.stop) return true;
+    bool rolling = std::abs(back) > kStandstill;
+    pedals(rolling && back > 0, rolling && back < 0, false, false, body);
+    if (rolling) return false;
+    hands_.letGo();
+    return true;
+  }
+  bool straight = near || std::abs(behind) < kSteerDeadband;
+  float want = std::min(s.speed, kBackingSpeed);
+  if (s.stop)
+    want = std::min(want, std::sqrt(2 * kComfortDecel * (ahead.distance - s.within)) * 0.5f + 0.3f);
+  pedals(back > want + 0.3f, back < want - 0.3f, !straight && behind < 0, !straight && behind > 0,
+         body);
   return false;
 }
 

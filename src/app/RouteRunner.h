@@ -48,6 +48,7 @@ class RouteRunner {
   bool target(const Step& s, Vec3& at) const;
 
   bool drive(const Step& s);
+  bool reverse(const Step& s, TruckController& truck, Vec3 goal);
   bool walk(const Step& s);
   bool hold(const Step& s);
   bool tap(const Step& s);

@@ -26,7 +26,7 @@ struct ActionRules {
 
 const std::array<ActionRules, 6>& actionRules() {
   static const std::array<ActionRules, 6> rules{{
-      {Action::Drive, "drive", {"to", "within", "speed", "stop", "body"}, 3, 90},
+      {Action::Drive, "drive", {"to", "within", "speed", "stop", "body", "reverse"}, 3, 90},
       {Action::Walk, "walk", {"to", "within", "body"}, 1.5f, 90},
       {Action::Hold, "hold", {"control", "seconds"}, 0, 30},
       {Action::Tap, "tap", {"control"}, 0, 30},
@@ -67,6 +67,7 @@ class StepReader {
     s.speed = number("speed", s.speed);
     s.seconds = number("seconds", 0, true);
     s.stop = flag("stop", true);
+    s.reverse = flag("reverse", false);
     s.untilActive = flag("active", true);
     s.body = object("body");
     s.control = object("control");
@@ -168,6 +169,7 @@ json stepJson(const RouteStep& s) {
   out["within"] = s.within;
   out["speed"] = s.speed;
   out["stop"] = s.stop;
+  if (s.reverse) out["reverse"] = true;
   out["active"] = s.untilActive;
   out["seconds"] = s.seconds;
   out["timeout"] = s.timeout;

@@ -45,11 +45,12 @@ struct RouteStep {
   ObjectRef until;    // wait: the object whose active state is waited for
   std::string key;    // key: the keyboard key held ("W", "Space", ...)
   bool untilActive = true;
-  float within = 0;   // drive, walk: arrival radius in metres (on the ground plane)
-  float speed = 10;   // drive: top speed in m/s
-  bool stop = true;   // drive: brake to a standstill on arrival
-  float seconds = 0;  // hold, key: how long; wait: at least this long (game seconds)
-  float timeout = 0;  // give up after this many real seconds
+  float within = 0;      // drive, walk: arrival radius in metres (on the ground plane)
+  float speed = 10;      // drive: top speed in m/s
+  bool stop = true;      // drive: brake to a standstill on arrival
+  bool reverse = false;  // drive: back to the target, the truck's tail first
+  float seconds = 0;     // hold, key: how long; wait: at least this long (game seconds)
+  float timeout = 0;     // give up after this many real seconds
 
   // "drive", "walk", ... as written in data.
   static const char* actionName(Action a);

@@ -1,6 +1,7 @@
 #include "missions/playerscript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -113,6 +114,19 @@ void playerscript::markYellow(GameObject& zone, std::size_t child) {
   }
 }
 
+// A bay that asks for a manoeuvre takes the truck only once it is met: till then the truck keeps
+// its controls, the gauge stands, and the bay's marker (child `markerChild`) shows whether the
+// truck is lined up.
+bool playerscript::manoeuvreMet(GameObject& zone, std::size_t markerChild) {
+  auto* rules = zone.getComponent<TruckZone>();
+  if (!rules || !rules->asksManoeuvre()) return true;
+  auto* body = gameObject().getComponent<Rigidbody>();
+  Vec3 v = body ? body->velocity() : Vec3{};
+  TruckZone::Manoeuvre m = rules->check(gameObject(), std::hypot(v.x, v.z));
+  rules->showLinedUp(m.linedUp, markerChild);
+  return m.met();
+}
+
 void playerscript::onTriggerStay(Collider& other) {
   if (gameObject().destroyPending()) return;  // the hitch has handed the level on
   if (LevelOutcome::levelLost()) return;      // a crash has decided the level
@@ -125,6 +139,7 @@ void playerscript::onTriggerStay(Collider& other) {
 // --- parking zone ---
 
 void playerscript::parkingStay(GameObject& zone) {
+  if (!manoeuvreMet(zone, 2)) return;
   const TruckZone* rules = rulesOf(zone);
   if (rules && rules->marksYellow) markYellow(zone, 2);
   if (z == 0) {
@@ -231,6 +246,7 @@ void playerscript::hitchStay(GameObject& zone) {
   if (GameObject* trailer = mission::trailerOf(ObjectRef(&gameObject())).get();
       trailer && trailer->activeSelf())
     return;
+  if (!manoeuvreMet(zone, 1)) return;
   const TruckZone* rules = rulesOf(zone);
   if (rules && rules->marksYellow) markYellow(zone, 1);
   showGauge(true);

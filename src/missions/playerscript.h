@@ -88,6 +88,7 @@ class playerscript : public Behaviour {
   void freeze(bool frozen);
   void markYellow(GameObject& zone, std::size_t child);
   float fillStep(const TruckZone* rules) const;
+  bool manoeuvreMet(GameObject& zone, std::size_t markerChild);
   void parkingStay(GameObject& zone);
   void parkingComplete(GameObject& zone, const TruckZone* rules);
   void unloadingStay(GameObject& zone);

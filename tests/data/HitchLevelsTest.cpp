@@ -15,6 +15,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "flow/LevelOutcome.h"
+#include "missions/TruckZone.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
@@ -110,11 +111,22 @@ class HitchLevels : public testing::TestWithParam<HitchLevel> {
     return nullptr;
   }
 
-  // Holds Go on the pedals on screen until the hitch has put the hitched truck in place.
+  // Holds Go on the pedals on screen until the hitch has put the hitched truck in place; a bay
+  // that asks the truck to back onto the trailer's hitch gets the truck there, lined up and
+  // still (a drive there, done in one go).
   void driveOntoTheHitchBay() {
     Button* go = onScreenPedal("TruckController.ThrottleDown");
     ASSERT_NE(go, nullptr) << "no Go pedal on screen at the level's start";
-    ASSERT_TRUE(go->press());
+    auto* rules = at(GetParam().hitchBay).getComponent<TruckZone>();
+    if (GameObject* point = rules ? rules->hitchPoint.get() : nullptr) {
+      GameObject& truck = at("Truck");
+      Quat facing = at(GetParam().hitchBay).transform().rotation() * Quat::euler({0, 180, 0});
+      Vec3 to = point->transform().position() + facing * Vec3{0, 0, 3.0f};  // the tow ball's reach
+      truck.transform().setPosition({to.x, truck.transform().position().y, to.z});
+      truck.transform().setRotation(facing);
+    } else {
+      ASSERT_TRUE(go->press());
+    }
     GameObject& after = at(GetParam().afterHitch);
     for (int frame = 0; frame < 60 * 40 && !after.activeInHierarchy(); ++frame)
       test::runFrames(engine, 1, kFrame);

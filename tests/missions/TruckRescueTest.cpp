@@ -57,9 +57,13 @@ class TruckRescueTest : public testing::Test {
       test::runFrames(engine, 1, kFrame);
     button(kGo).release();
     if (!brake) return;
+    // Brake to a standstill and let go (held on, the pedal would reverse).
     button(kBrake).press();
-    runFor(2);
+    auto* drive = at("Truck").getComponent<TruckController>();
+    for (int i = 0; i < 120 && std::abs(drive->speed()) > 0.05f; ++i)
+      test::runFrames(engine, 1, kFrame);
     button(kBrake).release();
+    runFor(1);
   }
   void layOnItsSide() {
     Vec3 p = truck().position();

@@ -87,9 +87,19 @@ TEST_F(TruckKit, ButtonsAndKeysDriveAndBrakeStops) {
   float speed = driver->speed();
   EXPECT_GT(speed, 3);
   driver->brakeDown();
-  frames(120);
-  EXPECT_LT(std::abs(driver->speed()), 0.2f);
+  frames(75);
+  EXPECT_LT(std::abs(driver->speed()), 0.2f) << "the Brake pedal stops the truck";
+  frames(15);
+  EXPECT_LT(std::abs(driver->speed()), 0.2f) << "and holds it a moment";
+  frames(60);
+  EXPECT_LT(driver->speed(), -0.3f) << "held on at a standstill, it reverses";
   driver->brakeUp();
+  engine.input().pressKey("Space", true);
+  frames(60);
+  EXPECT_LT(std::abs(driver->speed()), 0.2f);
+  frames(120);
+  EXPECT_LT(std::abs(driver->speed()), 0.2f) << "Space only brakes";
+  engine.input().releaseKey("Space");
   engine.input().pressKey("S", true);  // reverse once stopped
   frames(90);
   EXPECT_LT(driver->speed(), -0.5f);
@@ -165,7 +175,7 @@ TEST_F(TruckKit, TheVehicleCameraSwingsRoundWhileTheTruckBacksUp) {
   EXPECT_GT(cam.transform().position().z, truck->transform().position().z)
       << "on the side it backs towards";
   engine.input().setAxis("Vertical", 0);
-  driver->brakeDown();
+  engine.input().pressKey("Space", true);
   frames(240);
   EXPECT_LT(cam.transform().position().z, truck->transform().position().z) << "behind again";
 }

@@ -5,16 +5,15 @@
 // inside its edge, and that each mark is drawn where it stands.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/TempDir.h"
 #include "app/window/WindowedGame.h"
 #include "core/Engine.h"
 #include "flow/PlayerSettings.h"
@@ -27,7 +26,6 @@
 namespace hh {
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 constexpr int kSide = 960;          // the picture is square
@@ -131,25 +129,9 @@ std::pair<int, int> pixelOf(Vec3 p) {
           static_cast<int>(std::lround(kSide / 2.0f - p.z * scale))};
 }
 
-class TempSaves {
- public:
-  TempSaves() {
-    std::string pattern = (fs::temp_directory_path() / "hh_map_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempSaves() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(WindowScreenMap, EveryLevelStartsAndEndsOnTheLandAndIsMarkedOnTheMap) {
   if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
-  TempSaves saves;
+  TempDir saves;
   Options options;
   options.gameData = HH_GAME_DATA_DIR;
   options.dataDir = saves.path();

@@ -31,9 +31,25 @@ void TruckController::readInput() {
                   in.axis("Vertical");
   float turn = held(in, "D", "Right") - held(in, "A", "Left") + (buttons_.right ? 1.0f : 0.0f) -
                (buttons_.left ? 1.0f : 0.0f) + in.axis("Horizontal");
+  // The Brake pedal reverses once the truck has stood still with it held for `reverseAfter`
+  // seconds, and goes on reversing while held; Space only ever brakes.
+  bool pedalReverses = false;
+  if (buttons_.brake) {
+    float v = speed();
+    if (v < -kStill || (std::abs(v) <= kStill && brakeHeldStill_ >= reverseAfter)) {
+      pedalReverses = true;
+    } else if (std::abs(v) <= kStill) {
+      brakeHeldStill_ += engine().time().fixedDeltaTime;
+    } else {
+      brakeHeldStill_ = 0;
+    }
+  } else {
+    brakeHeldStill_ = 0;
+  }
+  if (pedalReverses) forward -= 1;
   throttle_ = std::clamp(forward, -1.0f, 1.0f);
   steer_ = std::clamp(turn, -1.0f, 1.0f);
-  brake_ = buttons_.brake || in.key("Space") ? 1.0f : 0.0f;
+  brake_ = (buttons_.brake && !pedalReverses) || in.key("Space") ? 1.0f : 0.0f;
 }
 
 float TruckController::speed() const {
@@ -79,6 +95,7 @@ void TruckController::apply(Rigidbody& body) {
 
 void TruckController::onDisable() {
   buttons_ = {};
+  brakeHeldStill_ = 0;
   wheelsOnGround_ = 0;
   throttle_ = steer_ = brake_ = 0;
   auto* body = gameObject().getComponent<Rigidbody>();
@@ -90,6 +107,7 @@ void TruckController::bind(TypeBuilder<TruckController>& t) {
   t.field("controls", &TruckController::controls);
   t.field("acceleration", &TruckController::acceleration);
   t.field("brakeDecel", &TruckController::brakeDecel);
+  t.field("reverseAfter", &TruckController::reverseAfter);
   t.field("maxSteerAngle", &TruckController::maxSteerAngle);
   t.field("steerSpeed", &TruckController::steerSpeed);
   t.field("maxSpeed", &TruckController::maxSpeed);

@@ -6,7 +6,9 @@
 //   - the keyboard: W / Up, S / Down, A / Left, D / Right held, Space to brake;
 //   - the "Vertical" and "Horizontal" axes (the driver's `axis` command).
 // While `controls` is set and not active in the hierarchy the truck gets no drive input at
-// all: it rolls to a stop. Reverse is Down / negative throttle once the truck has stopped.
+// all: it rolls to a stop. Reverse is Down / negative throttle once the truck has stopped, or
+// the Brake pedal held on after the truck has stood still with it for `reverseAfter` seconds
+// (so a player on the screen's pedals or a pad can back up; Space only brakes).
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"
@@ -19,11 +21,12 @@ class Rigidbody;
 class TruckController : public Behaviour {
  public:
   ObjectRef controls;
-  float acceleration = 6;    // m/s² at full throttle
-  float brakeDecel = 12;     // m/s² at full brake
-  float maxSteerAngle = 30;  // degrees
-  float steerSpeed = 120;    // degrees per second the front wheels turn
-  float maxSpeed = 25;       // m/s; the engine stops pushing above it
+  float acceleration = 6;     // m/s² at full throttle
+  float brakeDecel = 12;      // m/s² at full brake
+  float maxSteerAngle = 30;   // degrees
+  float steerSpeed = 120;     // degrees per second the front wheels turn
+  float maxSpeed = 25;        // m/s; the engine stops pushing above it
+  float reverseAfter = 0.5f;  // seconds standing still on the Brake pedal before it reverses
   VehicleSpec wheels;
 
   // Drive input after the gates above, each in -1..1 (brake 0..1): what the last step used.
@@ -59,7 +62,10 @@ class TruckController : public Behaviour {
   void readInput();
   void apply(Rigidbody& body);
 
+  static constexpr float kStill = 0.3f;  // m/s: standing still, for the Brake pedal
+
   Buttons buttons_;
+  float brakeHeldStill_ = 0;  // seconds the Brake pedal has been held with the truck still
   float throttle_ = 0, steer_ = 0, brake_ = 0;
   float wheelAngle_ = 0;  // degrees, follows steer_ at steerSpeed
   int wheelsOnGround_ = 0;
