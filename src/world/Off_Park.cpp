@@ -2,15 +2,15 @@
 
 #include "core/GameObject.h"
 #include "core/TypeBuilder.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "ui/Image.h"
 
 namespace hh {
 
 void Off_Park::onEnable() {
-  playerscript::playerinst.with("Off_Park: playerscript.playerinst", [](playerscript& truck) {
-    setActive(truck, &playerscript::parkingimgg, false);
-    with(truck, &playerscript::_parkingimg,
+  TruckZones::playerinst.with("Off_Park: playerscript.playerinst", [](TruckZones& truck) {
+    setActive(truck, &TruckZones::parkingimgg, false);
+    with(truck, &TruckZones::_parkingimg,
          [](Image& fill) { fill.gameObject().setActive(false); });
   });
 }
