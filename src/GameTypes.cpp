@@ -20,6 +20,7 @@
 #include "flow/ActiveSwitch.h"
 #include "flow/Canvas_Off.h"
 #include "flow/GameManager.h"
+#include "flow/Garage.h"
 #include "flow/Hand_Off.h"
 #include "flow/Handling.h"
 #include "flow/LevelAnimals.h"
@@ -58,6 +59,7 @@
 #include "rewards/Audio_List_ON_OFF.h"
 #include "rewards/Coin.h"
 #include "rewards/CoinPart.h"
+#include "rewards/GarageStock.h"
 #include "rewards/Reward_Video_Loading.h"
 #include "rewards/dnt_Touch_AD.h"
 #include "rewards/new_AD_Call.h"
@@ -155,6 +157,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<MoodManager>("MoodManager", "Behaviour");
   r.add<LevelOutcome>("LevelOutcome", "Behaviour");
   r.add<LevelStars>("LevelStars", "Behaviour");
+  r.add<Garage>("Garage", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
   // How the walkthrough bot wins a level (data for the bot; the game never reads it).
@@ -174,6 +177,7 @@ void registerFlowTypes(TypeRegistry& r) {
 void registerRewardTypes(TypeRegistry& r) {
   r.add<Coin>("Coin", "Behaviour");
   r.add<CoinPart>("CoinPart", "Behaviour");
+  r.add<GarageStock>("GarageStock", "Behaviour");
   r.add<dnt_Touch_AD>("dnt_Touch_AD", "Behaviour");
   r.add<new_AD_Call>("new_AD_Call", "Behaviour");
   r.add<Reward_Video_Loading>("Reward_Video_Loading", "Behaviour");

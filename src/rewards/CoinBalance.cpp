@@ -6,7 +6,9 @@ namespace hh {
 
 int CoinBalance::shown(const Preferences& prefs) {
   int sum = CoinCount::plus(prefs.getInt(kPickedUpKey), prefs.getInt(kIdleRewardKey));
-  return CoinCount::plus(sum, prefs.getInt(kScreenRewardKey));
+  sum = CoinCount::plus(sum, prefs.getInt(kScreenRewardKey));
+  int spent = prefs.getInt(kSpentKey);
+  return spent <= 0 ? sum : spent >= sum ? 0 : sum - spent;
 }
 
 int CoinBalance::grant(Preferences& prefs, int amount) {

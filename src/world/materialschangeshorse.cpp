@@ -6,18 +6,20 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
+#include "rewards/GarageStock.h"
 #include "scene/MeshRenderer.h"
+#include "scene/Model.h"
 #include "world/WorldKeys.h"
 
 namespace hh {
 
-namespace {
-constexpr int kSets = 5;
-}
-
 void materialschangeshorse::start() {
   count = 0;
   Preferences& p = engine().prefs();
+  if (int garage = p.getInt(GarageStock::kHorseKey); garage >= 1 && garage <= kSets) {
+    dress(&materialschangeshorse::_horse, garage);
+    dress(&materialschangeshorse::_horse2, garage);
+  }
   for (int v = 1; v <= kSets; ++v) {
     if (p.getInt(keys::kHorseColour1) == v) dress(&materialschangeshorse::_horse, v);
     if (p.getInt(keys::kHorseColour2) == v) dress(&materialschangeshorse::_horse2, v);
@@ -65,8 +67,17 @@ void materialschangeshorse::dress(std::vector<Ref<MeshRenderer>> materialschange
     Log::debug("materialschangeshorse: material set " + std::to_string(number) + " is empty");
     return;
   }
+  Model::Swaps swaps;
+  for (std::size_t i = 0; i < _modelColours.size() && i < colours->size(); ++i)
+    swaps.emplace_back(_modelColours[i], (*colours)[i]);
   for (std::size_t i = 0; i < (this->*horse).size(); ++i)
-    with(*this, horse, i, [colours](MeshRenderer& m) { m.materials = *colours; });
+    with(*this, horse, i, [&](MeshRenderer& m) {
+      if (m.model() && !swaps.empty()) {
+        m.repaint(swaps);
+      } else {
+        m.materials = *colours;
+      }
+    });
 }
 
 void materialschangeshorse::bind(TypeBuilder<materialschangeshorse>& t) {
@@ -77,6 +88,7 @@ void materialschangeshorse::bind(TypeBuilder<materialschangeshorse>& t) {
   t.field("_materialh5", &materialschangeshorse::_materialh5);
   t.field("_horse", &materialschangeshorse::_horse);
   t.field("_horse2", &materialschangeshorse::_horse2);
+  t.field("_modelColours", &materialschangeshorse::_modelColours);
   t.readonly("count", &materialschangeshorse::countValue);
   t.op("firstmaterial", &materialschangeshorse::firstmaterial);
   t.op("countadd", &materialschangeshorse::countadd);

@@ -8,6 +8,12 @@
 //   - `firstmaterial` dresses the horse of the level played ("HLevel" 1 or 2) in set index + 1
 //     and saves that number; other levels change nothing.
 // An empty material set is not applied (it would strip the renderer of its colours).
+//
+// The garage's horse colour ("GarageHorse", 1 to 5 picks a set) dresses both lists on the first
+// frame, before the saved colours above. Where `_modelColours` names the model's own colours, a
+// renderer that shows a model is repainted instead (each of them, in its shades, by the set's
+// colour at the same place), so the horse keeps its shading, hooves and eyes; other renderers
+// take the set as their materials.
 
 #include <vector>
 
@@ -21,6 +27,8 @@ class MeshRenderer;
 
 class materialschangeshorse : public Behaviour {
  public:
+  static constexpr int kSets = 5;
+
   std::vector<Color> _materialh1;
   std::vector<Color> _materialh2;
   std::vector<Color> _materialh3;
@@ -28,6 +36,7 @@ class materialschangeshorse : public Behaviour {
   std::vector<Color> _materialh5;
   std::vector<Ref<MeshRenderer>> _horse;
   std::vector<Ref<MeshRenderer>> _horse2;
+  std::vector<Color> _modelColours;  // the horse model's coat, mane ..., which a set replaces
 
   void start() override;
 

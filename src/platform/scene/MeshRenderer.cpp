@@ -27,6 +27,11 @@ void MeshRenderer::setModelName(const std::string& name) {
   pose_.clear();
 }
 
+void MeshRenderer::repaint(const std::vector<std::pair<Color, Color>>& swaps) {
+  if (modelName_.empty()) return;
+  model_ = ModelLibrary::global().get(modelName_, swaps);
+}
+
 Quat MeshRenderer::partRotation(int index) const {
   if (index < 0 || index >= static_cast<int>(pose_.size())) return Quat::identity();
   return pose_[static_cast<std::size_t>(index)];

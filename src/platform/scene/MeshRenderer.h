@@ -30,6 +30,9 @@ class MeshRenderer : public Component {
   const std::string& modelName() const { return modelName_; }
   // Empty for a primitive shape. Throws FieldError (with the model file's problem).
   void setModelName(const std::string& name);
+  // Draws the model with its colours repainted (Model::repainted); empty swaps draw it as made.
+  // A primitive shape is left as it is.
+  void repaint(const std::vector<std::pair<Color, Color>>& swaps);
   const Model* model() const { return model_.get(); }
 
   // Extra rotation of the model's part `index` about its pivot (identity when never set).

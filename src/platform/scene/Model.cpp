@@ -236,4 +236,42 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
   return byPath_.emplace(path, std::move(model)).first->second;
 }
 
+Model Model::repainted(const Swaps& swaps) const {
+  Model out = *this;
+  for (ModelPart& part : out.parts_) {
+    for (ModelVertex& v : part.vertices) {
+      for (const auto& [from, to] : swaps) {
+        float norm = from.r * from.r + from.g * from.g + from.b * from.b;
+        if (norm <= 0) continue;
+        float shade = (v.colour.r * from.r + v.colour.g * from.g + v.colour.b * from.b) / norm;
+        if (shade < 0.6f || shade > 1.05f) continue;
+        if (std::abs(v.colour.r - shade * from.r) > 0.03f ||
+            std::abs(v.colour.g - shade * from.g) > 0.03f ||
+            std::abs(v.colour.b - shade * from.b) > 0.03f) {
+          continue;
+        }
+        v.colour = {std::min(1.f, shade * to.r), std::min(1.f, shade * to.g),
+                    std::min(1.f, shade * to.b), v.colour.a};
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<const Model> ModelLibrary::get(const std::string& name, const Model::Swaps& swaps) {
+  std::shared_ptr<const Model> plain = get(name);
+  if (swaps.empty()) return plain;
+  std::string key = name;
+  for (const auto& [from, to] : swaps) {
+    for (float c : {from.r, from.g, from.b, to.r, to.g, to.b})
+      key += " " + std::to_string(c);
+  }
+  std::unique_lock lock(mutex_);
+  auto found = repainted_.find(key);
+  if (found != repainted_.end()) return found->second;
+  auto model = std::make_shared<const Model>(plain->repainted(swaps));
+  return repainted_.emplace(key, std::move(model)).first->second;
+}
+
 }  // namespace hh

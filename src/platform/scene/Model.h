@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -53,6 +54,11 @@ class Model {
   float radius() const { return radius_; }
   float depthBelowOrigin() const { return below_; }
 
+  // The model with its colours repainted: for each pair, every vertex whose colour is a shade
+  // of `from` (from times 0.6 to 1.05, within 0.03) takes the same shade of `to`.
+  using Swaps = std::vector<std::pair<Color, Color>>;
+  Model repainted(const Swaps& swaps) const;
+
  private:
   std::vector<ModelPart> parts_;
   float radius_ = 0, below_ = 0;
@@ -65,11 +71,15 @@ class ModelLibrary {
   void setFolder(std::string folder);
   // The model named `name` (read on first use). Throws ModelError.
   std::shared_ptr<const Model> get(const std::string& name);
+  // The model named `name` repainted (Model::repainted), made once per name and colours and
+  // kept as long as the library. Throws ModelError.
+  std::shared_ptr<const Model> get(const std::string& name, const Model::Swaps& swaps);
 
  private:
   std::mutex mutex_;
   std::string folder_;
   std::map<std::string, std::shared_ptr<const Model>> byPath_;
+  std::map<std::string, std::shared_ptr<const Model>> repainted_;
 };
 
 }  // namespace hh
