@@ -1,0 +1,124 @@
+// What the small effects cost: frames per second of two busy levels in play at 1920x1080, the
+// 3D view at full resolution, W held (the truck or the animal moving, dust rising behind the
+// truck off the road), with the effects as shipped and again with every particle emitter off
+// and no camera shake; measured in turns, on and off, and each figure the best of its turns.
+// Reported, not asserted. Run it under a display (two software cores as the budget counts them):
+//   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24"
+//   build/bin/hh_effects_bench
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
+#include "app/window/WindowedGame.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "flow/ProgressKeys.h"
+#include "flow/WalkthroughRoute.h"
+#include "kits/CrashShake.h"
+#include "render/SceneRenderer.h"
+#include "render/Window.h"
+#include "scene/ParticleEmitter.h"
+#include "world/WheelDust.h"
+
+namespace hh {
+void registerGameTypes();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct Level {
+  const char* mode;
+  int level;
+};
+constexpr Level kLevels[] = {{"bear", 3}, {"horse", 5}};
+
+// Switches every effect of the level on or off.
+void setEffects(hh::Engine& engine, bool on) {
+  engine.forEachObject([on](hh::GameObject& o) {
+    for (hh::ParticleEmitter* e : o.getComponents<hh::ParticleEmitter>())
+      e->setEnabled(on);
+    for (hh::WheelDust* d : o.getComponents<hh::WheelDust>())
+      d->setEnabled(on);
+    for (hh::CrashShake* c : o.getComponents<hh::CrashShake>())
+      c->setEnabled(on);
+  });
+}
+
+double framesPerSecond(hh::WindowedGame& game, int frames) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    game.pumpEvents();
+    game.frame(1.0 / 60);
+  }
+  return frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void measure(hh::WindowedGame& game, hh::Engine& engine, const Level& l) {
+  int mode = hh::WalkthroughRoute::modeIndex(l.mode);
+  json keys = {{"PP", 1}, {hh::kModes[static_cast<std::size_t>(mode)].levelKey, l.level}};
+  for (std::size_t m = 0; m < hh::kModes.size(); ++m)
+    keys[hh::kModes[m].modeKey] = static_cast<int>(m) == mode ? 1 : 0;
+  hh::HeadlessDriver& driver = game.driver();
+  driver.execute({{"cmd", "prefs"}, {"set", keys}});
+  driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
+  driver.execute({{"cmd", "step"}, {"frames", 270}});  // past the loading panel
+  driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+  double with = 0, without = 0;
+  int particles = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    setEffects(engine, true);
+    with = std::max(with, framesPerSecond(game, 120));
+    particles = std::max(particles, game.sceneRenderer().drawnParticles());
+    setEffects(engine, false);
+    without = std::max(without, framesPerSecond(game, 120));
+  }
+  driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
+  std::printf(
+      "  %s %d: %.1f frames/s with the effects (%d particles in the last frame), %.1f "
+      "without\n",
+      l.mode, l.level, with, particles, without);
+}
+
+}  // namespace
+
+int main() {
+  hh::Log::setEcho(false);
+  hh::registerGameTypes();
+  if (!hh::Window::displayAvailable()) {
+    std::printf("no display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    return 0;
+  }
+  std::string saves = (fs::temp_directory_path() / "hh_effects_bench_XXXXXX").string();
+  if (!mkdtemp(saves.data())) return 1;
+  {
+    hh::Options options;
+    options.gameData = hh::GameApp::gameData({});
+    options.dataDir = saves;
+    options.screenshot = saves + "/unused.png";  // screenshot settings: fixed size, no vsync
+    options.width = 1920;
+    options.height = 1080;
+    options.sizeSet = true;
+    hh::GameApp app(options, options.dataDir);
+    hh::WindowedGame game(app, options);
+    game.viewScale().setFixed(1);
+    std::printf("levels at %dx%d, 3D view at full resolution:\n", game.window().drawableWidth(),
+                game.window().drawableHeight());
+    for (const Level& l : kLevels)
+      measure(game, app.engine(), l);
+  }
+  std::error_code ec;
+  fs::remove_all(saves, ec);
+  return 0;
+}
