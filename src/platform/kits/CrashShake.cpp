@@ -7,6 +7,7 @@
 #include "core/TypeBuilder.h"
 #include "kits/FollowCamera.h"
 #include "physics/Rigidbody.h"
+#include "scene/Camera.h"
 
 namespace hh {
 
@@ -23,7 +24,8 @@ void CrashShake::onCollisionEnter(const Collision&) {
   float amount = strength * std::min(1.0f, knock / (2 * minSpeed));
   const GameObject* self = &gameObject();
   engine().forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
+    const Camera* camera = o.getComponent<Camera>();
+    if (!o.activeInHierarchy() || !camera || !camera->enabled()) return;
     for (FollowCamera* c : o.getComponents<FollowCamera>()) {
       if (c->enabled() && c->target.get() == self) c->shake(amount);
     }

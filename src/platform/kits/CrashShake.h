@@ -1,9 +1,10 @@
 #pragma once
 // Shakes the cameras that follow its object (every enabled FollowCamera whose target is this
-// object) when it crashes: a collision that changes the velocity of the Rigidbody on its object
-// by `minSpeed` m/s or more within one physics step. The shake grows with the knock and is full,
-// `strength` metres, at twice `minSpeed`. Scraping along a wall or rolling over a kerb changes
-// the velocity little and shakes nothing.
+// object, on an object with an enabled Camera: what else follows it, a guiding arrow or a seat
+// on the truck's bed, stays still) when it crashes: a collision that changes the velocity of the
+// Rigidbody on its object by `minSpeed` m/s or more within one physics step. The shake grows with
+// the knock and is full, `strength` metres, at twice `minSpeed`. Scraping along a wall or rolling
+// over a kerb changes the velocity little and shakes nothing.
 
 #include "core/Behaviour.h"
 #include "core/Math.h"
