@@ -1,7 +1,8 @@
 // What the small effects cost: frames per second of two busy levels in play at 1920x1080, the
-// 3D view at full resolution, W held (the truck or the animal moving, dust rising behind the
-// truck off the road), with the effects as shipped and again with every particle emitter off
-// and no camera shake; measured in turns, on and off, and each figure the best of its turns.
+// 3D view at full resolution, W held (the truck or the animal moving), with the effects as the
+// game plays them, at their busiest (the truck's dust pouring from both rear wheels) and with
+// every particle emitter off and no camera shake; measured in turns, each figure the best of its
+// turns.
 // Reported, not asserted. Run it under a display (two software cores as the budget counts them):
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24"
 //   build/bin/hh_effects_bench
@@ -44,13 +45,20 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"bear", 3}, {"horse", 5}};
 
-// Switches every effect of the level on or off.
-void setEffects(hh::Engine& engine, bool on) {
-  engine.forEachObject([on](hh::GameObject& o) {
+enum class Effects { Off, AsPlayed, Busiest };
+
+// Sets every effect of the level: off, as the game plays them, or at their busiest (the truck's
+// dust plumes pouring whether or not it moves off the road).
+void setEffects(hh::Engine& engine, Effects effects) {
+  bool on = effects != Effects::Off;
+  engine.forEachObject([&](hh::GameObject& o) {
     for (hh::ParticleEmitter* e : o.getComponents<hh::ParticleEmitter>())
       e->setEnabled(on);
-    for (hh::WheelDust* d : o.getComponents<hh::WheelDust>())
-      d->setEnabled(on);
+    for (hh::WheelDust* d : o.getComponents<hh::WheelDust>()) {
+      d->setEnabled(effects == Effects::AsPlayed);
+      auto* dust = o.getComponent<hh::ParticleEmitter>();
+      if (dust && effects == Effects::Busiest) dust->emitting = true;
+    }
     for (hh::CrashShake* c : o.getComponents<hh::CrashShake>())
       c->setEnabled(on);
   });
@@ -75,20 +83,21 @@ void measure(hh::WindowedGame& game, hh::Engine& engine, const Level& l) {
   driver.execute({{"cmd", "load"}, {"scene", "Gameplay"}});
   driver.execute({{"cmd", "step"}, {"frames", 270}});  // past the loading panel
   driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
-  double with = 0, without = 0;
-  int particles = 0;
+  double fps[3] = {0, 0, 0};
+  int particles[3] = {0, 0, 0};
   for (int turn = 0; turn < 3; ++turn) {
-    setEffects(engine, true);
-    with = std::max(with, framesPerSecond(game, 120));
-    particles = std::max(particles, game.sceneRenderer().drawnParticles());
-    setEffects(engine, false);
-    without = std::max(without, framesPerSecond(game, 120));
+    for (Effects e : {Effects::AsPlayed, Effects::Busiest, Effects::Off}) {
+      auto i = static_cast<std::size_t>(e);
+      setEffects(engine, e);
+      fps[i] = std::max(fps[i], framesPerSecond(game, 120));
+      particles[i] = std::max(particles[i], game.sceneRenderer().drawnParticles());
+    }
   }
   driver.execute({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
   std::printf(
-      "  %s %d: %.1f frames/s with the effects (%d particles in the last frame), %.1f "
-      "without\n",
-      l.mode, l.level, with, particles, without);
+      "  %s %d: %.1f frames/s with the effects as played (%d particles drawn at most), "
+      "%.1f at their busiest (%d particles), %.1f without\n",
+      l.mode, l.level, fps[1], particles[1], fps[2], particles[2], fps[0]);
 }
 
 }  // namespace
