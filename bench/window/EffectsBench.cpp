@@ -1,11 +1,11 @@
-// What the small effects cost: frames per second of two busy levels in play at 1920x1080, the
+// What the small effects cost: frames per second of three levels in play at 1920x1080, the
 // 3D view at full resolution, W held (the truck or the animal moving), with the effects as the
 // game plays them, at their busiest (the truck's dust pouring from both rear wheels) and with
 // every particle emitter off and no camera shake; measured in turns, each figure the best of its
 // turns.
-// Reported, not asserted. Run it under a display (two software cores as the budget counts them):
-//   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24"
-//   build/bin/hh_effects_bench
+// Reported, not asserted. Run it under a display, on two software cores as the budget counts
+// them: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" \
+//           build/bin/hh_effects_bench
 
 #include <unistd.h>
 
@@ -43,7 +43,8 @@ struct Level {
   const char* mode;
   int level;
 };
-constexpr Level kLevels[] = {{"bear", 3}, {"horse", 5}};
+// The two busiest levels, and the first bear level, where the truck drives in view from the start.
+constexpr Level kLevels[] = {{"bear", 3}, {"horse", 5}, {"bear", 1}};
 
 enum class Effects { Off, AsPlayed, Busiest };
 
