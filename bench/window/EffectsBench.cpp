@@ -4,8 +4,8 @@
 // every particle emitter off and no camera shake; measured in turns, each figure the best of its
 // turns.
 // Reported, not asserted. Run it under a display, on two software cores as the budget counts
-// them: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" \
-//           build/bin/hh_effects_bench
+// them (LP_NUM_THREADS=2 taskset -c 0,1 before the command):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/hh_effects_bench
 
 #include <unistd.h>
 
