@@ -77,6 +77,7 @@
 
 // Characters and world
 #include "world/ArrowTarget.h"
+#include "world/EnginePitch.h"
 #include "world/Gait.h"
 #include "world/Gameover.h"
 #include "world/GoalArrow.h"
@@ -88,6 +89,7 @@
 #include "world/Race_UpDown.h"
 #include "world/SheeepSound.h"
 #include "world/VehicleModel.h"
+#include "world/WheelDust.h"
 #include "world/addcollider.h"
 #include "world/codeforanimal.h"
 #include "world/detectanimal.h"
@@ -212,6 +214,8 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
+  r.add<EnginePitch>("EnginePitch", "Behaviour");
+  r.add<WheelDust>("WheelDust", "Behaviour");
   r.add<Race_UpDown>("Race_UpDown", "Behaviour");
   r.add<transparenteffect>("transparenteffect", "Behaviour");
   r.add<Obj_off>("Obj_off", "Behaviour");

@@ -1,12 +1,14 @@
-// The truck, driven only through inputs, and the vehicle camera behind it.
+// The truck, driven only through inputs, and the vehicle camera behind it (shaken by a crash).
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "kits/CrashShake.h"
 #include "kits/FollowCamera.h"
 #include "kits/TruckController.h"
+#include "scene/Camera.h"
 
 namespace hh::test {
 namespace {
@@ -178,6 +180,55 @@ TEST_F(TruckKit, TheVehicleCameraSwingsRoundWhileTheTruckBacksUp) {
   engine.input().pressKey("Space", true);
   frames(240);
   EXPECT_LT(cam.transform().position().z, truck->transform().position().z) << "behind again";
+}
+
+// A crash into a wall shakes the camera behind the truck for a moment, and neither another camera
+// nor what follows the truck without being a camera (its guiding arrow); a truck that creeps up
+// to the wall shakes nothing.
+TEST_F(TruckKit, ACrashShakesTheCameraFollowingTheTruckAndATouchDoesNot) {
+  struct Case {
+    float wallZ, throttle;
+    bool shakes;
+  };
+  for (Case c : {Case{30, 1, true}, Case{4.5f, 0.15f, false}}) {
+    SCOPED_TRACE(c.wallZ);
+    GameObject& wall = box("Wall", {0, 1.5f, c.wallZ}, {20, 3, 1});
+    auto& crash = truck->addComponent<CrashShake>();
+    GameObject& behind = engine.createObject("VehicleCamera");
+    behind.addComponent<Camera>();
+    auto& follow = behind.addComponent<FollowCamera>();
+    follow.target = truck;
+    follow.smoothing = 0;
+    GameObject& other = engine.createObject("OtherCamera");
+    other.addComponent<Camera>();
+    auto& elsewhere = other.addComponent<FollowCamera>();
+    elsewhere.target = controls;
+    GameObject& arrow = engine.createObject("Arrow");  // follows the truck, and is no camera
+    auto& pointer = arrow.addComponent<FollowCamera>();
+    pointer.target = truck;
+    frames(30);
+    engine.input().setAxis("Vertical", c.throttle);
+    float largest = 0, others = 0;
+    for (int f = 0; f < 240; ++f) {
+      frames(1);
+      largest = std::max(largest, follow.shakeOffset().length());
+      others = std::max({others, elsewhere.shakeOffset().length(), pointer.shakeOffset().length()});
+    }
+    engine.input().setAxis("Vertical", 0);
+    EXPECT_GT(truck->transform().position().z, c.wallZ - 4) << "it reached the wall";
+    EXPECT_EQ(largest > 0.05f, c.shakes) << largest;
+    EXPECT_EQ(others, 0);
+    frames(60);  // longer than the shake lasts
+    EXPECT_EQ(follow.shakeOffset(), Vec3{});
+    Vec3 to = truck->transform().position() - behind.transform().position();
+    EXPECT_NEAR(std::hypot(to.x, to.z), follow.distance, 0.3f) << "back where it follows";
+    for (GameObject* o : {&wall, &behind, &other, &arrow})
+      engine.destroy(*o);
+    engine.destroy(crash);
+    truck->transform().setPosition({0, 1.2f, 0});
+    truck->getComponent<Rigidbody>()->setVelocity({});
+    frames(2);
+  }
 }
 
 }  // namespace

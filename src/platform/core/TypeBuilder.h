@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/Behaviour.h"
 #include "core/GameObject.h"
 #include "core/Math.h"
+#include "core/Theme.h"
 #include "core/TypeRegistry.h"
 
 namespace hh {
@@ -116,9 +118,15 @@ struct FieldCodec<Color> {
   static constexpr bool isReference = false;
   static std::string name() { return "colour"; }
   static json toJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+  // A colour written out, or named from the theme ("panel").
   static Color fromJson(const json& v, const FieldContext& ctx) {
+    if (v.is_string()) {
+      if (std::optional<Color> c = Theme::current().colour(v.get<std::string>())) return *c;
+      throw FieldError("no colour '" + v.get<std::string>() + "' in the theme (it has " +
+                       Theme::current().colourNames() + ")");
+    }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
-      codec::fail("[r, g, b] or [r, g, b, a]", v);
+      codec::fail("[r, g, b], [r, g, b, a] or a colour of the theme", v);
     }
     using Element = FieldCodec<float>;
     return {Element::fromJson(v[0], ctx), Element::fromJson(v[1], ctx),

@@ -47,8 +47,29 @@ Vec3 FollowCamera::inFrontOfWalls(const GameObject& followed, Vec3 wanted) const
   return from + way * (reach / length);
 }
 
+void FollowCamera::shake(float strength) {
+  float left = shakeLeft_ / std::max(shakeSeconds, 1e-3f);
+  if (strength <= strength_ * left) return;
+  strength_ = std::clamp(strength, 0.0f, 2.0f);
+  shakeLeft_ = std::max(shakeSeconds, 0.0f);
+}
+
+// A few unrelated sines: a tremble with no pattern the eye picks up, dying away linearly.
+void FollowCamera::tremble() {
+  offset_ = {};
+  if (shakeLeft_ <= 0 || shakeSeconds <= 0) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - engine().time().deltaTime);
+  float amount = strength_ * shakeLeft_ / shakeSeconds;
+  auto t = static_cast<float>(engine().time().time);
+  offset_ = Vec3{std::sin(t * 71) + 0.5f * std::sin(t * 113), std::sin(t * 89 + 1),
+                 std::sin(t * 61 + 2) * 0.5f} *
+            (amount / 1.5f);
+}
+
 void FollowCamera::onEnable() {
   followed_ = target.id();
+  shakeLeft_ = 0;
+  offset_ = {};
   follow(1);
 }
 
@@ -58,7 +79,10 @@ void FollowCamera::lateUpdate() {
     blend = 1 - std::exp(-smoothing * engine().time().deltaTime);
   }
   followed_ = target.id();
+  transform().setPosition(transform().position() - offset_);
   follow(blend);
+  tremble();
+  transform().setPosition(transform().position() + offset_);
 }
 
 void FollowCamera::bind(TypeBuilder<FollowCamera>& t) {
@@ -68,6 +92,7 @@ void FollowCamera::bind(TypeBuilder<FollowCamera>& t) {
   t.field("smoothing", &FollowCamera::smoothing);
   t.field("keepInFront", &FollowCamera::keepInFront);
   t.field("swingWhenReversing", &FollowCamera::swingWhenReversing);
+  t.field("shakeSeconds", &FollowCamera::shakeSeconds);
 }
 
 }  // namespace hh

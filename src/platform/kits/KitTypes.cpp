@@ -1,6 +1,7 @@
 #include "kits/KitTypes.h"
 
 #include "core/TypeBuilder.h"
+#include "kits/CrashShake.h"
 #include "kits/FillTween.h"
 #include "kits/FollowCamera.h"
 #include "kits/Joystick.h"
@@ -19,6 +20,7 @@ void registerKitTypes(TypeRegistry& r) {
   r.add<WheelSpinner>("WheelSpinner", "Behaviour");
   r.add<ScaleTween>("ScaleTween", "Behaviour");
   r.add<FillTween>("FillTween", "Behaviour");
+  r.add<CrashShake>("CrashShake", "Behaviour");
 }
 
 }  // namespace hh

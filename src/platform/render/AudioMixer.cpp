@@ -196,6 +196,7 @@ void AudioMixer::sync(Engine& engine) {
     state.playing = playing;
     state.clip = s->clip;
     for (; state.oneShots < s->oneShotCount(); ++state.oneShots) {
+      if (s->lastOneShot().empty()) continue;  // a one-shot of no clip is silent
       registerLength(s->lastOneShot());
       startVoice(id, s->lastOneShot(), true, rate, volume, false);
     }

@@ -5,7 +5,8 @@
 // enabled, on an object active in the hierarchy) has one voice playing its clip with its pitch
 // (as playback rate), volume and loop flag; a voice starts when its source starts playing or
 // changes clip, and stops when the source stops. Each one-shot a source played since the last
-// sync starts a voice of its own that runs to its end. Sound is heard only while an enabled
+// sync starts a voice of its own that runs to its end (one of no clip name is silent, not the
+// library's fallback). Sound is heard only while an enabled
 // AudioListener is active in the hierarchy, and not while the mixer is muted (the settings'
 // sound switch). The sound volume scales every voice, the music volume also the looping ones
 // (music, ambience, engine hum). The device's callback thread reads the voices under a lock;

@@ -88,6 +88,14 @@ std::vector<float> click() {
   });
 }
 
+// The clock's last seconds: a dry wooden tick.
+std::vector<float> tick() {
+  return render(0.06f, [](float t) {
+    return 0.6f * envelope(t, 0.0005f, 0.006f) *
+           (std::sin(kTau * 2600 * t) + 0.5f * std::sin(kTau * 5200 * t));
+  });
+}
+
 std::vector<float> coin() {
   return render(0.35f, [](float t) {
     float f = t < 0.08f ? 988.f : 1319.f;
@@ -239,32 +247,105 @@ std::vector<float> blip() {
 
 // Keywords a scene's clip name may contain, tried in this order.
 constexpr const char* kKeywords[][2] = {
-    {"engine", "engine"}, {"hum", "engine"},       {"race", "engine"},
-    {"walk", "walk"},     {"step", "walk"},        {"foot", "walk"},
-    {"kick", "kick"},     {"click", "click"},      {"btn", "click"},
-    {"button", "click"},  {"coin", "coin"},        {"typ", "typewriter"},
-    {"horse", "horse"},   {"neigh", "horse"},      {"bear", "bear"},
-    {"lion", "tiger"},    {"tiger", "tiger"},      {"roar", "tiger"},
-    {"sheep", "sheep"},   {"goat", "goat"},        {"baa", "sheep"},
-    {"camel", "camel"},   {"cow", "cow"},          {"moo", "cow"},
-    {"deer", "camel"},    {"dog", "dog"},          {"bark", "dog"},
-    {"bleat", "sheep"},   {"fanfare", "fanfare"},  {"win", "fanfare"},
-    {"fail", "fail"},     {"lose", "fail"},        {"hoof", "hooves"},
-    {"paw", "paws"},      {"theme", "menu_theme"}, {"ambience", "farm_ambience"},
+    {"engine", "engine"},
+    {"hum", "engine"},
+    {"race", "engine"},
+    {"walk", "walk"},
+    {"step", "walk"},
+    {"foot", "walk"},
+    {"kick", "kick"},
+    {"click", "click"},
+    {"tick", "tick"},
+    {"btn", "click"},
+    {"button", "click"},
+    {"coin", "coin"},
+    {"typ", "typewriter"},
+    {"horse", "horse"},
+    {"neigh", "horse"},
+    {"bear", "bear"},
+    {"lion", "tiger"},
+    {"tiger", "tiger"},
+    {"roar", "tiger"},
+    {"sheep", "sheep"},
+    {"goat", "goat"},
+    {"baa", "sheep"},
+    {"camel", "camel"},
+    {"cow", "cow"},
+    {"moo", "cow"},
+    {"deer", "camel"},
+    {"dog", "dog"},
+    {"bark", "dog"},
+    {"bleat", "sheep"},
+    {"fanfare", "fanfare"},
+    {"win", "fanfare"},
+    {"fail", "fail"},
+    {"lose", "fail"},
+    {"hoof", "hooves"},
+    {"paw", "paws"},
+    {"theme", "menu_theme"},
+    {"ambience", "farm_ambience"},
     {"up", "up"},
 };
 
+// Each clip's loudness in the mix: what its sounding part (where it is not silent) measures,
+// in decibels of full scale. Beds that run on (the tunes, the engine, footsteps, the typewriter)
+// sit at least 6 dB under the calls and effects, the level's music lowest of all, so no loop
+// masks a call, a coin or a button; docs/art.md lists them.
+constexpr std::pair<const char*, float> kMix[] = {
+    {"farm_ambience", -28}, {"menu_theme", -24}, {"engine", -26},     {"walk", -24},
+    {"hooves", -24},        {"paws", -24},       {"typewriter", -24}, {"horse", -17},
+    {"bear", -17},          {"tiger", -17},      {"sheep", -17},      {"goat", -17},
+    {"camel", -17},         {"cow", -17},        {"dog", -17},        {"up", -18},
+    {"kick", -18},          {"click", -18},      {"tick", -18},       {"coin", -16},
+    {"fanfare", -16},       {"fail", -18},       {"blip", -20},
+};
+
+// Scales `samples` to `decibels` of sounding loudness, never past a peak of 0.98.
+std::vector<float> levelled(std::vector<float> samples, float decibels) {
+  float rms = ClipLibrary::soundingRms(samples), peak = 0;
+  for (float v : samples)
+    peak = std::max(peak, std::abs(v));
+  if (rms <= 0) return samples;
+  float gain = std::min(std::pow(10.0f, decibels / 20) / rms, 0.98f / peak);
+  for (float& v : samples)
+    v *= gain;
+  return samples;
+}
+
 }  // namespace
+
+float ClipLibrary::mixLevel(const std::string& clip) {
+  for (const auto& [name, level] : kMix) {
+    if (clip == name) return level;
+  }
+  return 0;
+}
+
+float ClipLibrary::soundingRms(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float v : samples)
+    peak = std::max(peak, std::abs(v));
+  double sum = 0;
+  std::size_t count = 0;
+  for (float v : samples) {
+    if (std::abs(v) <= 0.01f * peak) continue;
+    sum += static_cast<double>(v) * v;
+    ++count;
+  }
+  return count ? static_cast<float>(std::sqrt(sum / static_cast<double>(count))) : 0.0f;
+}
 
 ClipLibrary::ClipLibrary() {
   auto add = [this](const std::string& name, std::vector<float> samples) {
-    clips_[name] = std::make_shared<const std::vector<float>>(std::move(samples));
+    clips_[name] =
+        std::make_shared<const std::vector<float>>(levelled(std::move(samples), mixLevel(name)));
   };
   add("engine", engineHum());
   add("walk", footsteps());
   add("up", rise());
   add("kick", kick());
   add("click", click());
+  add("tick", tick());
   add("coin", coin());
   add("typewriter", typewriter());
   add("horse", call(0.9f, 700, 420, 40, 0.05f));

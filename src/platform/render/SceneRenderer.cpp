@@ -15,6 +15,7 @@
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Model.h"
+#include "scene/ParticleEmitter.h"
 
 namespace hh {
 namespace {
@@ -174,6 +175,22 @@ constexpr const char* kShadowFragment = R"(#version 330 core
 uniform vec4 uColor;
 out vec4 frag;
 void main() { frag = uColor; })";
+
+// Particles: a colour per corner, unlit and unfogged (they are drawn near the camera only).
+constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uMvp;
+out vec4 vColour;
+void main() {
+  vColour = aColour;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+})";
+
+constexpr const char* kParticleFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 frag;
+void main() { frag = vColour; })";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
 out float vHeight;
@@ -340,6 +357,17 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
   shadowShapes_ = shadowStandIns();
+  particleProgram_ = link(kParticleVertex, kParticleFragment);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceVbo_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
@@ -377,6 +405,9 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &shadowVao_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(shadowProgram_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteProgram(particleProgram_);
   glDeleteVertexArrays(1, &skyVao_);
   if (target_) {
     glDeleteFramebuffers(1, &target_);
@@ -518,6 +549,37 @@ void SceneRenderer::drawSky(const Camera& camera) {
   glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::drawParticles(const std::vector<const ParticleEmitter*>& emitters,
+                                  const float* viewProjection, Vec3 right, Vec3 up) {
+  particleVertices_.clear();
+  for (const ParticleEmitter* e : emitters) {
+    for (const ParticleEmitter::Particle& p : e->particles()) {
+      Color c = e->colorOf(p);
+      if (c.a <= 0.004f) continue;
+      float half = e->sizeOf(p) / 2;
+      Vec3 a = p.position - right * half - up * half, b = p.position + right * half - up * half;
+      Vec3 d = p.position - right * half + up * half, f = p.position + right * half + up * half;
+      for (Vec3 v : {a, b, f, a, f, d})
+        particleVertices_.insert(particleVertices_.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
+    }
+  }
+  drawnParticles_ = static_cast<int>(particleVertices_.size() / 42);
+  if (particleVertices_.empty()) return;
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uMvp"), 1, GL_FALSE, viewProjection);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+               particleVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 7));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void SceneRenderer::prepareTarget(int width, int height) {
   if (target_ && width == targetWidth_ && height == targetHeight_) return;
   if (!target_) {
@@ -559,6 +621,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
 
 void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   drawn_ = 0;
+  drawnParticles_ = 0;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
@@ -583,11 +646,17 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
 
   std::vector<DrawItem> opaque, blended;
+  std::vector<const ParticleEmitter*> emitters;
   float lowest = 1e9f;
   // The ground shadows fall on: the top of the widest flat thing (the level's ground plane).
   float groundTop = 0, widest = -1;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
+    for (const ParticleEmitter* e : o.getComponents<ParticleEmitter>()) {
+      if (e->enabled() && !e->particles().empty() &&
+          distance(o.transform().position(), eye) < kShadowReach)
+        emitters.push_back(e);
+    }
     for (const MeshRenderer* r : o.getComponents<MeshRenderer>()) {
       if (!r->enabled()) continue;
       const Model* m = r->model();
@@ -774,6 +843,8 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  drawParticles(emitters, vp.m.data(), eyeT.rotation() * Vec3::right(),
+                eyeT.rotation() * Vec3::up());
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);

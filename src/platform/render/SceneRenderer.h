@@ -7,6 +7,8 @@
 // distance fog in the horizon's colour. Colours with alpha below 1 are blended after the opaque
 // ones, farthest first. Faces are drawn from outside only (a plane from above), and renderers
 // outside the camera's view are skipped. With no camera the frame is cleared to a dark grey.
+// The particles of every enabled emitter near the camera are drawn last, blended, as squares
+// facing the camera, all in one draw.
 //
 // The view may be drawn at a lower internal resolution (a fraction of the target's size, into an
 // offscreen picture scaled up onto the target), so the screen's widgets, drawn afterwards, stay
@@ -27,6 +29,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class Model;
+class ParticleEmitter;
 
 class SceneRenderer {
  public:
@@ -43,6 +46,8 @@ class SceneRenderer {
   static const Camera* activeCamera(const Engine& engine);
   // Renderers drawn by the last draw() (in view), ground excluded.
   int drawnMeshes() const { return drawn_; }
+  // Particles drawn by the last draw().
+  int drawnParticles() const { return drawnParticles_; }
 
  private:
   enum Shape { kBox, kSphere, kCapsule, kCylinder, kPlane, kShapeCount };
@@ -82,6 +87,9 @@ class SceneRenderer {
   // Each part's triangle corners, for its shadow.
   const std::vector<std::vector<Vec3>>& modelShadow(const Model& model);
   void drawSky(const Camera& camera);
+  // Every particle of `emitters` as a square facing the camera, in one draw.
+  void drawParticles(const std::vector<const ParticleEmitter*>& emitters,
+                     const float* viewProjection, Vec3 right, Vec3 up);
   void drawScene(const Engine& engine, int width, int height);
   // The offscreen target for a scaled view, (re)made at `width` x `height`.
   void prepareTarget(int width, int height);
@@ -92,6 +100,9 @@ class SceneRenderer {
   std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;
   std::uint32_t shadowVao_ = 0, shadowVbo_ = 0;
   std::vector<float> shadowVertices_;  // this frame's flattened casters
+  std::uint32_t particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  std::vector<float> particleVertices_;  // this frame's particles: position and colour
+  int drawnParticles_ = 0;
   std::array<Mesh, kShapeCount> meshes_{};
   std::uint32_t instanceVbo_ = 0;
   std::vector<Piece> pieces_;

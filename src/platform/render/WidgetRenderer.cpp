@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/GameObject.h"
+#include "core/Theme.h"
 #include "core/TypeRegistry.h"
 #include "render/RichText.h"
 #include "render/UiLayout.h"
@@ -42,7 +43,11 @@ bool contains(const std::string& s, std::initializer_list<const char*> words) {
 }
 
 float rounding(const UiRect& r, float scale) {
-  return std::min(std::min(r.w, r.h) * 0.18f, 10 * scale);
+  return Theme::current().cornerRadius(r.w, r.h, scale);
+}
+
+ImU32 look(const char* name) {
+  return col(Theme::current().look(name));
 }
 
 const Component* componentNamed(const GameObject& o, const char* typeName) {
@@ -261,8 +266,8 @@ void WidgetRenderer::drawFocus(ImDrawList& list, const UiRect& r, float scale) {
   ImVec2 a(r.x - gap, r.y - gap), b(r.x + r.w + gap, r.y + r.h + gap);
   float round = rounding(r, scale) + gap;
   list.AddRect({a.x - width * 0.6f, a.y - width * 0.6f}, {b.x + width * 0.6f, b.y + width * 0.6f},
-               IM_COL32(20, 20, 20, 200), round + width * 0.6f, 0, width * 0.5f);
-  list.AddRect(a, b, IM_COL32(255, 226, 77, 255), round, 0, width);
+               look("focusEdge"), round + width * 0.6f, 0, width * 0.5f);
+  list.AddRect(a, b, look("focus"), round, 0, width);
 }
 
 void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button* held) const {
@@ -283,13 +288,13 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
   if (const Button* button = o.getComponent<Button>()) {
     float round = rounding(r, node.scale);
     if (!hasLook) {
-      list.AddRectFilled(a, b, col({0.20f, 0.45f, 0.75f, 1}), round);
-      list.AddRect(a, b, col({1, 1, 1, 0.6f}), round, 0, 2 * node.scale);
+      list.AddRectFilled(a, b, look("button"), round);
+      list.AddRect(a, b, look("buttonEdge"), round, 0, 2 * node.scale);
     }
     if (!button->interactable) {
-      list.AddRectFilled(a, b, col({0.35f, 0.35f, 0.35f, 0.6f}), round);
+      list.AddRectFilled(a, b, look("disabled"), round);
     } else if (button == held) {
-      list.AddRectFilled(a, b, col({0, 0, 0, 0.25f}), round);
+      list.AddRectFilled(a, b, look("pressed"), round);
     }
   }
   if (componentNamed(o, "Joystick")) drawJoystick(o, r, list);
@@ -346,7 +351,7 @@ void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale
       break;
     case SpriteKind::Bar:
       if (fill > 0) {
-        Color bar = tint == Color{} ? Color{0.35f, 0.80f, 0.30f, 1} : tint;
+        Color bar = tint == Color{} ? Theme::current().look("bar") : tint;
         list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(bar), rounding(r, scale));
       }
       break;
@@ -362,11 +367,10 @@ void WidgetRenderer::drawSlider(const GameObject& o, const UiRect& r, float scal
   float span = s.maxValue() - s.minValue();
   float t = span > 0 ? (s.value() - s.minValue()) / span : 0;
   float round = r.h / 2;
-  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col({0.1f, 0.1f, 0.12f, 0.75f}), round);
+  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, look("track"), round);
   float inset = std::max(1.0f, 2 * scale);
   list.AddRectFilled({r.x + inset, r.y + inset},
-                     {r.x + inset + (r.w - 2 * inset) * t, r.y + r.h - inset},
-                     col({0.35f, 0.80f, 0.30f, 1}), round);
+                     {r.x + inset + (r.w - 2 * inset) * t, r.y + r.h - inset}, look("bar"), round);
 }
 
 void WidgetRenderer::drawJoystick(const GameObject& o, const UiRect& r, ImDrawList& list) const {
@@ -401,7 +405,7 @@ void WidgetRenderer::drawText(const GameObject& o, const UiRect& r, float scale,
       ImVec2 at(x, y + (lineHeight - p.size) / 2);
       float shadow = std::max(1.0f, p.size / 24);
       if (light) {
-        list.AddText(font, p.size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 110),
+        list.AddText(font, p.size, {at.x + shadow, at.y + shadow}, look("textShadow"),
                      p.text.c_str());
       }
       list.AddText(font, p.size, at, p.colour, p.text.c_str());

@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "scene/Model.h"
+#include "scene/ThemeFile.h"
 
 namespace hh {
 
@@ -23,6 +24,7 @@ float AsyncLoad::progress() const {
 void SceneManager::setDataDir(const std::string& dir) {
   loader_ = std::make_unique<SceneLoader>(dir);
   ModelLibrary::global().setFolder(dir + "/models");
+  Theme::setCurrent(readThemeFile(dir));
   JsonDocument doc = readDataFile(dir, "build.json");
   if (!doc.root.is_object() || !doc.root.contains("scenes") || !doc.root["scenes"].is_array()) {
     doc.fail(doc.root, "the build list is { \"scenes\": [ \"Name\", ... ] }");

@@ -45,8 +45,8 @@ class SceneManager final : public SceneHost {
   explicit SceneManager(Engine& engine)
       : engine_(engine), loader_(std::make_unique<SceneLoader>("")) {}
 
-  // Reads DIR/build.json ({"scenes": ["Name", ...]}) and uses DIR for scenes and prefabs.
-  // Throws DataError.
+  // Reads DIR/build.json ({"scenes": ["Name", ...]}) and DIR/theme.json (the screens' look,
+  // scene/ThemeFile.h), and uses DIR for scenes and prefabs. Throws DataError.
   void setDataDir(const std::string& dir);
   void setBuildList(std::vector<std::string> names) { build_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return build_; }

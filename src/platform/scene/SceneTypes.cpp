@@ -5,6 +5,7 @@
 #include "scene/Animator.h"
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
+#include "scene/ParticleEmitter.h"
 
 namespace hh {
 
@@ -13,6 +14,7 @@ void registerSceneTypes(TypeRegistry& r) {
   r.add<MeshRenderer>("MeshRenderer", "Component");
   r.add<Animator>("Animator", "Component");
   r.add<Animation>("Animation", "Component");
+  r.add<ParticleEmitter>("ParticleEmitter", "Behaviour");
 }
 
 }  // namespace hh

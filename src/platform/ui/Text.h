@@ -1,7 +1,8 @@
 #pragma once
 // A text label. The text is kept exactly as written; rich-text tags such as <size=35> stay in
 // the string for the renderer to interpret. The text is the game's English; the window draws it
-// in the player's language.
+// in the player's language. Data may name the font size from the theme's scale ("title") and
+// the colour from its colours (core/Theme.h).
 
 #include <string>
 
