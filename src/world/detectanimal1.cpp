@@ -70,11 +70,11 @@ void detectanimal1::handToTruck() {
     logMissing(boundFieldName(*this, &_player));
     return;
   }
-  setActive(*truck, &playerscript::_rccCam, true);
-  setActive(*truck, &playerscript::maincam, false);
-  setActive(*truck, &playerscript::_back, false);
-  setActive(*truck, &playerscript::animalcontroller, false);
-  setActive(*truck, &playerscript::truckcontrol, true);
+  setActive(*truck, &TruckZones::_rccCam, true);
+  setActive(*truck, &TruckZones::maincam, false);
+  setActive(*truck, &TruckZones::_back, false);
+  setActive(*truck, &TruckZones::animalcontroller, false);
+  setActive(*truck, &TruckZones::truckcontrol, true);
   if (auto* body = truck->gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
 }
 
