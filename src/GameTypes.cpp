@@ -98,17 +98,17 @@
 #include "world/transparenteffect.h"
 
 // Missions
-#include "missions/CowManager.h"
-#include "missions/DeerManager.h"
-#include "missions/DogManager.h"
+#include "missions/BearMissions.h"
+#include "missions/CamelMissions.h"
+#include "missions/DogMissions.h"
 #include "missions/FirstTimeHint.h"
-#include "missions/HorseManager.h"
+#include "missions/GoatAndSheepMissions.h"
+#include "missions/HorseMissions.h"
 #include "missions/LevelStart.h"
-#include "missions/LionManager.h"
-#include "missions/SheepManager.h"
+#include "missions/TigerMissions.h"
 #include "missions/TruckRescue.h"
 #include "missions/TruckZone.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "rewards/ClockWarning.h"
 #include "rewards/RelaxedClock.h"
 #include "rewards/TimeCounter.h"
@@ -222,13 +222,13 @@ void registerWorldTypes(TypeRegistry& r) {
 
 // Missions: the six mission managers, the truck's zones, the level timer and the typed text.
 void registerMissionTypes(TypeRegistry& r) {
-  r.add<HorseManager>("HorseManager", "Behaviour");
-  r.add<LionManager>("LionManager", "Behaviour");
-  r.add<SheepManager>("SheepManager", "Behaviour");
-  r.add<CowManager>("CowManager", "Behaviour");
-  r.add<DeerManager>("DeerManager", "Behaviour");
-  r.add<DogManager>("DogManager", "Behaviour");
-  r.add<playerscript>("playerscript", "Behaviour");
+  r.add<HorseMissions>("HorseManager", "Behaviour");
+  r.add<BearMissions>("LionManager", "Behaviour");
+  r.add<GoatAndSheepMissions>("SheepManager", "Behaviour");
+  r.add<CamelMissions>("CowManager", "Behaviour");
+  r.add<TigerMissions>("DeerManager", "Behaviour");
+  r.add<DogMissions>("DogManager", "Behaviour");
+  r.add<TruckZones>("playerscript", "Behaviour");
   r.add<TruckRescue>("TruckRescue", "Behaviour");
   r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");

@@ -1,5 +1,5 @@
 #pragma once
-// What a zone of the level does to the truck (playerscript), declared on the zone itself. The
+// What a zone of the level does to the truck (TruckZones), declared on the zone itself. The
 // zone is a trigger volume found by its tag ("parking", "park1", "Anim", "Finish"); this
 // component says what its full gauge, or for a finish zone its entry, does beyond the steps
 // every zone of its tag takes (freezing the truck, hiding its pedals, filling the gauge):

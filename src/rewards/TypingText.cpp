@@ -2,7 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
-#include "missions/HorseManager.h"
+#include "missions/HorseMissions.h"
 #include "ui/Text.h"
 
 namespace hh {
@@ -45,8 +45,8 @@ bool TypingText::typing() const {
 
 void TypingText::strtscene() {
   if (!cuton) return;
-  HorseManager::horseManager.with("TypingText.strtscene: HorseManager",
-                                  [](HorseManager& m) { m.cut3(); });
+  HorseMissions::horseManager.with("TypingText.strtscene: HorseManager",
+                                   [](HorseMissions& m) { m.cut3(); });
 }
 
 void TypingText::bind(TypeBuilder<TypingText>& t) {

@@ -2,13 +2,13 @@
 
 #include "core/GameObject.h"
 #include "core/TypeBuilder.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "ui/Image.h"
 
 namespace hh {
 
 void Off_Park::onEnable() {
-  playerscript::playerinst.with("Off_Park: playerscript.playerinst", [](playerscript& truck) {
+  TruckZones::playerinst.with("Off_Park: playerscript.playerinst", [](TruckZones& truck) {
     setActive(truck.parkingimgg, false, "Off_Park: playerscript.parkingimgg");
     truck._parkingimg.with("Off_Park: playerscript._parkingimg",
                            [](Image& fill) { fill.gameObject().setActive(false); });

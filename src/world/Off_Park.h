@@ -1,6 +1,7 @@
 #pragma once
 // On activation hides the truck's parking gauge: the gauge frame `parkingimgg` and the fill
-// image's object `_parkingimg` of the last created truck (`playerscript::playerinst`).
+// image's object `_parkingimg` of the last created truck (`TruckZones::playerinst`, the registered
+// `playerscript`).
 
 #include "core/Behaviour.h"
 

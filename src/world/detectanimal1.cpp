@@ -7,7 +7,7 @@
 #include "core/TypeBuilder.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressKeys.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "physics/Collider.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
@@ -65,7 +65,7 @@ void detectanimal1::loadCheck() {
 }
 
 void detectanimal1::handToTruck() {
-  playerscript* truck = _player.get();
+  TruckZones* truck = _player.get();
   if (!truck) {
     Log::debug("missing reference: detectanimal1._player");
     return;

@@ -22,11 +22,11 @@
 
 namespace hh {
 
-class playerscript;
+class TruckZones;
 
 class detectanimal1 : public Behaviour {
  public:
-  Ref<playerscript> _player;                 // the truck
+  Ref<TruckZones> _player;                   // the truck
   ObjectRef _nextarrows;                     // the marker shown after each loaded animal
   std::vector<ObjectRef> _nextdestinations;  // one destination marker per level number
 

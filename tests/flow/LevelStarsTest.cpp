@@ -12,7 +12,7 @@
 #include "flow/LevelOutcome.h"
 #include "flow/LevelStars.h"
 #include "flow/ProgressKeys.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "physics/PhysicsWorld.h"
 #include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
@@ -63,7 +63,7 @@ class LevelStarsTest : public testing::Test {
   void win() {
     LevelOutcome::instance.get()->earnCompletion();
     runFor(5);
-    playerscript::playerinst.get()->lvl_complete();
+    TruckZones::playerinst.get()->lvl_complete();
     runFor(0.5);
   }
   int wonShown() {

@@ -5,7 +5,7 @@
 //
 // A row's expectations are tokens KIND SIGN PATH: KIND `o` the object's own active flag, `k`
 // its rigid body's kinematic flag, `a` its animator, `f` its follow camera, `h` its
-// Human_Controller1, `p` its playerscript, `m` the mesh collider on its first child enabled;
+// Human_Controller1, `p` its TruckZones, `m` the mesh collider on its first child enabled;
 // SIGN `+` or `-`. Before the first frame each named state is set to the opposite, so every
 // token proves a write by the step.
 
@@ -14,13 +14,13 @@
 #include "LevelScene.h"
 #include "MissionFixture.h"
 #include "kits/FollowCamera.h"
-#include "missions/CowManager.h"
-#include "missions/DeerManager.h"
-#include "missions/DogManager.h"
-#include "missions/HorseManager.h"
-#include "missions/LionManager.h"
-#include "missions/SheepManager.h"
-#include "missions/playerscript.h"
+#include "missions/BearMissions.h"
+#include "missions/CamelMissions.h"
+#include "missions/DogMissions.h"
+#include "missions/GoatAndSheepMissions.h"
+#include "missions/HorseMissions.h"
+#include "missions/TigerMissions.h"
+#include "missions/TruckZones.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
@@ -87,7 +87,7 @@ class LevelStartTest : public MissionTest {
         o.getComponent<Human_Controller1>()->setEnabled(on);
         break;
       case 'p':
-        o.getComponent<playerscript>()->setEnabled(on);
+        o.getComponent<TruckZones>()->setEnabled(on);
         break;
       case 'm':
         o.child(0)->getComponent<MeshCollider>()->setEnabled(on);
@@ -111,7 +111,7 @@ class LevelStartTest : public MissionTest {
       case 'h':
         return o.getComponent<Human_Controller1>()->enabled();
       case 'p':
-        return o.getComponent<playerscript>()->enabled();
+        return o.getComponent<TruckZones>()->enabled();
       case 'm':
         return o.child(0)->getComponent<MeshCollider>()->enabled();
     }
@@ -188,7 +188,7 @@ TEST_F(LevelStartTest, EachStepWritesWhatItNames) {
     start(levelStart(c.step), c.tokens);
     checkTokens(c.tokens);
     EXPECT_EQ(arrowTarget(), c.arrow);
-    EXPECT_EQ(pathOf(get<SheepManager>("Mode").anim), c.anim);
+    EXPECT_EQ(pathOf(get<GoatAndSheepMissions>("Mode").anim), c.anim);
     const FollowCamera& cam = get<FollowCamera>("AnimalCam");
     EXPECT_EQ(pathOf(cam.target), c.camTarget);
     EXPECT_EQ(cam.distance, c.camDistance);

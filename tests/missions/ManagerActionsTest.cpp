@@ -8,12 +8,12 @@
 #include "LevelScene.h"
 #include "MissionFixture.h"
 #include "kits/FollowCamera.h"
-#include "missions/CowManager.h"
-#include "missions/DeerManager.h"
-#include "missions/DogManager.h"
-#include "missions/HorseManager.h"
-#include "missions/LionManager.h"
-#include "missions/SheepManager.h"
+#include "missions/BearMissions.h"
+#include "missions/CamelMissions.h"
+#include "missions/DogMissions.h"
+#include "missions/GoatAndSheepMissions.h"
+#include "missions/HorseMissions.h"
+#include "missions/TigerMissions.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
@@ -110,11 +110,11 @@ TEST_F(ManagerActionsTest, UpAndKickLockTheirButtonsWhileTheActionPlays) {
 // parent, and idle during the up action returns the horse to rest at once.
 TEST_F(ManagerActionsTest, HorseFindsTheControllerAboveTheLedAnimalWhereTheLevelSaysSo) {
   horse(1);
-  get<HorseManager>("Mode")._upmovehorse();
+  get<HorseMissions>("Mode")._upmovehorse();
   EXPECT_EQ(clip("Herd/A4"), "Up");
-  get<HorseManager>("Mode")._idle();
+  get<HorseMissions>("Mode")._idle();
   EXPECT_EQ(clip("Herd/A4"), "Idle");
-  get<HorseManager>("Mode")._kickhorse();  // kick looks on `anim` itself only
+  get<HorseMissions>("Mode")._kickhorse();  // kick looks on `anim` itself only
   EXPECT_EQ(clip("Herd/A4"), "Idle");
   EXPECT_TRUE(kick().interactable);
 }
@@ -204,7 +204,7 @@ TEST_F(ManagerActionsTest, CamelIdleDoesNothingWhereTheLookupStaysOnTheAnimal) {
                   {{3, lookupStart(false)}}));
   handToPlayer("Herd/A1");
   steps(1);
-  get<CowManager>("Mode").anim = &at("Herd/A1");
+  get<CamelMissions>("Mode").anim = &at("Herd/A1");
   up().press();
   EXPECT_EQ(clip("Herd/A1"), "Up");  // on `anim` itself
   up().release();
@@ -224,7 +224,7 @@ TEST_F(ManagerActionsTest, HorseCutScene) {
   ASSERT_TRUE(active("X5"));
   EXPECT_EQ(get<Text>("Bar").text, "Drive Truck Towards The Destination,Instructed By Farmer");
   EXPECT_FALSE(get<TimeCounter>("Timer").running());
-  get<HorseManager>("Mode").cut3();  // a second start changes nothing
+  get<HorseMissions>("Mode").cut3();  // a second start changes nothing
   runFor(2.98);
   EXPECT_FALSE(active("X8"));
   runFor(0.04);
@@ -257,7 +257,7 @@ TEST_F(ManagerActionsTest, HorseCutScene) {
 // before the cut scene or a second time, it changes nothing.
 TEST_F(ManagerActionsTest, HorseLevelThreeCutSceneSkip) {
   horse(3);
-  HorseManager& manager = get<HorseManager>("Mode");
+  HorseMissions& manager = get<HorseMissions>("Mode");
   TimeCounter& timer = get<TimeCounter>("Timer");
   manager.SkipCutScene();  // before the cut scene: nothing
   EXPECT_FALSE(active("X9"));
@@ -295,8 +295,8 @@ TEST_F(ManagerActionsTest, HorseLevelThreeCutSceneSkip) {
 // Nothing starts the cut scene of a level that did not ask for it, nor in another mode.
 TEST_F(ManagerActionsTest, CutSceneOnlyWhereTheLevelAsksForIt) {
   horse(2);
-  get<HorseManager>("Mode").cut3();
-  get<HorseManager>("Mode").SkipCutScene();
+  get<HorseMissions>("Mode").cut3();
+  get<HorseMissions>("Mode").SkipCutScene();
   runFor(4);
   EXPECT_FALSE(active("X5"));
   EXPECT_FALSE(active("X8"));

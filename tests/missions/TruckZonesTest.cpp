@@ -1,4 +1,4 @@
-// The truck's zones and obstacles (playerscript) on a small yard, through the frame loop and
+// The truck's zones and obstacles (TruckZones) on a small yard, through the frame loop and
 // the physics world: the gauge, `z`, what each zone declares it does (TruckZone), the finish
 // zone's unlocks and completions, "Fail" and traffic failures, and references the level
 // destroyed. The mode and level played change none of it: the zone's data does.
@@ -10,9 +10,9 @@
 #include "audio/AudioSource.h"
 #include "flow/LevelOutcome.h"
 #include "kits/WaypointMover.h"
-#include "missions/HorseManager.h"
+#include "missions/HorseMissions.h"
 #include "missions/TruckZone.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/Animator.h"
@@ -138,7 +138,7 @@ class TruckZonesTest : public MissionTest {
     return get<MeshRenderer>(zone + "/Marker").color();
   }
   bool frozen() { return get<Rigidbody>("Truck").isKinematic(); }
-  int z() { return get<playerscript>("Truck").zValue(); }
+  int z() { return get<TruckZones>("Truck").parkingDone(); }
   TruckZone& rules(const std::string& zone) { return get<TruckZone>(zone); }
 
   bool playing;
@@ -212,7 +212,7 @@ TEST_F(TruckZonesTest, UnloadingGaugeReleasesTheAnimalOnTheTwoHundredAndSecondSt
   EXPECT_EQ(get<Image>("HUD/Frame").color.a, 1);
   EXPECT_EQ(engine.findPath("Park"), nullptr);  // removed at the first stay
   EXPECT_EQ(at("Unload").parent(), nullptr);    // the zone left its parent
-  EXPECT_EQ(get<playerscript>("Truck")._sheep.get(), &at("Herd/Sheep"));
+  EXPECT_EQ(get<TruckZones>("Truck").releasedAnimal.get(), &at("Herd/Sheep"));
   steps(1);  // 199th
   EXPECT_EQ(get<Image>("HUD/Frame").color.a, 0);
   EXPECT_LT(gauge(), 1.0f);
@@ -384,7 +384,7 @@ TEST_F(TruckZonesTest, TheHitchPutsWhatTheZoneNamesInTheTrucksPlace) {
       bool named = std::find(c.after.begin(), c.after.end(), p) != c.after.end();
       EXPECT_EQ(active(p), named) << p;
     }
-    EXPECT_EQ(playerscript::playerinst.get(), nullptr);
+    EXPECT_EQ(TruckZones::playerinst.get(), nullptr);
   }
 }
 
@@ -406,7 +406,7 @@ TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   EXPECT_TRUE(active("After/HorseNext"));
   // The horse manager's level set-up reaches for the truck that is gone.
   setInt("HLevel", 6);
-  get<HorseManager>("Managers")._textoflevel();
+  get<HorseMissions>("Managers")._textoflevel();
   std::vector<std::string> lines = debugLines();
   for (const char* line : {"missing reference: HorseManager: step 1 (show)",
                            "missing reference: HorseManager: step 2 (free): rigid body"}) {
@@ -485,7 +485,7 @@ TEST_F(TruckZonesTest, SoundZoneSwitchesItsSoundOn) {
 // reactions still run.
 TEST_F(TruckZonesTest, FailObstacleFailsAtOnceWithTheListenerOff) {
   start("MLion", "LLevel", 3);
-  get<playerscript>("Truck").setEnabled(false);
+  get<TruckZones>("Truck").setEnabled(false);
   at("Truck").transform().setPosition({0, 0, -80});
   get<Rigidbody>("Truck").setVelocity({0, 0, -10});
   int n = 0;

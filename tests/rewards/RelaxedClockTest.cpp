@@ -11,7 +11,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "flow/LevelOutcome.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "physics/PhysicsWorld.h"
 #include "rewards/RelaxedClock.h"
 #include "rewards/TimeCounter.h"
@@ -63,7 +63,7 @@ TEST_P(RelaxedClockTest, TheSettingLengthensOrTakesAwayTheClockAndKeepsItsStarsA
   }
   LevelOutcome::instance.get()->earnCompletion();
   runFor(5);
-  playerscript::playerinst.get()->lvl_complete();
+  TruckZones::playerinst.get()->lvl_complete();
   runFor(0.5);
   bool relaxed = GetParam() != RelaxedClock::kOff;
   EXPECT_EQ(engine.prefs().getInt("HLevel2Stars") > 0, !relaxed);

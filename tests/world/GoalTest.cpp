@@ -6,11 +6,11 @@
 #include "flow/GameManager.h"
 #include "flow/LevelOutcome.h"
 #include "kits/Joystick.h"
-#include "missions/CowManager.h"
-#include "missions/DeerManager.h"
-#include "missions/DogManager.h"
-#include "missions/HorseManager.h"
-#include "missions/SheepManager.h"
+#include "missions/CamelMissions.h"
+#include "missions/DogMissions.h"
+#include "missions/GoatAndSheepMissions.h"
+#include "missions/HorseMissions.h"
+#include "missions/TigerMissions.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/Animation.h"
@@ -72,11 +72,11 @@ class GoalTest : public WorldTest {
   // The managers' own level set-up stays out of these scenes: only their instances are named.
   void load(const char* text) {
     WorldTest::load(text);
-    HorseManager::horseManager = &get<HorseManager>("Managers/Horse");
-    SheepManager::sheepManager = &get<SheepManager>("Managers/Sheep");
-    CowManager::cowManager = &get<CowManager>("Managers/Camel");
-    DeerManager::deerManager = &get<DeerManager>("Managers/Tiger");
-    DogManager::dogManager = &get<DogManager>("Managers/Dog");
+    HorseMissions::horseManager = &get<HorseMissions>("Managers/Horse");
+    GoatAndSheepMissions::sheepManager = &get<GoatAndSheepMissions>("Managers/Sheep");
+    CamelMissions::cowManager = &get<CamelMissions>("Managers/Camel");
+    TigerMissions::deerManager = &get<TigerMissions>("Managers/Tiger");
+    DogMissions::dogManager = &get<DogMissions>("Managers/Dog");
   }
   // Puts an object's body at a point at the next physics step.
   void place(const char* path, Vec3 p) { at(path).transform().setPosition(p); }

@@ -1,6 +1,6 @@
 #pragma once
 // The goat and sheep mode's mission manager ("MSheep", "SLevel", its levels from data). Like
-// HorseManager it starts the level on the first frame from its LevelStart, after setting the
+// HorseMissions it starts the level on the first frame from its LevelStart, after setting the
 // time scale to 1; no button locks,
 // no cut scene. Its up, idle and kick operations take the controller on `anim` itself.
 
@@ -16,9 +16,9 @@ class FollowCamera;
 class TimeCounter;
 class TypingText;
 
-class SheepManager : public Behaviour {
+class GoatAndSheepMissions : public Behaviour {
  public:
-  static inline Ref<SheepManager> sheepManager;  // set on creation
+  static inline Ref<GoatAndSheepMissions> sheepManager;  // set on creation
 
   ObjectRef _levels;
   ObjectRef _player;
@@ -48,7 +48,7 @@ class SheepManager : public Behaviour {
   void _idle();
   void _kickSheep();
 
-  static void bind(TypeBuilder<SheepManager>& t);
+  static void bind(TypeBuilder<GoatAndSheepMissions>& t);
 };
 
 }  // namespace hh

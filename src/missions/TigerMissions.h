@@ -1,5 +1,5 @@
 #pragma once
-// The tiger mode's mission manager ("MDeer", "DLevel", its levels from data). Like HorseManager
+// The tiger mode's mission manager ("MDeer", "DLevel", its levels from data). Like HorseMissions
 // it starts the level on the first frame from its LevelStart, after setting the time scale to
 // 1; no button locks, no cut scene. Its up, idle and kick operations look for the controller on
 // `anim` or, where the level's start says so (`controllerInParents`, then writing "Human
@@ -17,9 +17,9 @@ class FollowCamera;
 class TimeCounter;
 class TypingText;
 
-class DeerManager : public Behaviour {
+class TigerMissions : public Behaviour {
  public:
-  static inline Ref<DeerManager> deerManager;  // set on creation
+  static inline Ref<TigerMissions> deerManager;  // set on creation
 
   ObjectRef _levels;
   ObjectRef _player;
@@ -49,7 +49,7 @@ class DeerManager : public Behaviour {
   void _idle();
   void _kickSheep();
 
-  static void bind(TypeBuilder<DeerManager>& t);
+  static void bind(TypeBuilder<TigerMissions>& t);
 
  private:
   bool controllerInParents_ = false;  // the level's action buttons also search ancestors

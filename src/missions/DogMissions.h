@@ -1,5 +1,5 @@
 #pragma once
-// The dog mode's mission manager ("MDog", "DogLevel", its levels from data). Like HorseManager
+// The dog mode's mission manager ("MDog", "DogLevel", its levels from data). Like HorseMissions
 // it starts the level on the first frame from its LevelStart; it never sets the time scale,
 // locks no button and has no cut scene. Its up, idle and kick
 // operations take the controller on `anim` itself.
@@ -15,9 +15,9 @@ class ArrowTarget;
 class TimeCounter;
 class TypingText;
 
-class DogManager : public Behaviour {
+class DogMissions : public Behaviour {
  public:
-  static inline Ref<DogManager> dogManager;  // set on creation
+  static inline Ref<DogMissions> dogManager;  // set on creation
 
   ObjectRef _levels;
   ObjectRef _player;
@@ -47,7 +47,7 @@ class DogManager : public Behaviour {
   void _idle();
   void _kickLion();
 
-  static void bind(TypeBuilder<DogManager>& t);
+  static void bind(TypeBuilder<DogMissions>& t);
 };
 
 }  // namespace hh

@@ -1,5 +1,5 @@
 #pragma once
-// The bear mode's mission manager ("MLion", "LLevel", its levels from data). Like HorseManager
+// The bear mode's mission manager ("MLion", "LLevel", its levels from data). Like HorseMissions
 // it starts the level on the first frame from its LevelStart; it has no static instance, never
 // sets the time scale, locks no button and has no cut scene. Its up, idle and kick operations
 // look for the controller on `anim` or, where the level's start says so, an ancestor.
@@ -16,7 +16,7 @@ class FollowCamera;
 class TimeCounter;
 class TypingText;
 
-class LionManager : public Behaviour {
+class BearMissions : public Behaviour {
  public:
   ObjectRef _levels;
   ObjectRef _player;
@@ -44,7 +44,7 @@ class LionManager : public Behaviour {
   void _idle();
   void _kickLion();
 
-  static void bind(TypeBuilder<LionManager>& t);
+  static void bind(TypeBuilder<BearMissions>& t);
 
  private:
   bool controllerInParents_ = false;  // the level's action buttons also search ancestors

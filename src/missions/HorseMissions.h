@@ -30,9 +30,9 @@ class FollowCamera;
 class TimeCounter;
 class TypingText;
 
-class HorseManager : public Behaviour {
+class HorseMissions : public Behaviour {
  public:
-  static inline Ref<HorseManager> horseManager;  // set on creation
+  static inline Ref<HorseMissions> horseManager;  // set on creation
 
   ObjectRef _levels;  // child i - 1 is level i; its first child is the start point
   ObjectRef _player;  // the truck; its child 0/0/1 is the hitched trailer
@@ -81,7 +81,7 @@ class HorseManager : public Behaviour {
   // Enables the controller of the horse standing in the truck (for the scene to call).
   void wait11();
 
-  static void bind(TypeBuilder<HorseManager>& t);
+  static void bind(TypeBuilder<HorseMissions>& t);
 
  private:
   Routine Nextframe();

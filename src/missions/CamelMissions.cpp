@@ -1,4 +1,4 @@
-#include "missions/CowManager.h"
+#include "missions/CamelMissions.h"
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
@@ -20,19 +20,19 @@ const ModeKeys& camel() {
 }
 }  // namespace
 
-void CowManager::awake() {
+void CamelMissions::awake() {
   cowManager = this;
   setActive(rcccam, false, "CowManager: rcccam");
 }
 
-void CowManager::start() {
+void CamelMissions::start() {
   engine().setTimeScale(1);
   setActive(rcccam, false, "CowManager: rcccam");
   if (mission::enterLevel(engine(), camel(), kWho, _levels, _player) == 0) return;
   _textoflevel();
 }
 
-void CowManager::_textoflevel() {
+void CamelMissions::_textoflevel() {
   const mission::LevelSetUp level =
       mission::applyLevelStart(engine(), camel(), {_levels, _type, _time, _target, anim}, kWho);
   if (!level) return;
@@ -47,47 +47,47 @@ Human_Controller1* camelController(bool inParents, const ObjectRef& anim) {
 }
 }  // namespace
 
-void CowManager::_upmoveSheep() {
+void CamelMissions::_upmoveSheep() {
   if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->_downstate();
 }
 
 // Idle acts only in the levels that search ancestors: elsewhere the camel returns to rest when
 // its action ends.
-void CowManager::_idle() {
+void CamelMissions::_idle() {
   if (!controllerInParents_) return;
   if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->up();
 }
 
-void CowManager::_kickSheep() {
+void CamelMissions::_kickSheep() {
   if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->Kick();
 }
 
-void CowManager::bind(TypeBuilder<CowManager>& t) {
-  t.field("_levels", &CowManager::_levels);
-  t.field("_player", &CowManager::_player);
-  t.field("next", &CowManager::next);
-  t.field("_type", &CowManager::_type);
-  t.field("_time", &CowManager::_time);
-  t.field("_target", &CowManager::_target);
-  t.field("_assighntargets", &CowManager::_assighntargets);
-  t.field("animalcontrolls", &CowManager::animalcontrolls);
-  t.field("_playercontrolls", &CowManager::_playercontrolls);
-  t.field("rcccam", &CowManager::rcccam);
-  t.field("_targetSheep", &CowManager::_targetSheep);
-  t.field("back", &CowManager::back);
-  t.field("anim", &CowManager::anim);
-  t.field("_1stlevelcow", &CowManager::_1stlevelcow);
-  t.field("camal1st", &CowManager::camal1st);
-  t.field("camal2nd", &CowManager::camal2nd);
-  t.field("camal3rd", &CowManager::camal3rd);
-  t.field("firstcamaltruck", &CowManager::firstcamaltruck);
-  t.field("secondcamaltruck", &CowManager::secondcamaltruck);
-  t.field("seconpositiontruck", &CowManager::seconpositiontruck);
-  t.field("firstpositiontruck", &CowManager::firstpositiontruck);
-  t.op("_textoflevel", &CowManager::_textoflevel);
-  t.op("_upmoveSheep", &CowManager::_upmoveSheep);
-  t.op("_idle", &CowManager::_idle);
-  t.op("_kickSheep", &CowManager::_kickSheep);
+void CamelMissions::bind(TypeBuilder<CamelMissions>& t) {
+  t.field("_levels", &CamelMissions::_levels);
+  t.field("_player", &CamelMissions::_player);
+  t.field("next", &CamelMissions::next);
+  t.field("_type", &CamelMissions::_type);
+  t.field("_time", &CamelMissions::_time);
+  t.field("_target", &CamelMissions::_target);
+  t.field("_assighntargets", &CamelMissions::_assighntargets);
+  t.field("animalcontrolls", &CamelMissions::animalcontrolls);
+  t.field("_playercontrolls", &CamelMissions::_playercontrolls);
+  t.field("rcccam", &CamelMissions::rcccam);
+  t.field("_targetSheep", &CamelMissions::_targetSheep);
+  t.field("back", &CamelMissions::back);
+  t.field("anim", &CamelMissions::anim);
+  t.field("_1stlevelcow", &CamelMissions::_1stlevelcow);
+  t.field("camal1st", &CamelMissions::camal1st);
+  t.field("camal2nd", &CamelMissions::camal2nd);
+  t.field("camal3rd", &CamelMissions::camal3rd);
+  t.field("firstcamaltruck", &CamelMissions::firstcamaltruck);
+  t.field("secondcamaltruck", &CamelMissions::secondcamaltruck);
+  t.field("seconpositiontruck", &CamelMissions::seconpositiontruck);
+  t.field("firstpositiontruck", &CamelMissions::firstpositiontruck);
+  t.op("_textoflevel", &CamelMissions::_textoflevel);
+  t.op("_upmoveSheep", &CamelMissions::_upmoveSheep);
+  t.op("_idle", &CamelMissions::_idle);
+  t.op("_kickSheep", &CamelMissions::_kickSheep);
 }
 
 }  // namespace hh

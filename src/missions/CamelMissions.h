@@ -1,5 +1,5 @@
 #pragma once
-// The camel mode's mission manager ("MCow", "CLevel", its levels from data). Like HorseManager
+// The camel mode's mission manager ("MCow", "CLevel", its levels from data). Like HorseMissions
 // it starts the level on the first frame from its LevelStart, after setting the time scale to 1
 // and turning the vehicle camera object off (also on creation); no button locks, no cut scene.
 // Up and kick look for the controller on `anim` or, where the level's start says so
@@ -17,9 +17,9 @@ class FollowCamera;
 class TimeCounter;
 class TypingText;
 
-class CowManager : public Behaviour {
+class CamelMissions : public Behaviour {
  public:
-  static inline Ref<CowManager> cowManager;  // set on creation
+  static inline Ref<CamelMissions> cowManager;  // set on creation
 
   ObjectRef _levels;
   ObjectRef _player;
@@ -51,7 +51,7 @@ class CowManager : public Behaviour {
   void _idle();
   void _kickSheep();
 
-  static void bind(TypeBuilder<CowManager>& t);
+  static void bind(TypeBuilder<CamelMissions>& t);
 
  private:
   bool controllerInParents_ = false;  // the level's action buttons also search ancestors

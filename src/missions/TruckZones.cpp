@@ -1,4 +1,4 @@
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 
 #include <algorithm>
 
@@ -45,8 +45,8 @@ void activateIfPresent(const ObjectRef& o, bool active) {
 }
 }  // namespace
 
-void playerscript::awake() {
-  z = 0;
+void TruckZones::awake() {
+  parkingDone_ = false;
   playerinst = this;
   const ObjectRef* controls[] = {&_horsecontrols, &lioncontrolsl, &sheepcontrols,
                                  &cowcontrols,    &deercontrols,  &dogcontrols};
@@ -59,7 +59,7 @@ void playerscript::awake() {
   if (Image* image = _parkingimg.get()) gauge_ = image->fillAmount();
 }
 
-void playerscript::start() {
+void TruckZones::start() {
   if (!modeIs(engine(), kBear)) return;
   GameObject* cube = _cube.get();
   _nextdestipoint.with("playerscript: _nextdestipoint", [cube](GameObject& marker) {
@@ -69,17 +69,17 @@ void playerscript::start() {
   });
 }
 
-float playerscript::gauge() const {
+float TruckZones::gauge() const {
   if (Image* image = _parkingimg.get()) return image->fillAmount();
   return gauge_;
 }
 
-void playerscript::setGauge(float value) {
+void TruckZones::setGauge(float value) {
   gauge_ = std::clamp(value, 0.0f, 1.0f);
   if (Image* image = _parkingimg.get()) image->setFillAmount(value);
 }
 
-void playerscript::frameAlpha(float alpha) {
+void TruckZones::frameAlpha(float alpha) {
   GameObject* frame = parkingimgg.get();
   GameObject* first = frame ? frame->child(0) : nullptr;
   GameObject* second = first ? first->child(0) : nullptr;
@@ -88,21 +88,21 @@ void playerscript::frameAlpha(float alpha) {
   }
 }
 
-void playerscript::showGauge(bool shown) {
+void TruckZones::showGauge(bool shown) {
   activateIfPresent(parkingimgg, shown);
   if (Image* image = _parkingimg.get()) image->gameObject().setActive(shown);
 }
 
-void playerscript::freeze(bool frozen) {
+void TruckZones::freeze(bool frozen) {
   if (Rigidbody* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(frozen);
 }
 
-float playerscript::fillStep(const TruckZone* rules) const {
+float TruckZones::fillStep(const TruckZone* rules) const {
   float step = engine().time().fixedDeltaTime;
   return rules ? rules->fillStep(step) : step / TruckZone::kDefaultFillSeconds;
 }
 
-void playerscript::markYellow(GameObject& zone, std::size_t child) {
+void TruckZones::markYellow(GameObject& zone, std::size_t child) {
   GameObject* marker = zone.child(child);
   MeshRenderer* r = marker ? marker->getComponent<MeshRenderer>() : nullptr;
   if (r) {
@@ -113,7 +113,7 @@ void playerscript::markYellow(GameObject& zone, std::size_t child) {
   }
 }
 
-void playerscript::onTriggerStay(Collider& other) {
+void TruckZones::onTriggerStay(Collider& other) {
   if (gameObject().destroyPending()) return;  // the hitch has handed the level on
   if (LevelOutcome::levelLost()) return;      // a crash has decided the level
   GameObject& zone = other.gameObject();
@@ -124,23 +124,23 @@ void playerscript::onTriggerStay(Collider& other) {
 
 // --- parking zone ---
 
-void playerscript::parkingStay(GameObject& zone) {
+void TruckZones::parkingStay(GameObject& zone) {
   const TruckZone* rules = rulesOf(zone);
   if (rules && rules->marksYellow) markYellow(zone, 2);
-  if (z == 0) {
+  if (!parkingDone_) {
     showGauge(true);
     frameAlpha(1);
   }
   setActive(truckcontrol, false, "playerscript: truckcontrol");
   freeze(true);
   float f = gauge();
-  if (f < kNearlyFull && z == 0) {
+  if (f < kNearlyFull && !parkingDone_) {
     setGauge(f + fillStep(rules));
     if (gauge() >= kNearlyFull) {
       setGauge(1);
       showGauge(false);
       frameAlpha(0);
-      z = 1;
+      parkingDone_ = true;
     }
   } else if (f == 1) {
     parkingComplete(zone, rules);
@@ -148,7 +148,7 @@ void playerscript::parkingStay(GameObject& zone) {
 }
 
 // The hand-over to the animal, then what the zone declares.
-void playerscript::parkingComplete(GameObject& zone, const TruckZone* rules) {
+void TruckZones::parkingComplete(GameObject& zone, const TruckZone* rules) {
   mission::animatorEnabled(_back, true, "playerscript: _back");
   setActive(_rccCam, false, "playerscript: _rccCam");
   setActive(maincam, true, "playerscript: maincam");
@@ -177,8 +177,7 @@ void playerscript::parkingComplete(GameObject& zone, const TruckZone* rules) {
 
 // A completed zone shows its first child, hides its second, and the level-complete screen
 // follows as the zone declares (one call pending at a time; the truck may stay in the zone).
-void playerscript::zoneCompletion(GameObject& zone, const TruckZone& rules,
-                                  bool animalControlsOff) {
+void TruckZones::zoneCompletion(GameObject& zone, const TruckZone& rules, bool animalControlsOff) {
   if (GameObject* done = zone.child(0)) done->setActive(true);
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
   if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
@@ -186,14 +185,14 @@ void playerscript::zoneCompletion(GameObject& zone, const TruckZone& rules,
   if (!rules.writesFlag.empty()) engine().prefs().setInt(rules.writesFlag, 1);
   if (rules.completeAfter <= 0) {
     LevelOutcome::completeLevel(engine(), LevelComplete.get());
-  } else if (!isInvoking(&playerscript::lvl_complete)) {
-    invoke(&playerscript::lvl_complete, rules.completeAfter);
+  } else if (!isInvoking(&TruckZones::lvl_complete)) {
+    invoke(&TruckZones::lvl_complete, rules.completeAfter);
   }
 }
 
 // --- unloading zone ---
 
-void playerscript::unloadingStay(GameObject& zone) {
+void TruckZones::unloadingStay(GameObject& zone) {
   showGauge(true);
   zone.setParent(nullptr, true);
   setActive(truckcontrol, false, "playerscript: truckcontrol");
@@ -201,7 +200,7 @@ void playerscript::unloadingStay(GameObject& zone) {
   freeze(true);
   GameObject* holder = engine().find("Animals");
   LevelAnimals* list = holder ? holder->getComponent<LevelAnimals>() : nullptr;
-  if (list && !list->_Animals.empty()) _sheep = list->_Animals.front();
+  if (list && !list->_Animals.empty()) releasedAnimal = list->_Animals.front();
   float f = gauge();
   if (f < 1) {
     setGauge(f + fillStep(rulesOf(zone)));
@@ -211,22 +210,23 @@ void playerscript::unloadingStay(GameObject& zone) {
   }
 }
 
-void playerscript::unloadingComplete() {
+void TruckZones::unloadingComplete() {
   freeze(false);
   showGauge(false);
   mission::animatorEnabled(_back, true, "playerscript: _back");
   setActive(_rccCam, false, "playerscript: _rccCam");
   setActive(maincam, true, "playerscript: maincam");
   setActive(animalcontroller, true, "playerscript: animalcontroller");
-  _sheep.with("playerscript: _sheep", [](GameObject& animal) { animal.setParent(nullptr, true); });
-  mission::setKinematic(_sheep, false, "playerscript: _sheep");
-  mission::firstChildMeshCollider(_sheep, true, "playerscript: _sheep");
-  mission::behaviourEnabled<Human_Controller1>(_sheep, true, "playerscript: _sheep");
+  releasedAnimal.with("playerscript: _sheep",
+                      [](GameObject& animal) { animal.setParent(nullptr, true); });
+  mission::setKinematic(releasedAnimal, false, "playerscript: _sheep");
+  mission::firstChildMeshCollider(releasedAnimal, true, "playerscript: _sheep");
+  mission::behaviourEnabled<Human_Controller1>(releasedAnimal, true, "playerscript: _sheep");
 }
 
 // --- hitch zone ---
 
-void playerscript::hitchStay(GameObject& zone) {
+void TruckZones::hitchStay(GameObject& zone) {
   // A truck that pulls its trailer already has hitched: the bay is nothing to it.
   if (GameObject* trailer = mission::trailerOf(ObjectRef(&gameObject())).get();
       trailer && trailer->activeSelf())
@@ -246,7 +246,7 @@ void playerscript::hitchStay(GameObject& zone) {
 }
 
 // The trailer is joined: what the zone names takes the truck's place, and the truck goes.
-void playerscript::hitchComplete(const TruckZone* rules) {
+void TruckZones::hitchComplete(const TruckZone* rules) {
   showGauge(false);
   setActive(_rccCam, false, "playerscript: _rccCam");
   freeze(true);
@@ -260,7 +260,7 @@ void playerscript::hitchComplete(const TruckZone* rules) {
 
 // --- entries: sound and finish zones ---
 
-void playerscript::onTriggerEnter(Collider& other) {
+void TruckZones::onTriggerEnter(Collider& other) {
   if (gameObject().destroyPending()) return;
   GameObject& zone = other.gameObject();
   if (zone.compareTag("animalsounds")) {
@@ -272,7 +272,7 @@ void playerscript::onTriggerEnter(Collider& other) {
   }
 }
 
-void playerscript::finishEntry(GameObject& zone) {
+void TruckZones::finishEntry(GameObject& zone) {
   const TruckZone* rules = rulesOf(zone);
   if (!rules) return;
   if (rules->marksYellow) markYellow(zone, 2);
@@ -289,7 +289,7 @@ void playerscript::finishEntry(GameObject& zone) {
 
 // --- obstacles ---
 
-void playerscript::onCollisionEnter(const Collision& collision) {
+void TruckZones::onCollisionEnter(const Collision& collision) {
   if (gameObject().destroyPending()) return;
   if (collision.tag() == "Fail") {
     LevelOutcome::failLevel(engine(), levelfail.get(), {.muteListener = true});
@@ -299,7 +299,7 @@ void playerscript::onCollisionEnter(const Collision& collision) {
 
 // The car stops where it is (until something resumes it), shows its first child, and the level
 // fails 2 s of game time later.
-void playerscript::trafficHit(GameObject& car) {
+void TruckZones::trafficHit(GameObject& car) {
   GameObject* path = car.parent();
   WaypointMover* mover = path ? path->getComponent<WaypointMover>() : nullptr;
   if (mover) {
@@ -312,16 +312,16 @@ void playerscript::trafficHit(GameObject& car) {
   if (LevelOutcome::earnFailure(engine())) startRoutine(waitfail());
 }
 
-Routine playerscript::waitfail() {
+Routine TruckZones::waitfail() {
   co_await WaitSeconds{kTrafficFailAfter};
   LevelOutcome::failLevel(engine(), levelfail.get(), {});
 }
 
-void playerscript::lvl_complete() {
+void TruckZones::lvl_complete() {
   LevelOutcome::completeLevel(engine(), LevelComplete.get());
 }
 
-void playerscript::Animal_Anim_On() {
+void TruckZones::Animal_Anim_On() {
   float f = gauge();
   if (f >= kNearlyFull) return;
   setGauge(f + fillStep(nullptr));
@@ -330,37 +330,37 @@ void playerscript::Animal_Anim_On() {
     showGauge(false);
     frameAlpha(0);
   }
-  invoke(&playerscript::Animal_Anim_On, engine().time().deltaTime);
+  invoke(&TruckZones::Animal_Anim_On, engine().time().deltaTime);
 }
 
-void playerscript::bind(TypeBuilder<playerscript>& t) {
-  t.field("_parkingimg", &playerscript::_parkingimg);
-  t.field("_back", &playerscript::_back);
-  t.field("parkanim", &playerscript::parkanim);
-  t.field("parkanim1", &playerscript::parkanim1);
-  t.field("parkanim2", &playerscript::parkanim2);
-  t.field("parkanim3", &playerscript::parkanim3);
-  t.field("parkanim4", &playerscript::parkanim4);
-  t.field("_sheep", &playerscript::_sheep);
-  t.field("_rccCam", &playerscript::_rccCam);
-  t.field("maincam", &playerscript::maincam);
-  t.field("truckcontrol", &playerscript::truckcontrol);
-  t.field("animalcontroller", &playerscript::animalcontroller);
-  t.field("_nextdestipoint", &playerscript::_nextdestipoint);
-  t.field("LevelComplete", &playerscript::LevelComplete);
-  t.field("levelfail", &playerscript::levelfail);
-  t.field("_cube", &playerscript::_cube);
-  t.field("_horsecontrols", &playerscript::_horsecontrols);
-  t.field("lioncontrolsl", &playerscript::lioncontrolsl);
-  t.field("sheepcontrols", &playerscript::sheepcontrols);
-  t.field("cowcontrols", &playerscript::cowcontrols);
-  t.field("deercontrols", &playerscript::deercontrols);
-  t.field("dogcontrols", &playerscript::dogcontrols);
-  t.field("parkingimgg", &playerscript::parkingimgg);
-  t.readonly("z", &playerscript::zValue);
-  t.readonly("gauge", &playerscript::gauge);
-  t.op("lvl_complete", &playerscript::lvl_complete);
-  t.op("Animal_Anim_On", &playerscript::Animal_Anim_On);
+void TruckZones::bind(TypeBuilder<TruckZones>& t) {
+  t.field("_parkingimg", &TruckZones::_parkingimg);
+  t.field("_back", &TruckZones::_back);
+  t.field("parkanim", &TruckZones::parkanim);
+  t.field("parkanim1", &TruckZones::parkanim1);
+  t.field("parkanim2", &TruckZones::parkanim2);
+  t.field("parkanim3", &TruckZones::parkanim3);
+  t.field("parkanim4", &TruckZones::parkanim4);
+  t.field("_sheep", &TruckZones::releasedAnimal);
+  t.field("_rccCam", &TruckZones::_rccCam);
+  t.field("maincam", &TruckZones::maincam);
+  t.field("truckcontrol", &TruckZones::truckcontrol);
+  t.field("animalcontroller", &TruckZones::animalcontroller);
+  t.field("_nextdestipoint", &TruckZones::_nextdestipoint);
+  t.field("LevelComplete", &TruckZones::LevelComplete);
+  t.field("levelfail", &TruckZones::levelfail);
+  t.field("_cube", &TruckZones::_cube);
+  t.field("_horsecontrols", &TruckZones::_horsecontrols);
+  t.field("lioncontrolsl", &TruckZones::lioncontrolsl);
+  t.field("sheepcontrols", &TruckZones::sheepcontrols);
+  t.field("cowcontrols", &TruckZones::cowcontrols);
+  t.field("deercontrols", &TruckZones::deercontrols);
+  t.field("dogcontrols", &TruckZones::dogcontrols);
+  t.field("parkingimgg", &TruckZones::parkingimgg);
+  t.readonly("z", &TruckZones::parkingDone);
+  t.readonly("gauge", &TruckZones::gauge);
+  t.op("lvl_complete", &TruckZones::lvl_complete);
+  t.op("Animal_Anim_On", &TruckZones::Animal_Anim_On);
 }
 
 }  // namespace hh

@@ -16,7 +16,7 @@
 //
 // The gauge value is the fill amount of `_parkingimg`. The frame `parkingimgg` is hidden (and
 // kept: the delivery goals show the same frame) when the parking gauge first completes
-// (`z` = 1). The reactions run whether the behaviour is enabled or not.
+// (`z`, `parkingDone`). The reactions run whether the behaviour is enabled or not.
 //
 // A truck that pulls its trailer already (the hitched truck) is nothing to a hitch zone, so a
 // level hitches once. Once a crash has decided the level (LevelOutcome) its zones do nothing; a
@@ -36,7 +36,7 @@ namespace hh {
 class Image;
 class TruckZone;
 
-class playerscript : public Behaviour {
+class TruckZones : public Behaviour {
  public:
   Ref<Image> _parkingimg;      // the gauge's fill image
   ObjectRef _back;             // carries an Animator
@@ -45,7 +45,7 @@ class playerscript : public Behaviour {
   ObjectRef parkanim2;         // tiger,
   ObjectRef parkanim3;         // goat and sheep,
   ObjectRef parkanim4;         // dog
-  ObjectRef _sheep;            // the animal the unloading zone releases
+  ObjectRef releasedAnimal;    // the animal the unloading zone releases (the bear)
   ObjectRef _rccCam;           // the vehicle camera
   ObjectRef maincam;           // the on-foot camera
   ObjectRef truckcontrol;      // the truck's drive controls
@@ -60,8 +60,8 @@ class playerscript : public Behaviour {
   ObjectRef cowcontrols;
   ObjectRef deercontrols;
   ObjectRef dogcontrols;
-  ObjectRef parkingimgg;                       // the gauge frame: three images faded together
-  static inline Ref<playerscript> playerinst;  // the last created instance
+  ObjectRef parkingimgg;                     // the gauge frame: three images faded together
+  static inline Ref<TruckZones> playerinst;  // the last created instance
 
   void awake() override;
   void start() override;
@@ -76,9 +76,10 @@ class playerscript : public Behaviour {
 
   // The gauge value: the fill amount of `_parkingimg` (kept here once the image is gone).
   float gauge() const;
-  int zValue() const { return z; }
+  // 1 once the parking gauge has completed (the scene's `z`).
+  int parkingDone() const { return parkingDone_ ? 1 : 0; }
 
-  static void bind(TypeBuilder<playerscript>& t);
+  static void bind(TypeBuilder<TruckZones>& t);
 
  private:
   Routine waitfail();
@@ -98,7 +99,7 @@ class playerscript : public Behaviour {
   void zoneCompletion(GameObject& zone, const TruckZone& rules, bool animalControlsOff);
   void trafficHit(GameObject& car);
 
-  int z = 0;  // 1 once the parking gauge has completed
+  bool parkingDone_ = false;
   float gauge_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "missions/HorseManager.h"
+#include "missions/HorseMissions.h"
 
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -27,22 +27,22 @@ const ModeKeys& horse() {
 }
 }  // namespace
 
-void HorseManager::awake() {
+void HorseMissions::awake() {
   horseManager = this;
   engine().setTimeScale(1);
 }
 
-void HorseManager::onEnable() {
+void HorseMissions::onEnable() {
   engine().setTimeScale(1);
 }
 
-void HorseManager::start() {
+void HorseMissions::start() {
   engine().setTimeScale(1);
   if (mission::enterLevel(engine(), horse(), kWho, _levels, _player) == 0) return;
   _textoflevel();
 }
 
-void HorseManager::_textoflevel() {
+void HorseMissions::_textoflevel() {
   const mission::LevelSetUp level = mission::applyLevelStart(
       engine(), horse(), {_levels, _type, _time, _target, anim, true}, kWho);
   if (!level) return;
@@ -52,7 +52,7 @@ void HorseManager::_textoflevel() {
   if (!cutSceneAsked_) startRoutine(mission::startTimerWhenTyped(_type, _time));
 }
 
-void HorseManager::_upmovehorse() {
+void HorseMissions::_upmovehorse() {
   Human_Controller1* c =
       mission::controllerOf(anim, controllerInParents_, controllerInParents_ ? kNoController : "");
   if (!c) return;
@@ -62,13 +62,13 @@ void HorseManager::_upmovehorse() {
   startRoutine(waitforupbuttton(button));
 }
 
-void HorseManager::_idle() {
+void HorseMissions::_idle() {
   if (Human_Controller1* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
     c->up();
   }
 }
 
-void HorseManager::_kickhorse() {
+void HorseMissions::_kickhorse() {
   Human_Controller1* c = mission::controllerOf(anim, false, "");
   if (!c) return;
   c->Kick();
@@ -77,17 +77,17 @@ void HorseManager::_kickhorse() {
   startRoutine(waitforkickbuttton(button));
 }
 
-Routine HorseManager::waitforupbuttton(Ref<Button> button) {
+Routine HorseMissions::waitforupbuttton(Ref<Button> button) {
   co_await WaitSeconds{kUpLock};
   button.with("HorseManager.waitforupbuttton", [](Button& b) { b.interactable = true; });
 }
 
-Routine HorseManager::waitforkickbuttton(Ref<Button> button) {
+Routine HorseMissions::waitforkickbuttton(Ref<Button> button) {
   co_await WaitSeconds{kKickLock};
   button.with("HorseManager.waitforkickbuttton", [](Button& b) { b.interactable = true; });
 }
 
-void HorseManager::cut3() {
+void HorseMissions::cut3() {
   if (!cutSceneAsked_) return;
   if (cutStarted_) {
     Log::debug("HorseManager.cut3: the cut scene has already started");
@@ -97,35 +97,35 @@ void HorseManager::cut3() {
   cutRoutine_ = startRoutine(Nextframe());
 }
 
-void HorseManager::SkipCutScene() {
+void HorseMissions::SkipCutScene() {
   if (!cutPlaying_) {
     Log::debug("HorseManager.SkipCutScene: no cut scene is playing");
     return;
   }
   stopRoutine(cutRoutine_);
-  cancelInvoke(&HorseManager::ringon);
+  cancelInvoke(&HorseMissions::ringon);
   ringon();
   handOverTruck();
 }
 
-void HorseManager::ringon() {
+void HorseMissions::ringon() {
   setActive(ring, true, "HorseManager.ringon: ring");
 }
 
 // The cut scene plays once the level can be seen (the timer's "Get ready" cover has lifted).
 // Its end hands the truck to the player with a fresh 2:40, and the clock starts.
-Routine HorseManager::Nextframe() {
+Routine HorseMissions::Nextframe() {
   while (_time && _time.get()->coverShown())
     co_await NextFrame{};
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
   setActive(skip, true, "HorseManager.cut3: skip");
   cutPlaying_ = true;
-  invoke(&HorseManager::ringon, kRingAt);
+  invoke(&HorseMissions::ringon, kRingAt);
   co_await WaitSeconds{kCutScene};
   handOverTruck();
 }
 
-void HorseManager::handOverTruck() {
+void HorseMissions::handOverTruck() {
   cutPlaying_ = false;
   setActive(skip, false, "HorseManager.Nextframe: skip");
   setActive(cutscene, false, "HorseManager.Nextframe: cutscene");
@@ -142,48 +142,48 @@ void HorseManager::handOverTruck() {
   mission::startTimer(_time, kWho);
 }
 
-void HorseManager::wait11() {
+void HorseMissions::wait11() {
   mission::behaviourEnabled<Human_Controller1>(_1sthorsetruck, true,
                                                "HorseManager.wait11: _1sthorsetruck");
 }
 
-void HorseManager::bind(TypeBuilder<HorseManager>& t) {
-  t.field("_levels", &HorseManager::_levels);
-  t.field("_player", &HorseManager::_player);
-  t.field("next", &HorseManager::next);
-  t.field("_type", &HorseManager::_type);
-  t.field("_time", &HorseManager::_time);
-  t.field("_target", &HorseManager::_target);
-  t.field("_assighntargets", &HorseManager::_assighntargets);
-  t.field("horse1st", &HorseManager::horse1st);
-  t.field("horse3rd", &HorseManager::horse3rd);
-  t.field("horse4th", &HorseManager::horse4th);
-  t.field("animalcontrolls", &HorseManager::animalcontrolls);
-  t.field("truckcontrolls", &HorseManager::truckcontrolls);
-  t.field("rcccam", &HorseManager::rcccam);
-  t.field("_targethorse", &HorseManager::_targethorse);
-  t.field("_1sthorsetruck", &HorseManager::_1sthorsetruck);
-  t.field("_2ndhorsetruck", &HorseManager::_2ndhorsetruck);
-  t.field("destination", &HorseManager::destination);
-  t.field("destination1", &HorseManager::destination1);
-  t.field("back", &HorseManager::back);
-  t.field("_2ndlevelhorse", &HorseManager::_2ndlevelhorse);
-  t.field("anim", &HorseManager::anim);
-  t.field("upbtn", &HorseManager::upbtn);
-  t.field("kickbtn", &HorseManager::kickbtn);
-  t.field("cutscene", &HorseManager::cutscene);
-  t.field("nextlvl3", &HorseManager::nextlvl3);
-  t.field("sound", &HorseManager::sound);
-  t.field("ring", &HorseManager::ring);
-  t.field("skip", &HorseManager::skip);
-  t.op("_textoflevel", &HorseManager::_textoflevel);
-  t.op("_upmovehorse", &HorseManager::_upmovehorse);
-  t.op("_idle", &HorseManager::_idle);
-  t.op("_kickhorse", &HorseManager::_kickhorse);
-  t.op("cut3", &HorseManager::cut3);
-  t.op("ringon", &HorseManager::ringon);
-  t.op("SkipCutScene", &HorseManager::SkipCutScene);
-  t.op("wait11", &HorseManager::wait11);
+void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
+  t.field("_levels", &HorseMissions::_levels);
+  t.field("_player", &HorseMissions::_player);
+  t.field("next", &HorseMissions::next);
+  t.field("_type", &HorseMissions::_type);
+  t.field("_time", &HorseMissions::_time);
+  t.field("_target", &HorseMissions::_target);
+  t.field("_assighntargets", &HorseMissions::_assighntargets);
+  t.field("horse1st", &HorseMissions::horse1st);
+  t.field("horse3rd", &HorseMissions::horse3rd);
+  t.field("horse4th", &HorseMissions::horse4th);
+  t.field("animalcontrolls", &HorseMissions::animalcontrolls);
+  t.field("truckcontrolls", &HorseMissions::truckcontrolls);
+  t.field("rcccam", &HorseMissions::rcccam);
+  t.field("_targethorse", &HorseMissions::_targethorse);
+  t.field("_1sthorsetruck", &HorseMissions::_1sthorsetruck);
+  t.field("_2ndhorsetruck", &HorseMissions::_2ndhorsetruck);
+  t.field("destination", &HorseMissions::destination);
+  t.field("destination1", &HorseMissions::destination1);
+  t.field("back", &HorseMissions::back);
+  t.field("_2ndlevelhorse", &HorseMissions::_2ndlevelhorse);
+  t.field("anim", &HorseMissions::anim);
+  t.field("upbtn", &HorseMissions::upbtn);
+  t.field("kickbtn", &HorseMissions::kickbtn);
+  t.field("cutscene", &HorseMissions::cutscene);
+  t.field("nextlvl3", &HorseMissions::nextlvl3);
+  t.field("sound", &HorseMissions::sound);
+  t.field("ring", &HorseMissions::ring);
+  t.field("skip", &HorseMissions::skip);
+  t.op("_textoflevel", &HorseMissions::_textoflevel);
+  t.op("_upmovehorse", &HorseMissions::_upmovehorse);
+  t.op("_idle", &HorseMissions::_idle);
+  t.op("_kickhorse", &HorseMissions::_kickhorse);
+  t.op("cut3", &HorseMissions::cut3);
+  t.op("ringon", &HorseMissions::ringon);
+  t.op("SkipCutScene", &HorseMissions::SkipCutScene);
+  t.op("wait11", &HorseMissions::wait11);
 }
 
 }  // namespace hh

@@ -1,11 +1,11 @@
-#include "missions/LionManager.h"
+#include "missions/BearMissions.h"
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 #include "kits/FollowCamera.h"
 #include "missions/MissionSteps.h"
-#include "missions/playerscript.h"
+#include "missions/TruckZones.h"
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
@@ -21,12 +21,12 @@ const ModeKeys& bear() {
 }
 }  // namespace
 
-void LionManager::start() {
+void BearMissions::start() {
   if (mission::enterLevel(engine(), bear(), kWho, _levels, _player) == 0) return;
   _textoflevel();
 }
 
-void LionManager::_textoflevel() {
+void BearMissions::_textoflevel() {
   const mission::LevelSetUp level =
       mission::applyLevelStart(engine(), bear(), {_levels, _type, _time, _target, anim}, kWho);
   if (!level) return;
@@ -41,41 +41,41 @@ Human_Controller1* lionController(bool inParents, const ObjectRef& anim) {
 }
 }  // namespace
 
-void LionManager::_upmoveLion() {
+void BearMissions::_upmoveLion() {
   if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->_downstate();
 }
 
-void LionManager::_idle() {
+void BearMissions::_idle() {
   if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->up();
 }
 
-void LionManager::_kickLion() {
+void BearMissions::_kickLion() {
   if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->Kick();
 }
 
-void LionManager::bind(TypeBuilder<LionManager>& t) {
-  t.field("_levels", &LionManager::_levels);
-  t.field("_player", &LionManager::_player);
-  t.field("_type", &LionManager::_type);
-  t.field("_time", &LionManager::_time);
-  t.field("_target", &LionManager::_target);
-  t.field("_assighntargets", &LionManager::_assighntargets);
-  t.field("_targetLionCam", &LionManager::_targetLionCam);
-  t.field("back", &LionManager::back);
-  t.field("rccCamera", &LionManager::rccCamera);
-  t.field("anim", &LionManager::anim);
-  t.field("firstlion", &LionManager::firstlion);
-  t.field("secondlion", &LionManager::secondlion);
-  t.field("trucklion", &LionManager::trucklion);
-  t.field("trucklion2", &LionManager::trucklion2);
-  t.field("truckcontrolls", &LionManager::truckcontrolls);
-  t.field("lioncontrols", &LionManager::lioncontrols);
-  t.field("arrowlevel3", &LionManager::arrowlevel3);
-  t.field("came1", &LionManager::came1);
-  t.op("_textoflevel", &LionManager::_textoflevel);
-  t.op("_upmoveLion", &LionManager::_upmoveLion);
-  t.op("_idle", &LionManager::_idle);
-  t.op("_kickLion", &LionManager::_kickLion);
+void BearMissions::bind(TypeBuilder<BearMissions>& t) {
+  t.field("_levels", &BearMissions::_levels);
+  t.field("_player", &BearMissions::_player);
+  t.field("_type", &BearMissions::_type);
+  t.field("_time", &BearMissions::_time);
+  t.field("_target", &BearMissions::_target);
+  t.field("_assighntargets", &BearMissions::_assighntargets);
+  t.field("_targetLionCam", &BearMissions::_targetLionCam);
+  t.field("back", &BearMissions::back);
+  t.field("rccCamera", &BearMissions::rccCamera);
+  t.field("anim", &BearMissions::anim);
+  t.field("firstlion", &BearMissions::firstlion);
+  t.field("secondlion", &BearMissions::secondlion);
+  t.field("trucklion", &BearMissions::trucklion);
+  t.field("trucklion2", &BearMissions::trucklion2);
+  t.field("truckcontrolls", &BearMissions::truckcontrolls);
+  t.field("lioncontrols", &BearMissions::lioncontrols);
+  t.field("arrowlevel3", &BearMissions::arrowlevel3);
+  t.field("came1", &BearMissions::came1);
+  t.op("_textoflevel", &BearMissions::_textoflevel);
+  t.op("_upmoveLion", &BearMissions::_upmoveLion);
+  t.op("_idle", &BearMissions::_idle);
+  t.op("_kickLion", &BearMissions::_kickLion);
 }
 
 }  // namespace hh
