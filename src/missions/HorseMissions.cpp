@@ -48,6 +48,15 @@ void HorseMissions::_textoflevel() {
   if (!level) return;
   controllerInParents_ = level.controllerInParents;
   cutSceneAsked_ = level.cutScene;
+  if (cutSceneAsked_) {
+    // The dialogue bar starts the cut scene once it has typed the mission text out.
+    Ref<HorseMissions> self = this;
+    _type.with("HorseManager: _type", [self](TypingText& bar) {
+      bar.cutScene = [self] {
+        self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
+      };
+    });
+  }
   // A level with the cut scene starts its clock when the cut scene hands the truck over.
   if (!cutSceneAsked_) startRoutine(mission::startTimerWhenTyped(_type, _time));
 }

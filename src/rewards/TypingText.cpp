@@ -1,8 +1,8 @@
 #include "rewards/TypingText.h"
 
 #include "core/Engine.h"
+#include "core/Log.h"
 #include "core/TypeBuilder.h"
-#include "missions/HorseMissions.h"
 #include "ui/Text.h"
 
 namespace hh {
@@ -45,8 +45,11 @@ bool TypingText::typing() const {
 
 void TypingText::strtscene() {
   if (!cuton) return;
-  HorseMissions::horseManager.with("TypingText.strtscene: HorseManager",
-                                   [](HorseMissions& m) { m.cut3(); });
+  if (cutScene) {
+    cutScene();
+  } else {
+    Log::debug("TypingText.strtscene: no cut scene to start");
+  }
 }
 
 void TypingText::bind(TypeBuilder<TypingText>& t) {

@@ -3,10 +3,11 @@
 // per `TimePause` seconds of scaled time, the first letter at once. A new message while one is
 // still typing replaces it: the bar types only the latest message.
 //
-// `cuton` marks the level whose text leads into a cut scene (horse level 3); `strtscene` then
-// starts that cut scene.
+// `cuton` marks the level whose text leads into a cut scene; `strtscene` then starts that cut
+// scene, `cutScene`, which the mode that plays it gives the bar.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,18 @@ class TypingText : public Behaviour {
  public:
   static inline Ref<TypingText> type;  // set on creation; missing once its object is gone
 
-  float TimePause = 0.0001f;   // seconds between letters
-  Ref<Text> DlgBar_Text;       // the label the letters are written to
-  std::string Complete_Text;   // the text typed so far
-  std::vector<char> CharText;  // the message being typed
-  bool cuton = false;          // set by the horse manager in level 3
+  float TimePause = 0.0001f;       // seconds between letters
+  Ref<Text> DlgBar_Text;           // the label the letters are written to
+  std::string Complete_Text;       // the text typed so far
+  std::vector<char> CharText;      // the message being typed
+  bool cuton = false;              // set by a level whose start asks for the cut scene
+  std::function<void()> cutScene;  // what strtscene starts, given by the mode that has one
 
   void awake() override;
 
   // Types `messege` into the bar.
   void ShowDlgBar(std::string messege);
-  // Starts the horse level-3 cut scene when `cuton` is set; otherwise nothing.
+  // Starts the cut scene when `cuton` is set; otherwise nothing.
   void strtscene();
 
   // True from ShowDlgBar until the routine has typed the last letter and taken its last pause.

@@ -80,10 +80,21 @@ TEST_F(TypedTextTest, ANewMessageReplacesTheOneBeingTyped) {
   EXPECT_FALSE(bar().typing());
 }
 
-TEST_F(TypedTextTest, StartSceneWithoutCutOnDoesNothing) {
+// strtscene starts the cut scene the bar was given, and only when `cuton` is set; with none
+// given it says so.
+TEST_F(TypedTextTest, StartSceneStartsTheGivenCutSceneOnlyWithCutOn) {
+  int started = 0;
+  bar().cutScene = [&started] { ++started; };
   bar().cuton = false;
   bar().strtscene();
+  EXPECT_EQ(started, 0);
   EXPECT_TRUE(debugLines().empty());
+  bar().cuton = true;
+  bar().strtscene();
+  EXPECT_EQ(started, 1);
+  bar().cutScene = nullptr;
+  bar().strtscene();
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"TypingText.strtscene: no cut scene to start"});
 }
 
 // Activation hides the button and types the message with the typewriter sound, at TimePause / 10
