@@ -10,8 +10,7 @@ namespace hh {
 void Off_Park::onEnable() {
   TruckZones::playerinst.with("Off_Park: playerscript.playerinst", [](TruckZones& truck) {
     setActive(truck, &TruckZones::parkingimgg, false);
-    with(truck, &TruckZones::_parkingimg,
-         [](Image& fill) { fill.gameObject().setActive(false); });
+    with(truck, &TruckZones::_parkingimg, [](Image& fill) { fill.gameObject().setActive(false); });
   });
 }
 

@@ -72,8 +72,11 @@ TEST_F(TruckFeedbackTest, TheEnginesNoteRisesWithTheSpeedAndFallsWhenItBrakes) {
   }
   EXPECT_NEAR(pitch(), get<EnginePitch>("Truck").pitchAt(truck().speed()), 1e-5f);
   truck().throttleUp();
-  truck().brakeDown();
-  steps(150);
+  truck().brakeDown();  // held on past the stop it would reverse: let go once it stands
+  for (int i = 0; i < 150 && truck().speed() > 0.05f; ++i)
+    steps(1);
+  truck().brakeUp();
+  steps(10);
   EXPECT_NEAR(truck().speed(), 0, 0.2f);
   EXPECT_NEAR(pitch(), 0.8f, 0.01f) << "back to idle";
   EXPECT_FLOAT_EQ(get<EnginePitch>("Truck").pitchAt(-40), 1.8f) << "capped, in reverse too";
