@@ -18,20 +18,20 @@
 // Game flow and the analytics gate
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
+#include "flow/BearLevelPanel.h"
+#include "flow/CamelLevelPanel.h"
 #include "flow/Canvas_Off.h"
+#include "flow/DogLevelPanel.h"
 #include "flow/GameManager.h"
 #include "flow/Garage.h"
+#include "flow/GoatLevelPanel.h"
 #include "flow/Hand_Off.h"
 #include "flow/Handling.h"
+#include "flow/HorseLevelPanel.h"
 #include "flow/LevelAnimals.h"
 #include "flow/LevelOutcome.h"
 #include "flow/LevelPanel.h"
 #include "flow/LevelResult.h"
-#include "flow/LevelSelection.h"
-#include "flow/LevelSelection1.h"
-#include "flow/LevelSelection2.h"
-#include "flow/LevelSelection3.h"
-#include "flow/LevelSelection4.h"
 #include "flow/LevelStars.h"
 #include "flow/LoadingTN.h"
 #include "flow/Loading_Bar.h"
@@ -46,10 +46,10 @@
 #include "flow/SettingsScreen.h"
 #include "flow/StarCount.h"
 #include "flow/StartImagecontroller.h"
+#include "flow/TigerLevelPanel.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
 #include "flow/filler.h"
-#include "flow/levelselectiondog.h"
 #include "flow/loadingscreen1.h"
 #include "flow/mycode.h"
 #include "flow/onenablelevels.h"
@@ -76,6 +76,7 @@
 #include "ads/showbanner.h"
 
 // Characters and world
+#include "world/ArrayExtremesProbe.h"
 #include "world/ArrowTarget.h"
 #include "world/EnginePitch.h"
 #include "world/Gait.h"
@@ -83,6 +84,7 @@
 #include "world/GoalArrow.h"
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
+#include "world/LabelTextProbe.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
 #include "world/On_Obj.h"
@@ -96,8 +98,6 @@
 #include "world/detectanimal1.h"
 #include "world/dogpoint.h"
 #include "world/materialschangeshorse.h"
-#include "world/testing.h"
-#include "world/teststring.h"
 #include "world/trafficcontrold.h"
 #include "world/transparenteffect.h"
 
@@ -140,12 +140,12 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<MissionUnlock>("MissionUnlock", "Behaviour");
   r.add<onenablelevels>("onenablelevels", "Behaviour");
   r.add<LevelPanel>("LevelPanel", "Behaviour");
-  r.add<LevelSelection>("LevelSelection", "LevelPanel");
-  r.add<LevelSelection1>("LevelSelection1", "LevelPanel");
-  r.add<LevelSelection2>("LevelSelection2", "LevelPanel");
-  r.add<LevelSelection3>("LevelSelection3", "LevelPanel");
-  r.add<LevelSelection4>("LevelSelection4", "LevelPanel");
-  r.add<levelselectiondog>("levelselectiondog", "LevelPanel");
+  r.add<HorseLevelPanel>("LevelSelection", "LevelPanel");
+  r.add<BearLevelPanel>("LevelSelection1", "LevelPanel");
+  r.add<GoatLevelPanel>("LevelSelection2", "LevelPanel");
+  r.add<CamelLevelPanel>("LevelSelection3", "LevelPanel");
+  r.add<TigerLevelPanel>("LevelSelection4", "LevelPanel");
+  r.add<DogLevelPanel>("levelselectiondog", "LevelPanel");
   r.add<Loading_Bar>("Loading_Bar", "Behaviour");
   r.add<LoadingTN>("LoadingTN", "Behaviour");
   r.add<MainLoadingSlider>("MainLoadingSlider", "Behaviour");
@@ -224,8 +224,8 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<Gameover>("Gameover", "Behaviour");
   r.add<addcollider>("addcollider", "Behaviour");
   r.add<SheeepSound>("SheeepSound", "Behaviour");
-  r.add<testing>("testing", "Behaviour");
-  r.add<teststring>("teststring", "Behaviour");
+  r.add<ArrayExtremesProbe>("testing", "Behaviour");
+  r.add<LabelTextProbe>("teststring", "Behaviour");
 }
 
 // Missions: the six mission managers, the truck's zones, the level timer and the typed text.

@@ -1,7 +1,7 @@
 // The loading bars' pacing at several frame times, and the real-time countdown panel.
 
 #include "FlowFixture.h"
-#include "flow/LevelSelection1.h"
+#include "flow/BearLevelPanel.h"
 #include "flow/LoadingTN.h"
 #include "flow/Loading_Bar.h"
 #include "flow/MainLoadingSlider.h"
@@ -36,7 +36,7 @@ class PacingFlowTest : public FlowTest {
     load(kBearPanel);
     frames(1, dt);
     double pressed = engine.time().unscaledTime;
-    engine.findPath("Panel")->getComponent<LevelSelection1>()->OnLevelSelect(1);
+    engine.findPath("Panel")->getComponent<BearLevelPanel>()->OnLevelSelect(1);
     while (scene() != "Gameplay" && engine.time().unscaledTime - pressed < 30)
       frames(1, dt);
     return engine.time().unscaledTime - pressed;
@@ -62,7 +62,7 @@ TEST_F(PacingFlowTest, LevelLoadWaitsForASlowSceneWithAFullBar) {
 TEST_F(PacingFlowTest, LevelLoadLabelShowsTheSizedPercentage) {
   engine.scenes().loadNow(0);
   load(kBearPanel);
-  engine.findPath("Panel")->getComponent<LevelSelection1>()->OnLevelSelect(1);
+  engine.findPath("Panel")->getComponent<BearLevelPanel>()->OnLevelSelect(1);
   runFor(5.7);
   EXPECT_EQ(engine.findPath("Panel/Loading/Label")->getComponent<Text>()->text,
             "<size=35>57%</size>");

@@ -2,9 +2,9 @@
 // mode screen's highlight and lock poll, and the "LeveNo" level controller.
 
 #include "FlowFixture.h"
+#include "flow/BearLevelPanel.h"
 #include "flow/GameManager.h"
-#include "flow/LevelSelection.h"
-#include "flow/LevelSelection1.h"
+#include "flow/HorseLevelPanel.h"
 #include "flow/MissionUnlock.h"
 #include "flow/ModeSelection.h"
 #include "flow/ProgressKeys.h"

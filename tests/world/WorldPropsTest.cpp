@@ -9,10 +9,10 @@
 #include "scene/MeshRenderer.h"
 #include "ui/Text.h"
 #include "world/ArrowTarget.h"
+#include "world/LabelTextProbe.h"
 #include "world/Race_UpDown.h"
 #include "world/codeforanimal.h"
 #include "world/materialschangeshorse.h"
-#include "world/teststring.h"
 #include "world/transparenteffect.h"
 
 namespace hh::test {
@@ -336,7 +336,7 @@ TEST_F(WorldPropsTest, TheProbesWriteTheirLines) {
             (std::vector<std::string>{"min2", "max35", "secondmax28", "secondmin23"}));
   EXPECT_EQ(get<Text>("Label").text, "Orvel");
   get<Text>("Label").text = "Zoo";
-  get<teststring>("Label")._gettext();
+  get<LabelTextProbe>("Label")._gettext();
   EXPECT_EQ(engine.prefs().getString("text"), "Zoo");
   EXPECT_EQ(debugLines(), std::vector<std::string>{"Zoo"});
 }

@@ -1,15 +1,14 @@
 #pragma once
-// The bear mode's level panel: level 1 opens on creation and the locking pass runs on the
+// The dog mode's level panel: level 1 opens on creation and the locking pass runs on the
 // first frame, so a change of the unlock count shows after the next load of the scene.
-// Its OnPlay writes no "levels" line.
 
 #include "flow/LevelPanel.h"
 
 namespace hh {
 
-class LevelSelection1 : public LevelPanel {
+class DogLevelPanel : public LevelPanel {
  public:
-  static void bind(TypeBuilder<LevelSelection1>& t);
+  static void bind(TypeBuilder<DogLevelPanel>& t);
 
  protected:
   const LevelPanelRules& rules() const override;

@@ -6,10 +6,10 @@
 
 namespace hh {
 
-class LevelSelection : public LevelPanel {
+class HorseLevelPanel : public LevelPanel {
  public:
   // The panel's instance, set on creation; nullptr when there is none.
-  static LevelSelection* levelSelection();
+  static HorseLevelPanel* levelSelection();
 
   void awake() override;
   void onEnable() override;
@@ -17,13 +17,13 @@ class LevelSelection : public LevelPanel {
   // Opens the developer's second store page.
   void OnMoreApps();
 
-  static void bind(TypeBuilder<LevelSelection>& t);
+  static void bind(TypeBuilder<HorseLevelPanel>& t);
 
  protected:
   const LevelPanelRules& rules() const override;
 
  private:
-  static Ref<LevelSelection> instance_;
+  static Ref<HorseLevelPanel> instance_;
 };
 
 }  // namespace hh

@@ -1,15 +1,15 @@
-#include "flow/LevelSelection1.h"
+#include "flow/BearLevelPanel.h"
 
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 
 namespace hh {
 
-const LevelPanelRules& LevelSelection1::rules() const {
+const LevelPanelRules& BearLevelPanel::rules() const {
   static const LevelPanelRules kRules{kBear, false, false, false, false};
   return kRules;
 }
 
-void LevelSelection1::bind(TypeBuilder<LevelSelection1>&) {}
+void BearLevelPanel::bind(TypeBuilder<BearLevelPanel>&) {}
 
 }  // namespace hh

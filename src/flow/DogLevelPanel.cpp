@@ -1,15 +1,15 @@
-#include "flow/levelselectiondog.h"
+#include "flow/DogLevelPanel.h"
 
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 
 namespace hh {
 
-const LevelPanelRules& levelselectiondog::rules() const {
+const LevelPanelRules& DogLevelPanel::rules() const {
   static const LevelPanelRules kRules{kDog, false, true, false, false};
   return kRules;
 }
 
-void levelselectiondog::bind(TypeBuilder<levelselectiondog>&) {}
+void DogLevelPanel::bind(TypeBuilder<DogLevelPanel>&) {}
 
 }  // namespace hh

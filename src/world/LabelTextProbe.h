@@ -9,7 +9,7 @@ namespace hh {
 
 class Text;
 
-class teststring : public Behaviour {
+class LabelTextProbe : public Behaviour {
  public:
   Ref<Text> _text;
 
@@ -17,7 +17,7 @@ class teststring : public Behaviour {
 
   void _gettext();
 
-  static void bind(TypeBuilder<teststring>& t);
+  static void bind(TypeBuilder<LabelTextProbe>& t);
 };
 
 }  // namespace hh

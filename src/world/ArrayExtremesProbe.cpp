@@ -1,4 +1,4 @@
-#include "world/testing.h"
+#include "world/ArrayExtremesProbe.h"
 
 #include <limits>
 #include <string>
@@ -9,7 +9,7 @@
 namespace hh {
 
 // One pass keeps the two largest and the two smallest values seen so far.
-void testing::start() {
+void ArrayExtremesProbe::start() {
   max = seconmax = std::numeric_limits<int>::min();
   min = secondmin = std::numeric_limits<int>::max();
   for (int v : arr) {
@@ -32,6 +32,6 @@ void testing::start() {
   Log::debug("secondmin" + std::to_string(secondmin));
 }
 
-void testing::bind(TypeBuilder<testing>&) {}
+void ArrayExtremesProbe::bind(TypeBuilder<ArrayExtremesProbe>&) {}
 
 }  // namespace hh

@@ -9,11 +9,11 @@
 
 namespace hh {
 
-class testing : public Behaviour {
+class ArrayExtremesProbe : public Behaviour {
  public:
   void start() override;
 
-  static void bind(TypeBuilder<testing>& t);
+  static void bind(TypeBuilder<ArrayExtremesProbe>& t);
 
  private:
   std::vector<int> arr{23, 35, 2, 28, 27};
