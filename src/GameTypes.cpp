@@ -18,7 +18,9 @@
 // Game flow and the analytics gate
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
+#include "flow/BindingButton.h"
 #include "flow/Canvas_Off.h"
+#include "flow/ControlsScreen.h"
 #include "flow/GameManager.h"
 #include "flow/Hand_Off.h"
 #include "flow/Handling.h"
@@ -45,6 +47,7 @@
 #include "flow/SettingsScreen.h"
 #include "flow/StarCount.h"
 #include "flow/StartImagecontroller.h"
+#include "flow/SteeringChoice.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
 #include "flow/filler.h"
@@ -80,6 +83,7 @@
 #include "world/GoalArrow.h"
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
+#include "world/MiniMap.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
 #include "world/On_Obj.h"
@@ -102,6 +106,7 @@
 #include "missions/DeerManager.h"
 #include "missions/DogManager.h"
 #include "missions/FirstTimeHint.h"
+#include "missions/GuideLine.h"
 #include "missions/HorseManager.h"
 #include "missions/LevelStart.h"
 #include "missions/LionManager.h"
@@ -162,6 +167,9 @@ void registerFlowTypes(TypeRegistry& r) {
   // The player's side of the menus: what unlocks a lock, the settings screen.
   r.add<UnlockHint>("UnlockHint", "Behaviour");
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
+  r.add<ControlsScreen>("ControlsScreen", "Behaviour");
+  r.add<BindingButton>("BindingButton", "Behaviour");
+  r.add<SteeringChoice>("SteeringChoice", "Behaviour");
   r.add<LevelResult>("LevelResult", "Behaviour");
   r.add<RelaxedSwitch>("RelaxedSwitch", "Behaviour");
   r.add<StarCount>("StarCount", "Behaviour");
@@ -205,6 +213,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<trafficcontrold>("trafficcontrold", "Behaviour");
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
+  r.add<MiniMap>("MiniMap", "Behaviour");
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
@@ -230,6 +239,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DogManager>("DogManager", "Behaviour");
   r.add<playerscript>("playerscript", "Behaviour");
   r.add<TruckRescue>("TruckRescue", "Behaviour");
+  r.add<GuideLine>("GuideLine", "Behaviour");
   r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
   r.add<LevelStart>("LevelStart", "Component");

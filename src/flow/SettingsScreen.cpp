@@ -53,6 +53,8 @@ void SettingsScreen::refresh() {
   viewDetail.with("SettingsScreen: viewDetail", [&](Text& t) {
     t.text = s.viewDetail ? std::to_string(s.viewDetail) + " %" : std::string("Auto");
   });
+  miniMap.with("SettingsScreen: miniMap",
+               [&](Text& t) { t.text = s.miniMap ? "Mini-map: On" : "Mini-map: Off"; });
   std::size_t chosen = languageIndex(s.language);
   language.with("SettingsScreen: language", [&](Text& t) {
     t.text = chosen ? Translations::global().languages()[chosen - 1].name : "System";
@@ -137,6 +139,9 @@ void SettingsScreen::PreviousLanguage() {
 void SettingsScreen::NextLanguage() {
   stepLanguage(1);
 }
+void SettingsScreen::ToggleMiniMap() {
+  toggle(PlayerSettings::kMiniMapKey);
+}
 void SettingsScreen::Close() {
   gameObject().setActive(false);
 }
@@ -150,6 +155,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.field("windowSize", &SettingsScreen::windowSize);
   t.field("viewDetail", &SettingsScreen::viewDetail);
   t.field("language", &SettingsScreen::language);
+  t.field("miniMap", &SettingsScreen::miniMap);
   t.field("sizes", &SettingsScreen::sizes);
   t.field("defaultSize", &SettingsScreen::defaultSize);
   t.op("ToggleSound", &SettingsScreen::ToggleSound);
@@ -164,6 +170,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.op("LargerWindow", &SettingsScreen::LargerWindow);
   t.op("PreviousLanguage", &SettingsScreen::PreviousLanguage);
   t.op("NextLanguage", &SettingsScreen::NextLanguage);
+  t.op("ToggleMiniMap", &SettingsScreen::ToggleMiniMap);
   t.op("Close", &SettingsScreen::Close);
 }
 

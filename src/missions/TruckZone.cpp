@@ -24,6 +24,8 @@ void TruckZone::bind(TypeBuilder<TruckZone>& t) {
   t.field("after", &TruckZone::after);
   t.field("hides", &TruckZone::hides);
   t.field("fillSeconds", &TruckZone::fillSeconds);
+  t.field("guided", &TruckZone::guided);
+  t.readonly("completed", &TruckZone::completed);
 }
 
 }  // namespace hh

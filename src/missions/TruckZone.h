@@ -21,6 +21,8 @@
 //   - `hides` (parking zones): what a full gauge puts away, such as the truck's guiding arrow
 //     once the player leads the animal on foot.
 //   - `fillSeconds`: seconds of game time the gauge takes from empty to full in this zone.
+//   - `guided`: the guide line on the ground (GuideLine) leads the truck here while the zone is
+//     active and not yet completed.
 // A zone without one takes only the common steps (and a parking zone's hand-over to the animal).
 
 #include <vector>
@@ -45,12 +47,21 @@ class TruckZone : public Behaviour {
   std::vector<ObjectRef> after;
   std::vector<ObjectRef> hides;
   float fillSeconds = kDefaultFillSeconds;
+  bool guided = false;
 
   // The gauge's growth at one physics step of `stepSeconds` in this zone: all of it at once
   // when `fillSeconds` is not above 0 (with a debug line).
   float fillStep(float stepSeconds) const;
 
+  // Set by the truck once the zone's gauge (or, for a finish zone, its entry) has done what it
+  // does; a completed zone leads the guide no more.
+  bool completed() const { return completed_; }
+  void markCompleted() { completed_ = true; }
+
   static void bind(TypeBuilder<TruckZone>& t);
+
+ private:
+  bool completed_ = false;
 };
 
 }  // namespace hh

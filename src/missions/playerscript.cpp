@@ -38,6 +38,10 @@ const TruckZone* rulesOf(const GameObject& zone) {
   return zone.getComponent<TruckZone>();
 }
 
+void markCompleted(GameObject& zone) {
+  if (auto* rules = zone.getComponent<TruckZone>()) rules->markCompleted();
+}
+
 // Activates a reference when it still exists; the gauge frame is gone once the parking gauge
 // has completed, and that is no fault.
 void activateIfPresent(const ObjectRef& o, bool active) {
@@ -141,6 +145,7 @@ void playerscript::parkingStay(GameObject& zone) {
       showGauge(false);
       frameAlpha(0);
       z = 1;
+      markCompleted(zone);
     }
   } else if (f == 1) {
     parkingComplete(zone, rules);
@@ -241,6 +246,7 @@ void playerscript::hitchStay(GameObject& zone) {
     setGauge(f + fillStep(rules));
     if (gauge() >= kNearlyFull) frameAlpha(0);
   } else {
+    markCompleted(zone);
     hitchComplete(rules);
   }
 }
