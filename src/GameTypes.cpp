@@ -19,6 +19,7 @@
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
 #include "flow/BindingButton.h"
+#include "flow/BindingLabel.h"
 #include "flow/Canvas_Off.h"
 #include "flow/ControlsScreen.h"
 #include "flow/GameManager.h"
@@ -169,6 +170,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
   r.add<ControlsScreen>("ControlsScreen", "Behaviour");
   r.add<BindingButton>("BindingButton", "Behaviour");
+  r.add<BindingLabel>("BindingLabel", "Behaviour");
   r.add<SteeringChoice>("SteeringChoice", "Behaviour");
   r.add<LevelResult>("LevelResult", "Behaviour");
   r.add<RelaxedSwitch>("RelaxedSwitch", "Behaviour");

@@ -64,10 +64,16 @@ GameObject* MiniMap::player() const {
 
 void MiniMap::place(MapView& view, const Candidate& c) {
   GameObject* o = c.object.get();
-  if (!o || !o->activeInHierarchy()) return;
+  if (!o) return;
   const Transform& t = o->transform();
   Vec3 p = t.position();
-  Vec3 scale = t.lossyScale();
+  // Far off the map (a unit box scaled reaches half its scale beyond its centre): not even
+  // looked at.
+  Vec3 size = t.lossyScale();
+  float reach = view.span * 0.75f + std::max(std::abs(size.x), std::abs(size.z)) / 2;
+  if (std::abs(p.x - view.centre.x) > reach || std::abs(p.z - view.centre.z) > reach) return;
+  if (!o->activeInHierarchy()) return;
+  Vec3 scale = size;
   MapMark m;
   m.x = p.x;
   m.z = p.z;

@@ -1,12 +1,9 @@
 // The controls of play and their bindings: the rules of a binding (no key on two controls, a
 // swap that says what it moved), the store (a damaged entry reads as its default with one error
 // line), and the whole game played headless through the controls screen: a rebound key drives
-// the truck and the old one does not, also after a restart.
+// the truck and the old one does not, also after a restart, and the HUD names it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,14 +13,17 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/TempDir.h"
 #include "core/ControlBindings.h"
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "kits/Joystick.h"
+#include "kits/TruckController.h"
 
 namespace hh {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using Kind = ControlBindings::Kind;
 
@@ -126,20 +126,11 @@ TEST(ControlBindings, ADamagedBindingInTheStoreReadsAsItsDefaultWithOneLine) {
 
 class ControlsPlayed : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hh_controls_XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    saves_ = pattern;
-  }
-  void TearDown() override {
-    stop();
-    std::error_code ec;
-    fs::remove_all(saves_, ec);
-  }
+  void TearDown() override { stop(); }
   void start() {
     Options options;
     options.gameData = HH_GAME_DATA_DIR;
-    app_ = std::make_unique<GameApp>(options, saves_.string());
+    app_ = std::make_unique<GameApp>(options, saves_.path());
     driver_ = std::make_unique<HeadlessDriver>(*app_, 1.0 / 60);
   }
   void stop() {
@@ -172,7 +163,15 @@ class ControlsPlayed : public testing::Test {
     return z1 - z0;
   }
 
-  fs::path saves_;
+  // The main menu's settings, then their controls screen.
+  void openControls() {
+    ask(R"({"cmd":"boot"})");
+    ask(R"({"cmd":"load","scene":"MainMenu"})");
+    ask(R"({"cmd":"click","path":"Canvas/Settings"})");
+    ask(R"({"cmd":"click","path":"Canvas/SettingsScreen/ControlsButton"})");
+  }
+
+  TempDir saves_;
   std::unique_ptr<GameApp> app_;
   std::unique_ptr<HeadlessDriver> driver_;
 };
@@ -181,10 +180,7 @@ constexpr const char* kControls = "Canvas/SettingsScreen/ControlsScreen";
 
 TEST_F(ControlsPlayed, AReboundKeyDrivesAndTheOldOneDoesNotAlsoAfterARestart) {
   start();
-  ask(R"({"cmd":"boot"})");
-  ask(R"({"cmd":"load","scene":"MainMenu"})");
-  ask(R"({"cmd":"click","path":"Canvas/Settings"})");
-  ask(R"({"cmd":"click","path":"Canvas/SettingsScreen/ControlsButton"})");
+  openControls();
   std::string cell = std::string(kControls) + "/ForwardKey1";
   ask(R"({"cmd":"step"})");
   EXPECT_EQ(text(cell), "W");
@@ -200,7 +196,13 @@ TEST_F(ControlsPlayed, AReboundKeyDrivesAndTheOldOneDoesNotAlsoAfterARestart) {
   EXPECT_TRUE(
       ask(R"({"cmd":"get","path":")" + std::string(kControls) + R"("})")["activeInHierarchy"]);
 
+  // The HUD names the keys in use.
+  ask(R"({"cmd":"click","path":")" + std::string(kControls) + R"(/RescueKey1"})");
+  ask(R"({"cmd":"key","key":"K"})");
+  ask(R"({"cmd":"step","frames":2})");
+
   EXPECT_LT(driven("W"), 0.1f) << "W drives no more";
+  EXPECT_EQ(text("Canvas/HUD/Controls/Drive/Rescue"), "Rescue (K)");
   EXPECT_GT(driven("I"), 1.0f) << "I drives";
 
   stop();
@@ -212,10 +214,7 @@ TEST_F(ControlsPlayed, AReboundKeyDrivesAndTheOldOneDoesNotAlsoAfterARestart) {
 
 TEST_F(ControlsPlayed, AKeyAnotherControlHoldsIsSwappedAndTheResetBringsTheDefaultsBack) {
   start();
-  ask(R"({"cmd":"boot"})");
-  ask(R"({"cmd":"load","scene":"MainMenu"})");
-  ask(R"({"cmd":"click","path":"Canvas/Settings"})");
-  ask(R"({"cmd":"click","path":"Canvas/SettingsScreen/ControlsButton"})");
+  openControls();
   ask(R"({"cmd":"click","path":")" + std::string(kControls) + R"(/ForwardKey1"})");
   ask(R"({"cmd":"key","key":"S"})");
   ask(R"({"cmd":"step","frames":2})");
@@ -236,6 +235,30 @@ TEST_F(ControlsPlayed, AKeyAnotherControlHoldsIsSwappedAndTheResetBringsTheDefau
   EXPECT_EQ(text(std::string(kControls) + "/ForwardKey1"), "W");
   EXPECT_EQ(text(std::string(kControls) + "/BackKey1"), "S");
   EXPECT_EQ(ask(R"({"cmd":"prefs","get":["KeyForward"]})")["values"]["KeyForward"], "W");
+}
+
+// The truck steers by its two buttons, or, as the settings choose, by a stick that only steers.
+TEST_F(ControlsPlayed, TheTruckSteersByItsButtonsOrByAStickAsChosen) {
+  start();
+  ask(R"({"cmd":"boot"})");
+  const std::string drive = "Canvas/HUD/Controls/Drive";
+  for (bool stick : {false, true}) {
+    SCOPED_TRACE(stick ? "stick" : "buttons");
+    ask(std::string(R"({"cmd":"prefs","set":{"Steering":)") + (stick ? "1" : "0") +
+        R"(,"MHorse":1,"HLevel":2,"HUnlockLevels":2}})");
+    ask(R"({"cmd":"load","scene":"Gameplay"})");
+    ask(R"({"cmd":"until","path":"Canvas/LevelLoading","active":false})");
+    Engine& engine = app_->engine();
+    EXPECT_EQ(engine.findPath(drive + "/Stick")->activeInHierarchy(), stick);
+    EXPECT_EQ(engine.findPath(drive + "/Left")->activeInHierarchy(), !stick);
+    EXPECT_EQ(engine.findPath(drive + "/Right")->activeInHierarchy(), !stick);
+    if (!stick) continue;
+    engine.findPath(drive + "/Stick")->getComponent<Joystick>()->drag(200, 200);
+    ask(R"({"cmd":"step","frames":5})");
+    auto* truck = engine.findPath("Truck")->getComponent<TruckController>();
+    EXPECT_GT(truck->steering(), 0.6f) << "pushed up and to the right: it steers right";
+    EXPECT_EQ(truck->throttle(), 0) << "and does not drive";
+  }
 }
 
 }  // namespace
