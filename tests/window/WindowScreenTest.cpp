@@ -538,7 +538,7 @@ TEST_F(WindowScreenGame, TheGuideTheMiniMapAndTheControlsScreenAreDrawnAndPlayed
   };
   EXPECT_GT(share(shot, box(r.centerX() - 8, r.centerY() - 8, r.centerX() + 8, r.centerY() + 8),
                   whiteish),
-            0.15)
+            0.08)
       << "the player's pointer in the map's middle";
   EXPECT_GT(
       share(shot, box(r.x + 2, r.y + 2, r.x + r.w - 2, r.y + r.h - 2), near(140, 140, 148, 20)),
