@@ -36,16 +36,48 @@ bool MiniMap::isBuilding(const GameObject& o) const {
   return height >= minHeight && across <= maxFootprint;
 }
 
+MapMark MiniMap::markOf(const GameObject& o, Kind kind) const {
+  const Transform& t = o.transform();
+  Vec3 p = t.position(), scale = t.lossyScale();
+  MapMark m;
+  m.x = p.x;
+  m.z = p.z;
+  m.yaw = yawOf(t);
+  switch (kind) {
+    case Kind::Road:
+      m.width = std::abs(scale.x);
+      m.length = std::abs(scale.z);
+      m.color = roadColor;
+      break;
+    case Kind::Building: {
+      const auto* box = o.getComponent<BoxCollider>();
+      Vec3 at = t.transformPoint(box->center());
+      m.x = at.x;
+      m.z = at.z;
+      m.width = std::abs(box->size().x * scale.x);
+      m.length = std::abs(box->size().z * scale.z);
+      m.color = buildingColor;
+      break;
+    }
+    case Kind::Traffic:
+      m.shape = MapMark::Shape::Dot;
+      m.width = m.length = 3;
+      m.color = trafficColor;
+      break;
+  }
+  return m;
+}
+
 void MiniMap::gather() {
   candidates_.clear();
   engine().forEachObject([this](GameObject& o) {
     if (o.compareTag("traffic")) {
-      candidates_.push_back({&o, Kind::Traffic});
+      candidates_.push_back({&o, Kind::Traffic, {}});
     } else if (o.getComponent<MeshRenderer>() &&
                std::find(roadNames.begin(), roadNames.end(), o.name()) != roadNames.end()) {
-      candidates_.push_back({&o, Kind::Road});
+      candidates_.push_back({&o, Kind::Road, markOf(o, Kind::Road)});
     } else if (isBuilding(o)) {
-      candidates_.push_back({&o, Kind::Building});
+      candidates_.push_back({&o, Kind::Building, markOf(o, Kind::Building)});
     }
   });
   // Roads first, so what stands on them is drawn over them.
@@ -65,42 +97,12 @@ GameObject* MiniMap::player() const {
 void MiniMap::place(MapView& view, const Candidate& c) {
   GameObject* o = c.object.get();
   if (!o) return;
-  const Transform& t = o->transform();
-  Vec3 p = t.position();
-  // Far off the map (a unit box scaled reaches half its scale beyond its centre): not even
+  // Roads and buildings stand still: their marks are made once. Far off the map, not even
   // looked at.
-  Vec3 size = t.lossyScale();
-  float reach = view.span * 0.75f + std::max(std::abs(size.x), std::abs(size.z)) / 2;
-  if (std::abs(p.x - view.centre.x) > reach || std::abs(p.z - view.centre.z) > reach) return;
-  if (!o->activeInHierarchy()) return;
-  Vec3 scale = size;
-  MapMark m;
-  m.x = p.x;
-  m.z = p.z;
-  m.yaw = yawOf(t);
-  switch (c.kind) {
-    case Kind::Road:
-      m.width = std::abs(scale.x);
-      m.length = std::abs(scale.z);
-      m.color = roadColor;
-      break;
-    case Kind::Building: {
-      const auto* box = o->getComponent<BoxCollider>();
-      Vec3 at = t.transformPoint(box->center());
-      m.x = at.x;
-      m.z = at.z;
-      m.width = std::abs(box->size().x * scale.x);
-      m.length = std::abs(box->size().z * scale.z);
-      m.color = buildingColor;
-      break;
-    }
-    case Kind::Traffic:
-      m.shape = MapMark::Shape::Dot;
-      m.width = m.length = 3;
-      m.color = trafficColor;
-      break;
-  }
-  view.marks.push_back(m);
+  MapMark m = c.kind == Kind::Traffic ? markOf(*o, c.kind) : c.mark;
+  float reach = view.span * 0.75f + std::max(m.width, m.length) / 2;
+  if (std::abs(m.x - view.centre.x) > reach || std::abs(m.z - view.centre.z) > reach) return;
+  if (o->activeInHierarchy()) view.marks.push_back(m);
 }
 
 void MiniMap::lateUpdate() {

@@ -7,8 +7,8 @@
 // map's edge when it lies beyond) and the player (the target of the first of `cameras` active,
 // a pointer along its facing). Hidden for good while the settings say so ("MiniMap" 1).
 //
-// The candidates are gathered again only when the scene's objects change; each frame only
-// those active are placed.
+// The candidates are gathered, and the marks of what stands still made, again only when the
+// scene's objects change; each frame only those near the player and active are placed.
 
 #include <cstdint>
 #include <string>
@@ -17,11 +17,11 @@
 #include "core/Behaviour.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+#include "ui/MapView.h"
 
 namespace hh {
 
 class ArrowTarget;
-class MapView;
 
 class MiniMap : public Behaviour {
  public:
@@ -46,8 +46,10 @@ class MiniMap : public Behaviour {
   struct Candidate {
     ObjectRef object;
     Kind kind;
+    MapMark mark;  // made once for what stands still (roads, buildings)
   };
   void gather();
+  MapMark markOf(const GameObject& o, Kind kind) const;
   bool isBuilding(const GameObject& o) const;
   GameObject* player() const;
   void place(MapView& view, const Candidate& c);
