@@ -19,8 +19,11 @@
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
 #include "flow/BearLevelPanel.h"
+#include "flow/BindingButton.h"
+#include "flow/BindingLabel.h"
 #include "flow/CamelLevelPanel.h"
 #include "flow/Canvas_Off.h"
+#include "flow/ControlsScreen.h"
 #include "flow/DogLevelPanel.h"
 #include "flow/GameManager.h"
 #include "flow/Garage.h"
@@ -46,6 +49,7 @@
 #include "flow/SettingsScreen.h"
 #include "flow/StarCount.h"
 #include "flow/StartImagecontroller.h"
+#include "flow/SteeringChoice.h"
 #include "flow/TigerLevelPanel.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
@@ -85,6 +89,7 @@
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
 #include "world/LabelTextProbe.h"
+#include "world/MiniMap.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
 #include "world/On_Obj.h"
@@ -107,6 +112,7 @@
 #include "missions/DogMissions.h"
 #include "missions/FirstTimeHint.h"
 #include "missions/GoatAndSheepMissions.h"
+#include "missions/GuideLine.h"
 #include "missions/HorseMissions.h"
 #include "missions/LevelStart.h"
 #include "missions/TigerMissions.h"
@@ -167,6 +173,10 @@ void registerFlowTypes(TypeRegistry& r) {
   // The player's side of the menus: what unlocks a lock, the settings screen.
   r.add<UnlockHint>("UnlockHint", "Behaviour");
   r.add<SettingsScreen>("SettingsScreen", "Behaviour");
+  r.add<ControlsScreen>("ControlsScreen", "Behaviour");
+  r.add<BindingButton>("BindingButton", "Behaviour");
+  r.add<BindingLabel>("BindingLabel", "Behaviour");
+  r.add<SteeringChoice>("SteeringChoice", "Behaviour");
   r.add<LevelResult>("LevelResult", "Behaviour");
   r.add<RelaxedSwitch>("RelaxedSwitch", "Behaviour");
   r.add<StarCount>("StarCount", "Behaviour");
@@ -211,6 +221,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<trafficcontrold>("trafficcontrold", "Behaviour");
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
+  r.add<MiniMap>("MiniMap", "Behaviour");
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
@@ -238,6 +249,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<DogMissions>("DogManager", "Behaviour");
   r.add<TruckZones>("playerscript", "Behaviour");
   r.add<TruckRescue>("TruckRescue", "Behaviour");
+  r.add<GuideLine>("GuideLine", "Behaviour");
   r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");
   r.add<LevelStart>("LevelStart", "Component");

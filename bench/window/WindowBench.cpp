@@ -6,7 +6,8 @@
 //     trees, buildings, trucks with trailers, animals, with a full in-level screen on top), of
 //     every game level at 1920x1080 with the 3D view's resolution chosen from the frame time
 //     (the slowest named, then measured again at full view resolution and at 1280x720), and of
-//     the game's own busiest screen (the level selection scene).
+//     the game's own busiest screen (the level selection scene), and a hitch level with and
+//     without the guide on the ground and the mini-map (--guide: only that).
 // Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/hh_window_bench
 // (on two cores: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run ...)
 // (Mesa's llvmpipe there: the figures are those of the software renderer).
@@ -286,6 +287,7 @@ struct LevelInPlay {
 };
 
 struct BenchChoice {
+  bool guideOnly = false;         // --guide: only the guide's and the mini-map's figures
   bool levelsOnly = false;        // --levels: only the levels' table
   std::vector<LevelInPlay> only;  // --level MODE:N (repeatable): just these
   int frames = 180;               // --frames N: frames measured per level
@@ -388,11 +390,36 @@ void gameplayFps(const BenchData& data, const BenchChoice& choice) {
   }
 }
 
-// The command line: --levels, --level MODE:N, --frames N; false (with a message) when wrong.
+// What the guide on the ground and the mini-map cost: horse level 2 (a hitch level, both shown)
+// at 1920x1080 with the view fixed at full resolution, W held: as shipped, then with the
+// mini-map hidden (the settings' "MiniMap"), then without the guide's dashes too.
+void guideAndMapFps(const BenchData& data, const BenchChoice& choice) {
+  const char* what[] = {"with the guide and the mini-map", "without the mini-map",
+                        "without the mini-map and the guide"};
+  for (int without = 0; without <= 2; ++without) {
+    hh::Options options = levelOptions(data, 1920, 1080);
+    hh::GameApp app(options, options.dataDir);
+    hh::WindowedGame game(app, options);
+    game.viewScale().setFixed(1);
+    game.driver().execute({{"cmd", "prefs"}, {"set", {{"MiniMap", without >= 1 ? 1 : 0}}}});
+    playLevel(game, LevelInPlay{0, 2}, 270);
+    if (without == 2) game.driver().execute({{"cmd", "set"}, {"path", "Guide"}, {"active", false}});
+    game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", true}});
+    double fps = framesPerSecond(game, choice.frames);
+    game.driver().execute({{"cmd", "key"}, {"key", "W"}, {"hold", false}});
+    std::printf("horse 2, 1920x1080, view at 100 %%, %s: %.1f frames/s, %.1f processor ms\n",
+                what[without], fps, lastProcessorMs);
+  }
+}
+
+// The command line: --guide, --levels, --level MODE:N, --frames N; false (with a message) when
+// wrong.
 bool readChoice(int argc, char** argv, BenchChoice& choice) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--levels") {
+    if (a == "--guide") {
+      choice.guideOnly = true;
+    } else if (a == "--levels") {
       choice.levelsOnly = true;
     } else if ((a == "--level" || a == "--frames") && i + 1 < argc) {
       std::string v = argv[++i];
@@ -426,17 +453,24 @@ int main(int argc, char** argv) {
   BenchChoice choice;
   if (!readChoice(argc, argv, choice)) {
     std::fprintf(stderr,
-                 "usage: hh_window_bench [--levels] [--level MODE:N]... [--frames N]\n"
+                 "usage: hh_window_bench [--guide] [--levels] [--level MODE:N]... [--frames N]\n"
                  "  MODE is horse, lion, ... as the walkthrough names them\n");
     return 64;
   }
   BenchData data;
+  if (choice.guideOnly) {
+    guideAndMapFps(data, choice);
+    return 0;
+  }
   if (!choice.levelsOnly) {
     firstFrame(data);
     startUp(5);
     busyFps(data);
   }
   gameplayFps(data, choice);
-  if (!choice.levelsOnly) levelSelectionFps(data);
+  if (!choice.levelsOnly) {
+    levelSelectionFps(data);
+    guideAndMapFps(data, choice);
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameDataSearch.h"
+#include "core/ControlBindings.h"
 #include "core/SandboxPreferences.h"
 #include "flow/StoredProgressCheck.h"
 #include "scene/JsonText.h"
@@ -55,6 +56,8 @@ GameApp::~GameApp() {
 }
 
 void GameApp::boot() {
+  // The controls as the player bound them (a damaged binding reads as its default).
+  engine_->input().setBindings(ControlBindings::read(engine_->prefs()));
   engine_->scenes().loadNow(0);
   booted_ = true;
 }

@@ -24,6 +24,8 @@ PlayerSettings PlayerSettings::read(const Preferences& prefs) {
   s.width = prefs.getInt(kWidthKey);
   s.height = prefs.getInt(kHeightKey);
   s.language = prefs.getString(kLanguageKey);
+  s.miniMap = prefs.getInt(kMiniMapKey) != 1;
+  s.steerByStick = prefs.getInt(kSteeringKey) == 1;
   if (s.width < kMinWidth || s.height < kMinHeight || s.width > kMaxWidth ||
       s.height > kMaxHeight) {
     s.width = s.height = 0;

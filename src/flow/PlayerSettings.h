@@ -14,6 +14,9 @@
 //                  automatic, from the measured frame time)
 //   "Language"     the code of the language the texts are drawn in ("de"); absent or "": the
 //                  language of the system's locale
+//   "MiniMap"      1 = the mini-map is hidden in play
+//   "Steering"     1 = the truck steers by an on-screen stick instead of its two buttons
+// The controls' keys and pad buttons are kept beside these (see core/ControlBindings.h).
 
 #include <string>
 
@@ -32,6 +35,8 @@ struct PlayerSettings {
   static constexpr const char* kViewDetailKey = "ViewDetail";
   static constexpr int kMinViewDetail = 50;
   static constexpr const char* kLanguageKey = "Language";
+  static constexpr const char* kMiniMapKey = "MiniMap";
+  static constexpr const char* kSteeringKey = "Steering";
   static constexpr int kMaxVolume = 10;
   // The window sizes the game makes, as --size takes them.
   static constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 7680, kMaxHeight = 4320;
@@ -44,6 +49,8 @@ struct PlayerSettings {
   int width = 0, height = 0;  // 0 x 0: the default size
   int viewDetail = 0;         // percent; 0 automatic
   std::string language;       // "": the system's
+  bool miniMap = true;
+  bool steerByStick = false;
 
   // Stored volumes outside 0..kMaxVolume read clamped; a size outside kMinWidth x kMinHeight ..
   // kMaxWidth x kMaxHeight reads 0 x 0 (the window's own size then fits the display); a view

@@ -50,6 +50,8 @@ void SettingsScreen::refresh() {
   with(*this, &SettingsScreen::viewDetail, [&](Text& t) {
     t.text = s.viewDetail ? std::to_string(s.viewDetail) + " %" : std::string("Auto");
   });
+  miniMap.with("SettingsScreen: miniMap",
+               [&](Text& t) { t.text = s.miniMap ? "Mini-map: On" : "Mini-map: Off"; });
   std::size_t chosen = languageIndex(s.language);
   with(*this, &SettingsScreen::language, [&](Text& t) {
     t.text = chosen ? Translations::global().languages()[chosen - 1].name : "System";
@@ -134,6 +136,9 @@ void SettingsScreen::PreviousLanguage() {
 void SettingsScreen::NextLanguage() {
   stepLanguage(1);
 }
+void SettingsScreen::ToggleMiniMap() {
+  toggle(PlayerSettings::kMiniMapKey);
+}
 void SettingsScreen::Close() {
   gameObject().setActive(false);
 }
@@ -147,6 +152,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.field("windowSize", &SettingsScreen::windowSize);
   t.field("viewDetail", &SettingsScreen::viewDetail);
   t.field("language", &SettingsScreen::language);
+  t.field("miniMap", &SettingsScreen::miniMap);
   t.field("sizes", &SettingsScreen::sizes);
   t.field("defaultSize", &SettingsScreen::defaultSize);
   t.op("ToggleSound", &SettingsScreen::ToggleSound);
@@ -161,6 +167,7 @@ void SettingsScreen::bind(TypeBuilder<SettingsScreen>& t) {
   t.op("LargerWindow", &SettingsScreen::LargerWindow);
   t.op("PreviousLanguage", &SettingsScreen::PreviousLanguage);
   t.op("NextLanguage", &SettingsScreen::NextLanguage);
+  t.op("ToggleMiniMap", &SettingsScreen::ToggleMiniMap);
   t.op("Close", &SettingsScreen::Close);
 }
 

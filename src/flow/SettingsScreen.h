@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen of the main menu, drawn and played like every other screen: switches for
-// sound, music and fullscreen, volume steps for sound and music, the window size, and the keys
-// and pad buttons listed in its text. Each control writes its key of PlayerSettings the moment
+// sound, music, fullscreen and the mini-map, volume steps for sound and music, the window size,
+// and the menus' keys and pad buttons listed in its text (those of play are on the controls
+// screen it opens, ControlsScreen). Each control writes its key of PlayerSettings the moment
 // it is used (the window applies it); the labels and bars show what is stored, refreshed each
 // time the screen opens and after every change.
 //
@@ -33,6 +34,7 @@ class SettingsScreen : public Behaviour {
   Ref<Text> windowSize;                               // "1280 x 720"
   Ref<Text> viewDetail;                               // "Auto", "75 %"
   Ref<Text> language;                                 // "System", "English", "Deutsch"...
+  Ref<Text> miniMap;                                  // "Mini-map: On" / "Mini-map: Off"
   std::vector<Vec3> sizes{{1024, 576, 0}, {1280, 720, 0}, {1600, 900, 0}, {1920, 1080, 0}};
   Vec3 defaultSize{1280, 720, 0};
 
@@ -50,6 +52,7 @@ class SettingsScreen : public Behaviour {
   void StepViewDetail();
   void PreviousLanguage();
   void NextLanguage();
+  void ToggleMiniMap();
   // Hides the screen.
   void Close();
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "flow/ProgressKeys.h"
 #include "kits/FollowCamera.h"
+#include "kits/TruckController.h"
 #include "missions/LevelStart.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
@@ -278,6 +279,24 @@ Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
   }
   if (!c && !missingLine.empty()) Log::debug(missingLine);
   return c;
+}
+
+TruckController* truckInPlay(const std::vector<ObjectRef>& trucks) {
+  for (const ObjectRef& t : trucks) {
+    GameObject* o = t.get();
+    auto* c = o ? o->getComponent<TruckController>() : nullptr;
+    if (c && o->activeInHierarchy() && c->hasDriveInput()) return c;
+  }
+  return nullptr;
+}
+
+std::vector<ObjectRef> objectsTagged(const Engine& engine, const std::vector<std::string>& tags) {
+  std::vector<ObjectRef> found;
+  for (const std::string& tag : tags) {
+    for (GameObject* o : engine.findAllWithTag(tag))
+      found.emplace_back(o);
+  }
+  return found;
 }
 
 }  // namespace hh::mission

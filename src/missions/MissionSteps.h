@@ -21,6 +21,7 @@ class FollowCamera;
 class Human_Controller1;
 class LevelStart;
 class TimeCounter;
+class TruckController;
 class TypingText;
 struct ModeKeys;
 
@@ -115,6 +116,13 @@ void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who);
 // ancestor that has one. When none is found writes `missingLine` (if not empty).
 Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
                                 std::string_view missingLine);
+
+// The truck the player drives now: the first of `trucks` active in the hierarchy whose drive
+// controls are on screen, or null (none is driven while the truck stands frozen in a zone).
+TruckController* truckInPlay(const std::vector<ObjectRef>& trucks);
+
+// Every object tagged one of `tags`, active or not, in the order of `tags`.
+std::vector<ObjectRef> objectsTagged(const Engine& engine, const std::vector<std::string>& tags);
 
 }  // namespace mission
 }  // namespace hh

@@ -115,6 +115,8 @@ void TruckZone::bind(TypeBuilder<TruckZone>& t) {
   t.field("hitchPoint", &TruckZone::hitchPoint);
   t.field("hitchTolerance", &TruckZone::hitchTolerance);
   t.field("linedUpColor", &TruckZone::linedUpColor);
+  t.field("guided", &TruckZone::guided);
+  t.readonly("completed", &TruckZone::completed);
 }
 
 }  // namespace hh

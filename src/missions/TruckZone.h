@@ -33,6 +33,8 @@
 //     stands within the tolerance of this point, seen from above (the standing trailer's hitch).
 // While the truck is lined up (inside its lines, at the angle, at the hitch point: all but the
 // stillness) the zone's marker shows `linedUpColor`; otherwise the colour it had.
+//   - `guided`: the guide line on the ground (GuideLine) leads the truck here while the zone is
+//     active and not yet completed.
 // A zone without one takes only the common steps (and a parking zone's hand-over to the animal).
 
 #include <optional>
@@ -79,15 +81,22 @@ class TruckZone : public Behaviour {
   // Shows on the marker (a MeshRenderer on the zone's child `markerChild`) whether the truck is
   // lined up: `linedUpColor`, or the colour the marker had before.
   void showLinedUp(bool linedUp, std::size_t markerChild);
+  bool guided = false;
 
   // The gauge's growth at one physics step of `stepSeconds` in this zone: all of it at once
   // when `fillSeconds` is not above 0 (with a debug line).
   float fillStep(float stepSeconds) const;
 
+  // Set by the truck once the zone's gauge (or, for a finish zone, its entry) has done what it
+  // does; a completed zone leads the guide no more.
+  bool completed() const { return completed_; }
+  void markCompleted() { completed_ = true; }
+
   static void bind(TypeBuilder<TruckZone>& t);
 
  private:
   std::optional<Color> restColor_;  // the marker's own colour, kept while it shows lined up
+  bool completed_ = false;
 };
 
 }  // namespace hh

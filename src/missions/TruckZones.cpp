@@ -39,6 +39,10 @@ const TruckZone* rulesOf(const GameObject& zone) {
   return zone.getComponent<TruckZone>();
 }
 
+void markCompleted(GameObject& zone) {
+  if (auto* rules = zone.getComponent<TruckZone>()) rules->markCompleted();
+}
+
 // Activates a reference when it still exists; the gauge frame is gone once the parking gauge
 // has completed, and that is no fault.
 void activateIfPresent(const ObjectRef& o, bool active) {
@@ -156,6 +160,7 @@ void TruckZones::parkingStay(GameObject& zone) {
       showGauge(false);
       frameAlpha(0);
       parkingDone_ = true;
+      markCompleted(zone);
     }
   } else if (f == 1) {
     parkingComplete(zone, rules);
@@ -257,6 +262,7 @@ void TruckZones::hitchStay(GameObject& zone) {
     setGauge(f + fillStep(rules));
     if (gauge() >= kNearlyFull) frameAlpha(0);
   } else {
+    markCompleted(zone);
     hitchComplete(rules);
   }
 }

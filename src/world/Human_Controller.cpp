@@ -44,11 +44,11 @@ void Human_Controller::fixedUpdate() {
     setParameter("back", false);
     setParameter("walk", true);
   }
-  if (in.axis("Horizontal") < 0 || in.keyDown("A") || right) {
+  if (in.axis("Horizontal") < 0 || in.pressed(Control::Left) || right) {
     turn(-turnSpeed * dt);
     setParameter("walk", true);
   }
-  if (in.axis("Horizontal") > 0 || in.keyDown("D") || left) {
+  if (in.axis("Horizontal") > 0 || in.pressed(Control::Right) || left) {
     turn(turnSpeed * dt);
     setParameter("walk", true);
   }

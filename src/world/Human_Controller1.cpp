@@ -62,11 +62,11 @@ void Human_Controller1::fixedUpdate() {
     }
     crossFade("Walk");
   }
-  if (in.axis("Horizontal") < -0.8f || in.keyDown("A")) {
+  if (in.axis("Horizontal") < -0.8f || in.pressed(Control::Left)) {
     turn(-turnSpeed * dt);
     crossFade("Walk");
   }
-  if (in.axis("Horizontal") > 0.8f || in.keyDown("D")) {
+  if (in.axis("Horizontal") > 0.8f || in.pressed(Control::Right)) {
     turn(turnSpeed * dt);
     crossFade("Walk");
   }

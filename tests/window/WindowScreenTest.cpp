@@ -508,6 +508,79 @@ TEST_F(WindowScreenGame, EachModesFirstLevelShowsItsWorldItsHeroAndTheHud) {
   }
 }
 
+// The guide on a hitch level and the mini-map in its corner, as a player sees them at the start
+// of horse level 2, and the controls screen, rebound by the keyboard; the pictures stay beside
+// the test (guide-and-map.png, controls.png) for a person to look at.
+TEST_F(WindowScreenGame, TheGuideTheMiniMapAndTheControlsScreenAreDrawnAndPlayed) {
+  open(HH_GAME_DATA_DIR);
+  Engine& engine = app->engine();
+  auto level2 = [&] {
+    run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 2}}}});
+    run({{"cmd", "load"}, {"scene", "Gameplay"}});
+    run({{"cmd", "wait"}, {"seconds", 4.5}});
+    engine.setTimeScale(0);  // the world holds still while the pictures are compared
+    frames(2);
+  };
+  level2();
+  PixelImage shot = game->capture();
+  shot.writePng("guide-and-map.png");
+  GameObject& guide = *engine.findPath("Guide");
+  guide.setActive(false);
+  frames(1);
+  EXPECT_GT(changed(shot, game->capture()), 0.0005) << "the line on the ground is in view";
+  guide.setActive(true);
+  const UiNode* map = game->layout().find(*engine.findPath("Canvas/HUD/MiniMap"));
+  ASSERT_NE(map, nullptr);
+  UiRect r = map->rect;
+  auto box = [](float x0, float y0, float x1, float y1) {
+    return Box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+               static_cast<int>(y1)};
+  };
+  EXPECT_GT(share(shot, box(r.centerX() - 8, r.centerY() - 8, r.centerX() + 8, r.centerY() + 8),
+                  whiteish),
+            0.08)
+      << "the player's pointer in the map's middle";
+  EXPECT_GT(
+      share(shot, box(r.x + 2, r.y + 2, r.x + r.w - 2, r.y + r.h - 2), near(140, 140, 148, 20)),
+      0.02)
+      << "the road";
+  EXPECT_GT(
+      share(shot, box(r.x + 2, r.y + 2, r.x + r.w - 2, r.y + r.h - 2), near(255, 217, 25, 30)),
+      0.001)
+      << "the goal";
+  engine.setTimeScale(1);
+
+  // The settings hide it.
+  run({{"cmd", "prefs"}, {"set", {{PlayerSettings::kMiniMapKey, 1}}}});
+  level2();
+  EXPECT_EQ(game->layout().find(*engine.findPath("Canvas/HUD/MiniMap")), nullptr);
+  engine.setTimeScale(1);
+
+  // The controls screen, and a key rebound from the keyboard: the key goes into the slot and
+  // nowhere else (the screen stays open).
+  run({{"cmd", "load"}, {"scene", "MainMenu"}});
+  frames(2);
+  run({{"cmd", "tap"}, {"path", "Canvas/Settings"}});
+  run({{"cmd", "tap"}, {"path", "Canvas/SettingsScreen/ControlsButton"}});
+  const std::string controls = "Canvas/SettingsScreen/ControlsScreen";
+  frames(2);
+  PixelImage screen = game->capture();
+  screen.writePng("controls.png");
+  expectDrawn(screen, controls + "/ForwardKey1", true);
+  expectDrawn(screen, controls + "/RescuePad1", true);
+  run({{"cmd", "tap"}, {"path", controls + "/ForwardKey1"}});
+  run({{"cmd", "press"}, {"key", "I"}});
+  frames(2);
+  EXPECT_EQ(engine.prefs().getString("KeyForward"), "I");
+  EXPECT_EQ(engine.findPath(controls + "/ForwardKey1")->getComponent<Text>()->text, "I");
+  EXPECT_TRUE(engine.findPath(controls)->activeInHierarchy());
+  run({{"cmd", "tap"}, {"path", controls + "/RescuePad1"}});
+  run({{"cmd", "pad"}, {"button", "leftshoulder"}});
+  frames(2);
+  EXPECT_EQ(engine.prefs().getString("PadRescue"), "leftshoulder");
+  EXPECT_TRUE(engine.findPath(controls)->activeInHierarchy()) << "the pad button went nowhere else";
+}
+
 // Fault mended: the window never told the game that it went to the background, so app-open
 // ads never appeared; and their age ran on the clamped frame clock, not on the wall clock.
 TEST_F(WindowScreenGame, MinimisingAndRestoringTheWindowBringsTheAppOpenAd) {

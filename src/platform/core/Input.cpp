@@ -14,9 +14,51 @@ bool Input::key(std::string_view k) const {
   return held_.contains(k) || down_.contains(k);
 }
 
-void Input::pressKey(const std::string& k, bool hold) {
+bool Input::held(Control c) const {
+  for (std::size_t s = 0; s < ControlBindings::kSlots; ++s) {
+    const std::string& k = bindings_.slot(ControlBindings::Kind::Key, c, s);
+    if (!k.empty() && key(k)) return true;
+  }
+  return false;
+}
+
+bool Input::pressed(Control c) const {
+  for (std::size_t s = 0; s < ControlBindings::kSlots; ++s) {
+    const std::string& k = bindings_.slot(ControlBindings::Kind::Key, c, s);
+    if (!k.empty() && keyDown(k)) return true;
+  }
+  return false;
+}
+
+void Input::beginCapture(ControlBindings::Kind kind) {
+  capturing_ = kind;
+  captured_.reset();
+}
+
+std::optional<std::string> Input::takeCaptured() {
+  std::optional<std::string> taken = std::move(captured_);
+  captured_.reset();
+  return taken;
+}
+
+bool Input::offerPadButton(const std::string& button) {
+  if (capturing_ != ControlBindings::Kind::Pad) return false;
+  captured_ = button;
+  capturing_.reset();
+  pendingActive_ = true;
+  return true;
+}
+
+bool Input::pressKey(const std::string& k, bool hold) {
+  if (capturing_ == ControlBindings::Kind::Key) {
+    captured_ = k;
+    capturing_.reset();
+    pendingActive_ = true;
+    return true;
+  }
   pendingDown_.insert(k);
   if (hold) pendingHeld_.insert(k);
+  return false;
 }
 
 void Input::releaseKey(const std::string& k) {

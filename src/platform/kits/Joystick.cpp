@@ -8,10 +8,8 @@
 
 namespace hh {
 namespace {
-float keys(const Input& in, const char* minus1, const char* minus2, const char* plus1,
-           const char* plus2) {
-  return (in.key(plus1) || in.key(plus2) ? 1.0f : 0.0f) -
-         (in.key(minus1) || in.key(minus2) ? 1.0f : 0.0f);
+float keys(const Input& in, Control minus, Control plus) {
+  return (in.held(plus) ? 1.0f : 0.0f) - (in.held(minus) ? 1.0f : 0.0f);
 }
 }  // namespace
 
@@ -40,12 +38,12 @@ Joystick::Reading Joystick::read() const {
     float x = dragX_ / radius, y = dragY_ / radius;
     float len = std::sqrt(x * x + y * y);
     if (len > 1) x /= len, y /= len;
-    r = {x, y, len >= runThreshold ? 1.0f : 0.0f};
+    r = {x, steersOnly ? 0.0f : y, !steersOnly && len >= runThreshold ? 1.0f : 0.0f};
     return r;
   }
-  r.h = keys(in, "A", "Left", "D", "Right");
-  r.v = keys(in, "S", "Down", "W", "Up");
-  r.run = in.key("LeftShift") ? 1.0f : 0.0f;
+  r.h = keys(in, Control::Left, Control::Right);
+  r.v = keys(in, Control::Back, Control::Forward);
+  r.run = in.held(Control::Run) ? 1.0f : 0.0f;
   if (r == Reading{}) {
     r = {in.axis("GamepadHorizontal"), in.axis("GamepadVertical"), in.axis("GamepadRun")};
     r.h = std::clamp(r.h, -1.0f, 1.0f);
@@ -75,6 +73,7 @@ void Joystick::onDisable() {
 void Joystick::bind(TypeBuilder<Joystick>& t) {
   t.field("radius", &Joystick::radius);
   t.field("runThreshold", &Joystick::runThreshold);
+  t.field("steersOnly", &Joystick::steersOnly);
   t.readonly("horizontal", &Joystick::horizontal);
   t.readonly("vertical", &Joystick::vertical);
   t.op("Release", &Joystick::release);

@@ -3,7 +3,8 @@
 // "run" (signed, 0 at rest) from, in order of precedence:
 //   - a drag on the stick (drag / release, offsets in pixels from the stick's centre, up is
 //     positive; `radius` pixels is full deflection);
-//   - the keyboard: A / D or Left / Right, W / S or Up / Down, LeftShift for run;
+//   - the keyboard: the Left / Right, Back / Forward and Run controls' keys (A / D or Left /
+//     Right, S / W or Down / Up, Shift unless rebound);
 //   - a gamepad, whose front-end writes the axes "GamepadHorizontal", "GamepadVertical" and
 //     "GamepadRun".
 // It writes an axis only when its own reading changes, so values set directly (the driver's
@@ -18,6 +19,8 @@ class Joystick : public Behaviour {
   float radius = 80;
   // Full deflection beyond this fraction of `radius` also sets "run".
   float runThreshold = 0.95f;
+  // For a stick that only steers (the truck's): a drag feeds "Horizontal" alone.
+  bool steersOnly = false;
 
   // The axes as the game reads them this frame.
   float horizontal() const;

@@ -11,8 +11,8 @@
 
 namespace hh {
 namespace {
-float held(const Input& in, const char* a, const char* b) {
-  return in.key(a) || in.key(b) ? 1.0f : 0.0f;
+float held(const Input& in, Control c) {
+  return in.held(c) ? 1.0f : 0.0f;
 }
 }  // namespace
 
@@ -27,9 +27,9 @@ void TruckController::readInput() {
     return;
   }
   const Input& in = engine().input();
-  float forward = held(in, "W", "Up") - held(in, "S", "Down") + (buttons_.throttle ? 1.0f : 0.0f) +
-                  in.axis("Vertical");
-  float turn = held(in, "D", "Right") - held(in, "A", "Left") + (buttons_.right ? 1.0f : 0.0f) -
+  float forward = held(in, Control::Forward) - held(in, Control::Back) +
+                  (buttons_.throttle ? 1.0f : 0.0f) + in.axis("Vertical");
+  float turn = held(in, Control::Right) - held(in, Control::Left) + (buttons_.right ? 1.0f : 0.0f) -
                (buttons_.left ? 1.0f : 0.0f) + in.axis("Horizontal");
   // The Brake pedal reverses once the truck has stood still with it held for `reverseAfter`
   // seconds, and goes on reversing while held; Space only ever brakes.
@@ -49,7 +49,7 @@ void TruckController::readInput() {
   if (pedalReverses) forward -= 1;
   throttle_ = std::clamp(forward, -1.0f, 1.0f);
   steer_ = std::clamp(turn, -1.0f, 1.0f);
-  brake_ = (buttons_.brake && !pedalReverses) || in.key("Space") ? 1.0f : 0.0f;
+  brake_ = (buttons_.brake && !pedalReverses) || in.held(Control::Action) ? 1.0f : 0.0f;
 }
 
 float TruckController::speed() const {

@@ -3,7 +3,8 @@
 // rear wheels drive). Input, read every physics step while enabled:
 //   - the on-screen drive controls: the Throttle / Brake / Left / Right press and release
 //     operations (bound to held buttons under `controls`);
-//   - the keyboard: W / Up, S / Down, A / Left, D / Right held, Space to brake;
+//   - the keyboard: the Forward, Back, Left and Right controls' keys held (W / Up, S / Down,
+//     A / Left, D / Right unless rebound), the Action control's (Space) to brake;
 //   - the "Vertical" and "Horizontal" axes (the driver's `axis` command).
 // While `controls` is set and not active in the hierarchy the truck gets no drive input at
 // all: it rolls to a stop. Reverse is Down / negative throttle once the truck has stopped, or

@@ -16,6 +16,7 @@
 #include "scene/Translations.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/MapView.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
@@ -297,6 +298,9 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
       list.AddRectFilled(a, b, look("pressed"), round);
     }
   }
+  if (const MapView* map = o.getComponent<MapView>(); map && map->enabled()) {
+    drawMap(*map, r, node.scale, list);
+  }
   if (componentNamed(o, "Joystick")) drawJoystick(o, r, list);
   if (const Text* text = o.getComponent<Text>(); text && text->enabled()) {
     drawText(o, r, node.scale, list);
@@ -359,6 +363,52 @@ void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale
       if (fill > 0) list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(tint), rounding(r, scale));
       break;
   }
+}
+
+void WidgetRenderer::drawMap(const MapView& map, const UiRect& r, float scale,
+                             ImDrawList& list) const {
+  if (map.span <= 0) return;
+  float perMetre = r.w / map.span;
+  ImVec2 centre(r.centerX(), r.centerY());
+  float halfW = r.w / 2, halfH = r.h / 2;
+  list.PushClipRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, true);
+  for (const MapMark& m : map.marks) {
+    float dx = (m.x - map.centre.x) * perMetre, dy = -(m.z - map.centre.z) * perMetre;
+    float reach = std::max(m.width, m.length) * perMetre;
+    if (m.keepInside) {
+      float inset = std::max(reach, 6 * scale);
+      dx = std::clamp(dx, -halfW + inset, halfW - inset);
+      dy = std::clamp(dy, -halfH + inset, halfH - inset);
+    } else if (std::abs(dx) > halfW + reach || std::abs(dy) > halfH + reach) {
+      continue;
+    }
+    ImVec2 at(centre.x + dx, centre.y + dy);
+    float yaw = m.yaw * 3.14159265f / 180;
+    ImVec2 along(std::sin(yaw), -std::cos(yaw)), across(-along.y, along.x);
+    auto point = [&](float a, float c) {
+      return ImVec2(at.x + along.x * a + across.x * c, at.y + along.y * a + across.y * c);
+    };
+    switch (m.shape) {
+      case MapMark::Shape::Rect: {
+        float l = std::max(m.length * perMetre, scale) / 2,
+              w = std::max(m.width * perMetre, scale) / 2;
+        list.AddQuadFilled(point(l, w), point(l, -w), point(-l, -w), point(-l, w), col(m.color));
+        break;
+      }
+      case MapMark::Shape::Dot:
+        list.AddCircleFilled(at, std::max(m.width * perMetre / 2, 3 * scale), col(m.color), 12);
+        break;
+      case MapMark::Shape::Pointer: {
+        float l = std::max(m.length * perMetre, 14 * scale) / 2;
+        float w = std::max(m.width * perMetre, 10 * scale) / 2;
+        list.AddTriangleFilled(point(l, 0), point(-l, w), point(-l, -w), col(m.color));
+        list.AddTriangle(point(l, 0), point(-l, w), point(-l, -w), IM_COL32(20, 20, 20, 220),
+                         std::max(1.0f, scale));
+        break;
+      }
+    }
+  }
+  list.PopClipRect();
 }
 
 void WidgetRenderer::drawSlider(const GameObject& o, const UiRect& r, float scale,

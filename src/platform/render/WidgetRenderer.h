@@ -4,10 +4,11 @@
 // left to right, or as a pie for round sprites; sprites named like an arrow draw an arrow turned
 // by the object's Z rotation), Slider (track, filled part, knob), Button state (dimmed when not
 // interactable, darker while held; a button with no look of its own gets a default one),
-// Joystick (base and knob at its axes) and Text (rich text, wrapped to the rectangle and
-// centred in it). The keyboard and gamepad focus is a bright ring around its button, drawn over
-// everything else of the screen. Ads are drawn on top by drawAds().
-// Every word is drawn in the player's language (scene/Translations.h); the labels keep English.
+// Joystick (base and knob at its axes), MapView (its marks, clipped to the rectangle) and Text
+// (rich text, wrapped to the rectangle and centred in it). The keyboard and gamepad focus is a
+// bright ring around its button, drawn over everything else of the screen. Ads are drawn on top by
+// drawAds(). Every word is drawn in the player's language (scene/Translations.h); the labels keep
+// English.
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace hh {
 
 class Button;
 class GameObject;
+class MapView;
 class UiLayout;
 struct UiNode;
 struct UiRect;
@@ -55,6 +57,7 @@ class WidgetRenderer {
   void drawImage(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
   void drawSlider(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
   void drawJoystick(const GameObject& object, const UiRect& r, ImDrawList& list) const;
+  void drawMap(const MapView& map, const UiRect& r, float scale, ImDrawList& list) const;
   void drawText(const GameObject& object, const UiRect& r, float scale, ImDrawList& list) const;
 
   ImFont* font_;

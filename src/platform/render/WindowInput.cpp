@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -13,19 +14,27 @@
 namespace hh {
 namespace {
 
-// Which on-screen controls a key works, by words in the control's object name (lower case),
-// tried in order; the first pressable button on screen whose name holds one of the words wins.
-struct KeyButtons {
-  const char* key;
+// Which on-screen controls a control of play works, by words in the control's object name
+// (lower case), tried in order; the first pressable button on screen whose name holds one of the
+// words wins.
+struct ControlButtons {
+  Control control;
   std::vector<const char*> words;
 };
-const std::vector<KeyButtons> kKeyButtons = {
-    {"Space", {"action1", "action", "up", "jump", "load", "horn"}},
-    {"LeftControl", {"action2", "kick", "brake", "down"}},
-    {"Escape", {"resume", "close", "pause", "back"}},
-    {"R", {"rescue"}},
-    {"Return", {"skip"}},
+const std::vector<ControlButtons> kControlButtons = {
+    {Control::Action, {"action1", "action", "up", "jump", "load", "horn"}},
+    {Control::SecondAction, {"action2", "kick", "brake", "down"}},
+    {Control::Pause, {"resume", "close", "pause", "back"}},
+    {Control::Rescue, {"rescue"}},
 };
+
+// Enter also skips what can be skipped (a cut scene), whatever is bound.
+const std::vector<const char*> kSkipWords = {"skip"};
+
+bool worksButtons(Control c) {
+  return std::any_of(kControlButtons.begin(), kControlButtons.end(),
+                     [c](const ControlButtons& e) { return e.control == c; });
+}
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -33,17 +42,21 @@ std::string lower(std::string s) {
   return s;
 }
 
-Button* buttonFor(const std::string& key, const UiLayout& layout) {
-  for (const KeyButtons& entry : kKeyButtons) {
-    if (key != entry.key) continue;
-    for (const char* word : entry.words) {
-      for (const UiNode& node : layout.nodes()) {
-        Button* b = node.object->getComponent<Button>();
-        if (b && b->canBePressed() && lower(node.object->name()).find(word) != std::string::npos) {
-          return b;
-        }
+Button* buttonNamed(const std::vector<const char*>& words, const UiLayout& layout) {
+  for (const char* word : words) {
+    for (const UiNode& node : layout.nodes()) {
+      Button* b = node.object->getComponent<Button>();
+      if (b && b->canBePressed() && lower(node.object->name()).find(word) != std::string::npos) {
+        return b;
       }
     }
+  }
+  return nullptr;
+}
+
+Button* buttonFor(Control control, const UiLayout& layout) {
+  for (const ControlButtons& entry : kControlButtons) {
+    if (control == entry.control) return buttonNamed(entry.words, layout);
   }
   return nullptr;
 }
@@ -136,7 +149,8 @@ void WindowInput::handle(const SDL_Event& e, const UiLayout& layout) {
       if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
-        pad_ = dpad_ = {};
+        pad_ = {};
+        padHeld_.clear();
         padRun_ = 0;
       }
       break;
@@ -157,24 +171,32 @@ void WindowInput::key(const SDL_KeyboardEvent& e, const UiLayout& layout) {
   SDL_Keycode sym = e.keysym.sym;
   bool down = e.type == SDL_KEYDOWN;
   std::string name = keyName(sym);
+  // A key a settings screen is waiting for is taken by it, and its release with it.
+  if (!down && swallowedKeys_.erase(name)) return;
   if (!name.empty() && e.repeat == 0) {
     if (down) {
-      input_.pressKey(name, true);
+      if (input_.pressKey(name, true)) {
+        swallowedKeys_.insert(name);
+        return;
+      }
     } else {
       input_.releaseKey(name);
     }
     keysDown_[name] = down;
   }
-  if (name == "RightControl") name = "LeftControl";
+  std::optional<Control> control = input_.bindings().controlOf(ControlBindings::Kind::Key, name);
+  bool buttons = control && worksButtons(*control);
   // A control held from the driving screen is let go whatever is on screen now.
-  if (!down && actionHeld_.count(name)) {
-    action(name, false, layout);
+  if (!down && buttons && actionHeld_.count(*control)) {
+    action(*control, false, layout);
     return;
   }
-  if (navigate(sym, down, (e.keysym.mod & KMOD_SHIFT) != 0) || e.repeat != 0 || name.empty()) {
-    return;
+  if (navigate(sym, down, (e.keysym.mod & KMOD_SHIFT) != 0) || e.repeat != 0) return;
+  if (name == "Return") {
+    skip(down, layout);
+  } else if (buttons) {
+    action(*control, down, layout);
   }
-  action(name, down, layout);
 }
 
 bool WindowInput::navigate(SDL_Keycode sym, bool down, bool shift) {
@@ -206,21 +228,34 @@ bool WindowInput::navigate(SDL_Keycode sym, bool down, bool shift) {
   return false;
 }
 
-void WindowInput::action(const std::string& key, bool down, const UiLayout& layout) {
+void WindowInput::action(Control control, bool down, const UiLayout& layout) {
   if (down) {
-    if (Button* b = buttonFor(key, layout)) {
-      actionHeld_[key] = b;
+    if (Button* b = buttonFor(control, layout)) {
+      actionHeld_[control] = b;
       b->press();
     }
     return;
   }
-  auto it = actionHeld_.find(key);
+  auto it = actionHeld_.find(control);
   if (it == actionHeld_.end()) return;
   if (Button* b = it->second.get()) {
     b->release();
     b->click();
   }
   actionHeld_.erase(it);
+}
+
+void WindowInput::skip(bool down, const UiLayout& layout) {
+  if (down) {
+    skipHeld_ = buttonNamed(kSkipWords, layout);
+    if (Button* b = skipHeld_.get()) b->press();
+    return;
+  }
+  if (Button* b = skipHeld_.get()) {
+    b->release();
+    b->click();
+  }
+  skipHeld_ = nullptr;
 }
 
 bool WindowInput::navigatePad(std::uint8_t button, bool down) {
@@ -253,36 +288,25 @@ bool WindowInput::navigatePad(std::uint8_t button, bool down) {
 }
 
 void WindowInput::controllerButton(std::uint8_t button, bool down, const UiLayout& layout) {
-  static const std::map<std::uint8_t, std::string> kActions = {
-      {SDL_CONTROLLER_BUTTON_A, "Space"},       {SDL_CONTROLLER_BUTTON_B, "LeftControl"},
-      {SDL_CONTROLLER_BUTTON_X, "LeftControl"}, {SDL_CONTROLLER_BUTTON_Y, "R"},
-      {SDL_CONTROLLER_BUTTON_START, "Escape"},  {SDL_CONTROLLER_BUTTON_BACK, "Escape"}};
-  auto act = kActions.find(button);
-  if (act != kActions.end() && !down && actionHeld_.count(act->second)) {
-    action(act->second, false, layout);
+  const char* sdlName =
+      SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+  std::string name = sdlName ? sdlName : "";
+  if (!down && swallowedPad_.erase(button)) return;
+  if (down && !name.empty() && input_.offerPadButton(name)) {
+    swallowedPad_.insert(button);
+    return;
+  }
+  std::optional<Control> control = input_.bindings().controlOf(ControlBindings::Kind::Pad, name);
+  bool buttons = control && worksButtons(*control);
+  if (buttons && !down && actionHeld_.count(*control)) {
+    action(*control, false, layout);
     return;
   }
   if (navigatePad(button, down)) return;
-  if (act != kActions.end()) {
-    action(act->second, down, layout);
-    return;
-  }
-  float on = down ? 1.f : 0.f;
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      dpad_.y = on;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      dpad_.y = -on;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      dpad_.x = -on;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      dpad_.x = on;
-      break;
-    default:
-      break;
+  if (buttons) {
+    action(*control, down, layout);
+  } else if (control) {
+    padHeld_[*control] = down;
   }
 }
 
@@ -319,20 +343,27 @@ void WindowInput::stickToFocus() {
 }
 
 void WindowInput::writeAxes() {
-  auto held = [this](const char* a, const char* b) {
-    return (keysDown_[a] || keysDown_[b]) ? 1.0f : 0.0f;
+  const ControlBindings& bindings = input_.bindings();
+  auto keyHeld = [&](Control c) {
+    for (std::size_t i = 0; i < ControlBindings::kSlots; ++i) {
+      const std::string& k = bindings.slot(ControlBindings::Kind::Key, c, i);
+      if (!k.empty() && keysDown_[k]) return 1.0f;
+    }
+    return 0.0f;
   };
-  float padH = std::clamp(pad_.x + dpad_.x, -1.f, 1.f);
-  float padV = std::clamp(pad_.y + dpad_.y, -1.f, 1.f);
-  float h = held("D", "Right") - held("A", "Left") + padH;
-  float v = held("W", "Up") - held("S", "Down") + padV;
-  float run = std::max(held("LeftShift", "RightShift"), padRun_);
+  auto padHeld = [&](Control c) { return padHeld_[c] ? 1.0f : 0.0f; };
+  float padH = std::clamp(pad_.x + padHeld(Control::Right) - padHeld(Control::Left), -1.f, 1.f);
+  float padV = std::clamp(pad_.y + padHeld(Control::Forward) - padHeld(Control::Back), -1.f, 1.f);
+  float padRun = std::max(padRun_, padHeld(Control::Run));
+  float h = keyHeld(Control::Right) - keyHeld(Control::Left) + padH;
+  float v = keyHeld(Control::Forward) - keyHeld(Control::Back) + padV;
+  float run = std::max(keyHeld(Control::Run), padRun);
   const std::pair<const char*, float> axes[] = {{"Horizontal", std::clamp(h, -1.f, 1.f)},
                                                 {"Vertical", std::clamp(v, -1.f, 1.f)},
                                                 {"run", std::clamp(run, 0.f, 1.f)},
                                                 {"GamepadHorizontal", padH},
                                                 {"GamepadVertical", padV},
-                                                {"GamepadRun", padRun_}};
+                                                {"GamepadRun", padRun}};
   for (const auto& [name, value] : axes) {
     auto it = written_.find(name);
     float before = it == written_.end() ? 0.0f : it->second;

@@ -3,6 +3,7 @@
 #include "core/TypeBuilder.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/MapView.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
@@ -15,6 +16,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<Slider>("Slider", "Component");
   r.add<Button>("Button", "Component");
   r.add<Widget>("Widget", "Component");
+  r.add<MapView>("MapView", "Component");
 }
 
 }  // namespace hh
