@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/Engine.h"
@@ -159,7 +160,7 @@ class StepReader {
 
 json stepJson(const RouteStep& s) {
   json out = {{"do", RouteStep::actionName(s.action)}};
-  if (s.toPoint) out["to"] = FieldCodec<Vec3>::toJson(*s.toPoint);
+  if (s.toPoint) FieldCodec<Vec3>::toJson(*s.toPoint, out["to"]);
   if (s.toObject.id()) out["to"] = codec::pathOf(s.toObject.get());
   for (auto [key, ref] : {std::pair{"body", &s.body}, std::pair{"control", &s.control},
                           std::pair{"until", &s.until}}) {

@@ -3,6 +3,8 @@
 // display events that ask for the next one.
 
 #include "AdsManagerFixture.h"
+
+#include <nlohmann/json.hpp>
 #include "services/AppOpenAd.h"
 
 namespace hh::test {

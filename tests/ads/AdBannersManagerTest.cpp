@@ -3,6 +3,8 @@
 // cross-promotion panels' rotation.
 
 #include "AdsManagerFixture.h"
+
+#include <nlohmann/json.hpp>
 #include "core/GameObject.h"
 #include "services/BannerView.h"
 

@@ -2,6 +2,7 @@
 // with their log lines, shows, the reward delegate (on the main thread), and the waiting
 // panel's hook.
 
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "AdsManagerFixture.h"

@@ -8,7 +8,9 @@
 //   }
 //
 // Field values travel as JSON: numbers, bools, strings, [x,y,z] vectors, [r,g,b,a] colours,
-// object paths for references, and arrays of these.
+// object paths for references, and arrays of these. The bindings only pass values by
+// reference: what reads or writes one is compiled once, in TypeBuilder.cpp, so a behaviour's
+// bind() does not compile the JSON library.
 
 #include <cfloat>
 #include <climits>
@@ -35,18 +37,29 @@ namespace codec {
 [[noreturn]] void fail(const std::string& expected, const json& got);
 GameObject* resolvePath(const json& v, const FieldContext& ctx);
 json pathOf(const GameObject* o);
+// Writes the path of `o` (null when missing) into `out`.
+void writePath(const GameObject* o, json& out);
 std::string typeNameOf(const std::type_info& t);
+// Lists: the size of `v` (fails with "an array" when it is none), its element i, and an empty
+// array written into `out` to which appendTo adds elements.
+std::size_t arraySize(const json& v);
+const json& arrayItem(const json& v, std::size_t i);
+void makeArray(json& out);
+json& appendTo(json& out);
+// Field readers and operations from writers into a value, so that only TypeBuilder.cpp
+// makes values.
+std::function<json(const Component&)> reader(std::function<void(const Component&, json&)> write);
+std::function<json(Component&, const json&)> runner(
+    std::function<void(Component&, const json& arg, json& result)> run);
 }  // namespace codec
 
+// The scalar codecs; their reads and writes are defined in TypeBuilder.cpp.
 template <>
 struct FieldCodec<int> {
   static constexpr bool isReference = false;
   static std::string name() { return "int"; }
-  static json toJson(int v) { return v; }
-  static int fromJson(const json& v, const FieldContext&) {
-    if (auto n = codec::wholeNumber(v, INT_MIN, INT_MAX)) return static_cast<int>(*n);
-    codec::fail(v.is_number() ? "an integer from -2147483648 to 2147483647" : "an integer", v);
-  }
+  static void toJson(int v, json& out);
+  static int fromJson(const json& v, const FieldContext& ctx);
   static int clone(int v, const CloneMap&) { return v; }
 };
 
@@ -54,12 +67,8 @@ template <>
 struct FieldCodec<float> {
   static constexpr bool isReference = false;
   static std::string name() { return "float"; }
-  static json toJson(float v) { return v; }
-  static float fromJson(const json& v, const FieldContext&) {
-    if (!v.is_number()) codec::fail("a number", v);
-    if (!(std::abs(v.get<double>()) <= FLT_MAX)) codec::fail("a number within a float's range", v);
-    return v.get<float>();
-  }
+  static void toJson(float v, json& out);
+  static float fromJson(const json& v, const FieldContext& ctx);
   static float clone(float v, const CloneMap&) { return v; }
 };
 
@@ -67,11 +76,8 @@ template <>
 struct FieldCodec<double> {
   static constexpr bool isReference = false;
   static std::string name() { return "float"; }
-  static json toJson(double v) { return v; }
-  static double fromJson(const json& v, const FieldContext&) {
-    if (!v.is_number()) codec::fail("a number", v);
-    return v.get<double>();
-  }
+  static void toJson(double v, json& out);
+  static double fromJson(const json& v, const FieldContext& ctx);
   static double clone(double v, const CloneMap&) { return v; }
 };
 
@@ -79,11 +85,8 @@ template <>
 struct FieldCodec<bool> {
   static constexpr bool isReference = false;
   static std::string name() { return "bool"; }
-  static json toJson(bool v) { return v; }
-  static bool fromJson(const json& v, const FieldContext&) {
-    if (!v.is_boolean()) codec::fail("true or false", v);
-    return v.get<bool>();
-  }
+  static void toJson(bool v, json& out);
+  static bool fromJson(const json& v, const FieldContext& ctx);
   static bool clone(bool v, const CloneMap&) { return v; }
 };
 
@@ -91,11 +94,8 @@ template <>
 struct FieldCodec<std::string> {
   static constexpr bool isReference = false;
   static std::string name() { return "string"; }
-  static json toJson(const std::string& v) { return v; }
-  static std::string fromJson(const json& v, const FieldContext&) {
-    if (!v.is_string()) codec::fail("a string", v);
-    return v.get<std::string>();
-  }
+  static void toJson(const std::string& v, json& out);
+  static std::string fromJson(const json& v, const FieldContext& ctx);
   static std::string clone(const std::string& v, const CloneMap&) { return v; }
 };
 
@@ -103,36 +103,19 @@ template <>
 struct FieldCodec<Vec3> {
   static constexpr bool isReference = false;
   static std::string name() { return "vector"; }
-  static json toJson(Vec3 v) { return json::array({v.x, v.y, v.z}); }
-  static Vec3 fromJson(const json& v, const FieldContext& ctx) {
-    if (!v.is_array() || v.size() != 3) codec::fail("[x, y, z]", v);
-    using Element = FieldCodec<float>;
-    return {Element::fromJson(v[0], ctx), Element::fromJson(v[1], ctx),
-            Element::fromJson(v[2], ctx)};
-  }
-  static Vec3 clone(Vec3 v, const CloneMap&) { return v; }
+  static void toJson(const Vec3& v, json& out);
+  static Vec3 fromJson(const json& v, const FieldContext& ctx);
+  static Vec3 clone(const Vec3& v, const CloneMap&) { return v; }
 };
 
 template <>
 struct FieldCodec<Color> {
   static constexpr bool isReference = false;
   static std::string name() { return "colour"; }
-  static json toJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+  static void toJson(const Color& v, json& out);
   // A colour written out, or named from the theme ("panel").
-  static Color fromJson(const json& v, const FieldContext& ctx) {
-    if (v.is_string()) {
-      if (std::optional<Color> c = Theme::current().colour(v.get<std::string>())) return *c;
-      throw FieldError("no colour '" + v.get<std::string>() + "' in the theme (it has " +
-                       Theme::current().colourNames() + ")");
-    }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
-      codec::fail("[r, g, b], [r, g, b, a] or a colour of the theme", v);
-    }
-    using Element = FieldCodec<float>;
-    return {Element::fromJson(v[0], ctx), Element::fromJson(v[1], ctx),
-            Element::fromJson(v[2], ctx), v.size() == 4 ? Element::fromJson(v[3], ctx) : 1.0f};
-  }
-  static Color clone(Color c, const CloneMap&) { return c; }
+  static Color fromJson(const json& v, const FieldContext& ctx);
+  static Color clone(const Color& v, const CloneMap&) { return v; }
 };
 
 template <>
@@ -140,7 +123,7 @@ struct FieldCodec<ObjectRef> {
   static constexpr bool isReference = true;
   static std::string name() { return "GameObject"; }
   static const std::type_info* refType() { return nullptr; }
-  static json toJson(const ObjectRef& r) { return codec::pathOf(r.get()); }
+  static void toJson(const ObjectRef& r, json& out) { codec::writePath(r.get(), out); }
   static ObjectRef fromJson(const json& v, const FieldContext& ctx) {
     return codec::resolvePath(v, ctx);
   }
@@ -153,9 +136,9 @@ struct FieldCodec<Ref<C>> {
   static constexpr bool isReference = true;
   static std::string name() { return codec::typeNameOf(typeid(C)); }
   static const std::type_info* refType() { return &typeid(C); }
-  static json toJson(const Ref<C>& r) {
+  static void toJson(const Ref<C>& r, json& out) {
     C* c = r.get();
-    return codec::pathOf(c ? &c->gameObject() : nullptr);
+    codec::writePath(c ? &c->gameObject() : nullptr, out);
   }
   static Ref<C> fromJson(const json& v, const FieldContext& ctx) {
     GameObject* o = codec::resolvePath(v, ctx);
@@ -179,18 +162,17 @@ struct FieldCodec<std::vector<E>> {
   static constexpr bool isReference = Element::isReference;
   static std::string name() { return Element::name() + "[]"; }
   static const std::type_info* refType() { return Element::refType(); }
-  static json toJson(const std::vector<E>& v) {
-    json out = json::array();
+  static void toJson(const std::vector<E>& v, json& out) {
+    codec::makeArray(out);
     for (const E& e : v)
-      out.push_back(Element::toJson(e));
-    return out;
+      Element::toJson(e, codec::appendTo(out));
   }
   static std::vector<E> fromJson(const json& v, const FieldContext& ctx) {
-    if (!v.is_array()) codec::fail("an array", v);
+    const std::size_t n = codec::arraySize(v);
     std::vector<E> out;
-    out.reserve(v.size());
-    for (const json& e : v)
-      out.push_back(Element::fromJson(e, ctx));
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      out.push_back(Element::fromJson(codec::arrayItem(v, i), ctx));
     return out;
   }
   static std::vector<E> clone(const std::vector<E>& v, const CloneMap& m) {
@@ -226,8 +208,8 @@ constexpr ArgKind argKindOf() {
 }
 
 template <class R>
-json resultOf(R&& r) {
-  return FieldCodec<Plain<R>>::toJson(r);
+void resultOf(R&& r, json& out) {
+  FieldCodec<Plain<R>>::toJson(r, out);
 }
 }  // namespace detail
 
@@ -242,7 +224,8 @@ class TypeBuilder {
   requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
     using Codec = FieldCodec<M>;
     FieldInfo f = describe<M>(std::move(name));
-    f.get = [member](const Component& c) { return Codec::toJson(self(c).*member); };
+    f.get = codec::reader(
+        [member](const Component& c, json& out) { Codec::toJson(self(c).*member, out); });
     f.set = [member](Component& c, const json& v, const FieldContext& ctx) {
       self(c).*member = Codec::fromJson(v, ctx);
     };
@@ -267,7 +250,8 @@ class TypeBuilder {
     using V = detail::Plain<R>;
     using Codec = FieldCodec<V>;
     FieldInfo f = describe<V>(std::move(name));
-    f.get = [getter](const Component& c) { return Codec::toJson((self(c).*getter)()); };
+    f.get = codec::reader(
+        [getter](const Component& c, json& out) { Codec::toJson((self(c).*getter)(), out); });
     f.set = [setter](Component& c, const json& v, const FieldContext& ctx) {
       (self(c).*setter)(Codec::fromJson(v, ctx));
     };
@@ -283,7 +267,9 @@ class TypeBuilder {
     using V = detail::Plain<R>;
     FieldInfo f = describe<V>(std::move(name));
     f.writable = false;
-    f.get = [getter](const Component& c) { return FieldCodec<V>::toJson((self(c).*getter)()); };
+    f.get = codec::reader([getter](const Component& c, json& out) {
+      FieldCodec<V>::toJson((self(c).*getter)(), out);
+    });
     return add(std::move(f));
   }
 
@@ -293,14 +279,13 @@ class TypeBuilder {
   template <class R, class B>
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)()) {
     OpInfo o{std::move(name), ArgKind::None, fn, nullptr};
-    o.invoke = [fn](Component& c, const json&) -> json {
+    o.invoke = codec::runner([fn](Component& c, const json&, json& result) {
       if constexpr (std::is_void_v<R>) {
         (self(c).*fn)();
-        return nullptr;
       } else {
-        return detail::resultOf((self(c).*fn)());
+        detail::resultOf((self(c).*fn)(), result);
       }
-    };
+    });
     return add(std::move(o));
   }
 
@@ -308,15 +293,14 @@ class TypeBuilder {
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)(A)) {
     using P = detail::Plain<A>;
     OpInfo o{std::move(name), detail::argKindOf<A>(), {}, nullptr};
-    o.invoke = [fn](Component& c, const json& arg) -> json {
+    o.invoke = codec::runner([fn](Component& c, const json& arg, json& result) {
       P value = FieldCodec<P>::fromJson(arg, FieldContext{});
       if constexpr (std::is_void_v<R>) {
         (self(c).*fn)(value);
-        return nullptr;
       } else {
-        return detail::resultOf((self(c).*fn)(value));
+        detail::resultOf((self(c).*fn)(value), result);
       }
-    };
+    });
     return add(std::move(o));
   }
 
@@ -325,9 +309,9 @@ class TypeBuilder {
   requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, R (B::*fn)() const) {
     static_assert(!std::is_void_v<R>, "a const operation must return its answer");
     OpInfo o{std::move(name), ArgKind::None, fn, nullptr};
-    o.invoke = [fn](Component& c, const json&) -> json {
-      return detail::resultOf((self(c).*fn)());
-    };
+    o.invoke = codec::runner([fn](Component& c, const json&, json& result) {
+      detail::resultOf((self(c).*fn)(), result);
+    });
     return add(std::move(o));
   }
 

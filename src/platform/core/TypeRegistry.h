@@ -4,12 +4,15 @@
 // through these bindings. Each class binds itself in a static bind(TypeBuilder<T>&) next to its
 // code; the types are listed once, in registerGameTypes() (src/GameTypes.cpp), the engine's
 // layer by layer and then the game's.
+//
+// This header names JSON values without defining them (nlohmann/json_fwd.hpp), so a behaviour's
+// header costs what it says; code that reads or builds values includes <nlohmann/json.hpp>.
 
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

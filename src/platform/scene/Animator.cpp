@@ -1,5 +1,7 @@
 #include "scene/Animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/TypeBuilder.h"
 
 namespace hh {
