@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/Theme.h"
 #include "core/TypeBuilder.h"
 
