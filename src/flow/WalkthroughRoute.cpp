@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/Engine.h"
+#include "core/StepListField.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 #include "ui/Text.h"
@@ -178,32 +179,16 @@ json stepJson(const RouteStep& s) {
 }
 
 FieldInfo stepsField() {
-  FieldInfo f;
-  f.name = "steps";
-  f.typeName = "step[]";
-  f.isArray = true;
-  f.get = [](const Component& c) {
-    json out = json::array();
-    for (const RouteStep& s : static_cast<const WalkthroughRoute&>(c).steps)
-      out.push_back(stepJson(s));
-    return out;
-  };
-  f.set = [](Component& c, const json& v, const FieldContext& ctx) {
-    if (!v.is_array()) throw FieldError("expected an array of steps, got " + v.dump());
-    std::vector<RouteStep> steps;
-    for (std::size_t i = 0; i < v.size(); ++i)
-      steps.push_back(StepReader(v[i], i, ctx).read());
-    static_cast<WalkthroughRoute&>(c).steps = std::move(steps);
-  };
-  f.copy = [](const Component& from, Component& to, const CloneMap& m) {
-    std::vector<RouteStep> steps = static_cast<const WalkthroughRoute&>(from).steps;
-    for (RouteStep& s : steps) {
-      for (ObjectRef* r : {&s.toObject, &s.body, &s.control, &s.until})
-        *r = FieldCodec<ObjectRef>::clone(*r, m);
-    }
-    static_cast<WalkthroughRoute&>(to).steps = std::move(steps);
-  };
-  return f;
+  return stepListField(
+      &WalkthroughRoute::steps,
+      [](const json& v, std::size_t i, const FieldContext& ctx) {
+        return StepReader(v, i, ctx).read();
+      },
+      stepJson,
+      [](RouteStep& s, const CloneMap& m) {
+        for (ObjectRef* r : {&s.toObject, &s.body, &s.control, &s.until})
+          *r = FieldCodec<ObjectRef>::clone(*r, m);
+      });
 }
 
 // A field of the route read and written through `get` and `set`, and copied as it is.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/StepListField.h"
 #include "core/TypeBuilder.h"
 #include "kits/FollowCamera.h"
 
@@ -188,32 +189,16 @@ json stepJson(const LevelStep& s) {
 }
 
 FieldInfo stepsField() {
-  FieldInfo f;
-  f.name = "steps";
-  f.typeName = "step[]";
-  f.isArray = true;
-  f.get = [](const Component& c) {
-    json out = json::array();
-    for (const LevelStep& s : static_cast<const LevelStart&>(c).steps)
-      out.push_back(stepJson(s));
-    return out;
-  };
-  f.set = [](Component& c, const json& v, const FieldContext& ctx) {
-    if (!v.is_array()) throw FieldError("expected an array of steps, got " + v.dump());
-    std::vector<LevelStep> steps;
-    for (std::size_t i = 0; i < v.size(); ++i)
-      steps.push_back(StepReader(v[i], i, ctx).read());
-    static_cast<LevelStart&>(c).steps = std::move(steps);
-  };
-  f.copy = [](const Component& from, Component& to, const CloneMap& m) {
-    std::vector<LevelStep> steps = static_cast<const LevelStart&>(from).steps;
-    for (LevelStep& s : steps) {
-      s.object = FieldCodec<ObjectRef>::clone(s.object, m);
-      s.camera = FieldCodec<Ref<FollowCamera>>::clone(s.camera, m);
-    }
-    static_cast<LevelStart&>(to).steps = std::move(steps);
-  };
-  return f;
+  return stepListField(
+      &LevelStart::steps,
+      [](const json& v, std::size_t i, const FieldContext& ctx) {
+        return StepReader(v, i, ctx).read();
+      },
+      stepJson,
+      [](LevelStep& s, const CloneMap& m) {
+        s.object = FieldCodec<ObjectRef>::clone(s.object, m);
+        s.camera = FieldCodec<Ref<FollowCamera>>::clone(s.camera, m);
+      });
 }
 
 }  // namespace
