@@ -154,10 +154,10 @@ class PhysicsWorld : public PhysicsSystem {
   // Every collider's transform is watched: a step looks only at the colliders that moved,
   // unless the hierarchy, an owner or a shape changed (then at all of them).
   MoveLog moves_;
-  std::vector<Transform*> movedTransforms_;          // the step's, kept for reuse
+  std::vector<Transform*> movedTransforms_;            // the step's, kept for reuse
   std::vector<PhysicsColliderState*> movedColliders_;  // theirs, in the order they joined
-  bool walkAll_ = true;                               // this step looks at every collider
-  bool shapesDirty_ = false;                          // a collider's shape changed
+  bool walkAll_ = true;                                // this step looks at every collider
+  bool shapesDirty_ = false;                           // a collider's shape changed
   std::vector<std::unique_ptr<PhysicsBodyState>> bodies_;
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders_;
   std::vector<HandleId> pendingBodies_, pendingColliders_;
