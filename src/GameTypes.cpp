@@ -89,6 +89,7 @@
 #include "world/Human_Controller.h"
 #include "world/Human_Controller1.h"
 #include "world/LabelTextProbe.h"
+#include "world/LevelLook.h"
 #include "world/MiniMap.h"
 #include "world/Obj_off.h"
 #include "world/Off_Park.h"
@@ -222,6 +223,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<MiniMap>("MiniMap", "Behaviour");
+  r.add<LevelLook>("LevelLook", "Behaviour");
   r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
