@@ -122,9 +122,11 @@ json marksScene(const std::vector<Mark>& marks) {
   return {{"objects", objects}};
 }
 
-// The picture's pixel above a point of the land (north up, east right).
+// The picture's pixel of a mark over a point of the land (north up, east right). The marks float
+// above the land, nearer the camera, so they stand further out from the middle than the point.
 std::pair<int, int> pixelOf(Vec3 p) {
-  float scale = (kSide / 2.0f) / kHalfView;
+  constexpr float kCameraHeight = kHalfView / kTan30;
+  float scale = (kSide / 2.0f) / kHalfView * kCameraHeight / (kCameraHeight - kMarkHeight);
   return {static_cast<int>(std::lround(kSide / 2.0f + p.x * scale)),
           static_cast<int>(std::lround(kSide / 2.0f - p.z * scale))};
 }
