@@ -122,9 +122,11 @@ json marksScene(const std::vector<Mark>& marks) {
   return {{"objects", objects}};
 }
 
-// The picture's pixel above a point of the land (north up, east right).
+// The picture's pixel where a mark over a point of the land shows (north up, east right): the
+// marks float kMarkHeight up, nearer the camera, so away from the middle they show further out.
 std::pair<int, int> pixelOf(Vec3 p) {
-  float scale = (kSide / 2.0f) / kHalfView;
+  float cameraHeight = kHalfView / kTan30;
+  float scale = (kSide / 2.0f) / kHalfView * cameraHeight / (cameraHeight - kMarkHeight);
   return {static_cast<int>(std::lround(kSide / 2.0f + p.x * scale)),
           static_cast<int>(std::lround(kSide / 2.0f - p.z * scale))};
 }
