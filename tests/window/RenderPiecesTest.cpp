@@ -20,6 +20,7 @@
 #include "render/UiLayout.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh {
 namespace {
