@@ -11,12 +11,12 @@
 #include "TestClock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "flow/TimeCounter.h"
 #include "kits/Joystick.h"
 #include "kits/TruckController.h"
 #include "missions/TruckRescue.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
-#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
 
