@@ -95,6 +95,7 @@ class SceneRenderer {
   void prepareTarget(int width, int height);
 
   std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::uint32_t upscaleProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
   std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;
   std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;

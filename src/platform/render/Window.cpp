@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/ScreenPainter.h"
 #include "render/XErrorTrap.h"
 
 namespace hh {
@@ -125,8 +126,12 @@ Window::Window(const Config& config) : xErrors_(std::make_unique<XErrorTrap>()) 
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
+  // Lines from triangles in plain colour, not from the atlas's baked lines: the screen painter
+  // draws plain triangles without a texture lookup.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  painter_ = std::make_unique<ScreenPainter>();
   loadFonts();
 }
 
@@ -145,6 +150,7 @@ void Window::createContext() {
 }
 
 Window::~Window() {
+  painter_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -234,7 +240,7 @@ void Window::beginFrame() {
 
 void Window::endFrame() {
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  painter_->draw(*ImGui::GetDrawData());
 }
 
 PixelImage Window::readPixels() const {
