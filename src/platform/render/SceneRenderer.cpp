@@ -192,13 +192,17 @@ in vec4 vColour;
 out vec4 frag;
 void main() { frag = vColour; })";
 
-// The view drawn at a lower resolution, filtered up onto the whole target by one triangle: on
-// a software renderer this costs about a quarter less than a framebuffer blit, which goes
-// through the driver's generic path.
+// The view, drawn offscreen, copied onto the whole target by one rectangle, each pixel from the
+// nearest of the view's (at a lower resolution, a block of the same colour: sharp, where a
+// filtered picture blurs). A screen-aligned rectangle that only copies a picture, with no depth
+// buffer and no blending, is what a software renderer draws fastest: Mesa's llvmpipe copies it
+// row by row, or as a plain memory copy at full resolution.
 constexpr const char* kUpscaleVertex = R"(#version 330 core
 out vec2 vAt;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec2 p = kCorners[gl_VertexID];
   vAt = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 })";
@@ -207,7 +211,6 @@ in vec2 vAt;
 uniform sampler2D uView;
 out vec4 frag;
 void main() { frag = texture(uView, vAt); })";
-
 constexpr const char* kSkyVertex = R"(#version 330 core
 out float vHeight;
 void main() {
@@ -578,9 +581,9 @@ void SceneRenderer::prepareTarget(int width, int height) {
     glGenRenderbuffers(1, &targetDepth_);
   }
   glBindTexture(GL_TEXTURE_2D, targetColour_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -600,12 +603,17 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
   int scaledWidth = static_cast<int>(std::lround(static_cast<float>(width) * viewScale));
   int scaledHeight = static_cast<int>(std::lround(static_cast<float>(height) * viewScale));
   if (viewScale >= 0.999f || scaledWidth < 16 || scaledHeight < 16) {
-    drawScene(engine, width, height);
+    scaledWidth = width;
+    scaledHeight = height;
+  }
+  const Camera* camera = activeCamera(engine);
+  if (!camera) {
+    drawScene(engine, nullptr, width, height);
     return;
   }
   prepareTarget(scaledWidth, scaledHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  drawScene(engine, scaledWidth, scaledHeight);
+  drawScene(engine, camera, scaledWidth, scaledHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -616,20 +624,19 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targetColour_);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }
 
-void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
+void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int width, int height) {
   drawn_ = 0;
   drawnParticles_ = 0;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  const Camera* camera = activeCamera(engine);
   if (!camera || width <= 0 || height <= 0) {
     glClearColor(0.12f, 0.13f, 0.15f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "render/GlProgram.h"
 
@@ -68,7 +70,30 @@ ScreenPainter::ScreenPainter() {
   glBindVertexArray(0);
 }
 
+void ScreenPainter::copyAtlas() {
+  ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
+  if (!pixels || width <= 0 || height <= 0) return;
+  std::vector<unsigned char> bgra(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < bgra.size(); i += 4)
+    std::swap(bgra[i], bgra[i + 2]);
+  if (!atlas_) glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               bgra.data());
+  atlasOf_ = fonts.TexID;
+}
+
 ScreenPainter::~ScreenPainter() {
+  if (atlas_) glDeleteTextures(1, &atlas_);
   glDeleteBuffers(1, &ebo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -102,6 +127,8 @@ void ScreenPainter::draw(const ImDrawData& data) {
   glUniformMatrix4fv(shapesProjection_, 1, GL_FALSE, projection);
   std::uint32_t current = shapes_;
   glActiveTexture(GL_TEXTURE0);
+  ImTextureID fontAtlas = ImGui::GetIO().Fonts->TexID;
+  if (fontAtlas && fontAtlas != atlasOf_) copyAtlas();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);

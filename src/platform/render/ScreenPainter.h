@@ -31,10 +31,15 @@ class ScreenPainter {
   int glyphTriangles() const { return glyphTriangles_; }
 
  private:
+  // The font atlas again, its bytes in the order a software renderer's fast paths read.
+  void copyAtlas();
+
   std::uint32_t shapes_ = 0, glyphs_ = 0;  // programs
   int shapesProjection_ = -1, glyphsProjection_ = -1, glyphsAtlas_ = -1;
   std::uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0;
   int shapeTriangles_ = 0, glyphTriangles_ = 0;
+  std::uint32_t atlas_ = 0;
+  void* atlasOf_ = nullptr;  // ImGui's texture of the atlas atlas_ copies
 };
 
 }  // namespace hh

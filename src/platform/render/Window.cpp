@@ -49,8 +49,11 @@ void setCoreProfile() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows darken each pixel once
+  // The window's own picture has no depth or stencil buffer: the scene is drawn offscreen with
+  // its own (render/SceneRenderer.h) and copied in, then the screen's widgets are drawn over
+  // it, which a software renderer does fastest on a plain colour picture.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 // What the driver offers when it has no 3.3 core context: the version of a plain context, or
