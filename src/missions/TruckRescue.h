@@ -6,9 +6,9 @@
 // been below the land (`belowLand`) for `stuckSeconds`, and at once when it falls below the
 // world (`fallLimit`).
 //
-// On foot the same goes for the animal being led (an object with a Human_Controller1 that is
+// On foot the same goes for the animal being led (an object with a LedAnimalController that is
 // enabled, on a dynamic body): it is put back where it last stood upright on the ground, neither
-// rising nor falling, clear of zones, goals (detectanimal) and traffic; by itself after
+// rising nor falling, clear of zones, goals (DeliveryGoal) and traffic; by itself after
 // `stuckSeconds` on its side, with no ground under its feet (thrown, fallen off a bank) or below
 // the land, and at once below the world. A hop or a stumble shorter than that is left alone.
 //
