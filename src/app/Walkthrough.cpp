@@ -11,6 +11,7 @@
 #include "flow/MissionUnlock.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
+#include "rewards/RelaxedClock.h"
 #include "scene/SceneManager.h"
 #include "services/AdNetwork.h"
 #include "services/ConsentService.h"
@@ -292,6 +293,7 @@ LevelReport Walkthrough::report(LevelReport::Outcome outcome, std::string detail
   r.timerTotal = timing_.timerTotal;
   r.timerLeft = timing_.timerLeft;
   r.timerRan = timing_.timerRan;
+  r.noClock = RelaxedClock::mode(app_.engine().prefs()) == RelaxedClock::kNoClock;
   r.detail = std::move(detail);
   return r;
 }
