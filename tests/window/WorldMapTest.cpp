@@ -122,8 +122,9 @@ json marksScene(const std::vector<Mark>& marks) {
   return {{"objects", objects}};
 }
 
-// The picture's pixel of a mark over a point of the land (north up, east right). The marks float
-// above the land, nearer the camera, so they stand further out from the middle than the point.
+// The picture's pixel where a mark over a point of the land shows (north up, east right): the
+// camera looks down from its height, so a mark floating above the ground shows further out from
+// the middle than the point under it, by the camera's height over its height above the mark.
 std::pair<int, int> pixelOf(Vec3 p) {
   constexpr float kCameraHeight = kHalfView / kTan30;
   float scale = (kSide / 2.0f) / kHalfView * kCameraHeight / (kCameraHeight - kMarkHeight);
