@@ -18,12 +18,12 @@ namespace {
 
 struct Walk {
   const char* name;
-  Vec3 animal;         // its collider box (width, height, length) on its feet; a tall one weighs 400 kg
-  Vec3 from;           // where it starts, facing +z (towards the trailer)
-  float yaw;           // its heading, degrees about the vertical
-  float seconds;       // how long the stick is held forward
-  bool aboard;         // whether the loading point must have taken it
-  float minHeight;     // how high its feet must stand at the end (the deck's top is 0.9 m)
+  Vec3 animal;    // its collider box (width, height, length) on its feet; a tall one weighs 400 kg
+  Vec3 from;      // where it starts, facing +z (towards the trailer)
+  float yaw;      // its heading, degrees about the vertical
+  float seconds;  // how long the stick is held forward
+  bool aboard;    // whether the loading point must have taken it
+  float minHeight;  // how high its feet must stand at the end (the deck's top is 0.9 m)
   float maxHeight;
 };
 
@@ -41,18 +41,19 @@ class LoadingRamp : public testing::TestWithParam<Walk> {
   }
 
   void build(const Walk& w) {
-    std::string animal = R"({ "name": "Animal", "position": [)" + std::to_string(w.from.x) +
-                         ", " + std::to_string(w.from.y) + ", " + std::to_string(w.from.z) +
-                         R"(], "rotation": [0, )" + std::to_string(w.yaw) + R"(, 0],
+    std::string animal =
+        R"({ "name": "Animal", "position": [)" + std::to_string(w.from.x) + ", " +
+        std::to_string(w.from.y) + ", " + std::to_string(w.from.z) + R"(], "rotation": [0, )" +
+        std::to_string(w.yaw) + R"(, 0],
       "components": [
-        {"type": "Rigidbody", "mass": )" + std::to_string(w.animal.y > 1.5f ? 400 : 60) + R"(, "freezeRotation": true},
+        {"type": "Rigidbody", "mass": )" +
+        std::to_string(w.animal.y > 1.5f ? 400 : 60) + R"(, "freezeRotation": true},
         {"type": "Human_Controller1", "moveSpeed": 4, "turnSpeed": 120}
       ],
       "children": [{ "name": "Collider", "tag": "animal", "components": [
         {"type": "BoxCollider", "center": [0, )" +
-                         std::to_string(w.animal.y / 2) + R"(, 0], "size": [)" +
-                         std::to_string(w.animal.x) + ", " + std::to_string(w.animal.y) + ", " +
-                         std::to_string(w.animal.z) + R"(]}] }] })";
+        std::to_string(w.animal.y / 2) + R"(, 0], "size": [)" + std::to_string(w.animal.x) + ", " +
+        std::to_string(w.animal.y) + ", " + std::to_string(w.animal.z) + R"(]}] }] })";
     std::string objects = R"({ "prefab": "Ground" },
       { "name": "Canvas", "children": [
         { "name": "SuccessPanel", "active": false },
@@ -105,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"GoatBesideTheRamp", kGoat, {1.8f, 0.05f, -16}, 0, 4, false, -0.1f, 0.1f},
         Walk{"HorseBesideTheRamp", kHorse, {-2, 0.05f, -18}, 0, 5, false, -0.1f, 0.1f},
         Walk{"CamelBesideTheRamp", kCamel, {2.2f, 0.05f, -18}, 0, 5, false, -0.1f, 0.1f},
-        Walk{"GoatUnderTheHighEnd", kGoat, {-4, 0.05f, -8.6f}, 90, 3, false, -0.1f,
-             0.1f},
-        Walk{"GoatOverTheLowEndsBoard", kGoat, {4, 0.05f, -11}, -90, 3, false, -0.1f,
-             0.1f}),
+        Walk{"GoatUnderTheHighEnd", kGoat, {-4, 0.05f, -8.6f}, 90, 3, false, -0.1f, 0.1f},
+        Walk{"GoatOverTheLowEndsBoard", kGoat, {4, 0.05f, -11}, -90, 3, false, -0.1f, 0.1f}),
     [](const testing::TestParamInfo<Walk>& p) { return std::string(p.param.name); });
 
 }  // namespace
