@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/SceneManager.h"
-#include "world/detectanimal.h"
+#include "world/DeliveryGoal.h"
 
 namespace hh {
 namespace {
@@ -83,7 +83,7 @@ TEST_P(LoadingRamp, OnlyAnAnimalWalkedUpTheDeckIsAboard) {
   engine.input().setAxis("Vertical", 0);
   test::runFrames(engine, 25, 0.02);
   GameObject& animal = at("Animal");
-  auto* goal = at("LoadingPoint").getComponent<detectanimal>();
+  auto* goal = at("LoadingPoint").getComponent<DeliveryGoal>();
   ASSERT_NE(goal, nullptr);
   EXPECT_EQ(goal->delivered(animal), w.aboard);
   float y = animal.transform().position().y;
