@@ -12,8 +12,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
-#include "world/Human_Controller1.h"
-#include "world/detectanimal.h"
+#include "world/DeliveryGoal.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 namespace {
@@ -46,7 +46,7 @@ TruckRescue::Mover TruckRescue::inPlay() {
   refreshLists();
   for (const ObjectRef& a : animals_) {
     GameObject* o = a.get();
-    auto* led = o ? o->getComponent<Human_Controller1>() : nullptr;
+    auto* led = o ? o->getComponent<LedAnimalController>() : nullptr;
     if (led && led->isActiveAndEnabled()) return {o, nullptr};
   }
   return {};
@@ -65,8 +65,8 @@ void TruckRescue::refreshLists() {
   for (GameObject* car : engine().findAllWithTag("traffic"))
     traffic_.push_back(car);
   engine().forEachObject([this](GameObject& o) {
-    if (o.getComponent<detectanimal>()) zones_.emplace_back(&o);
-    if (o.getComponent<Human_Controller1>() && o.getComponent<Rigidbody>()) {
+    if (o.getComponent<DeliveryGoal>()) zones_.emplace_back(&o);
+    if (o.getComponent<LedAnimalController>() && o.getComponent<Rigidbody>()) {
       animals_.emplace_back(&o);
     }
   });

@@ -5,9 +5,9 @@
 // happens by itself once the truck has lain on its side or roof, or had no wheel on the ground,
 // for `stuckSeconds`, and at once when it falls below the world.
 //
-// On foot the same goes for the animal being led (an object with a Human_Controller1 that is
+// On foot the same goes for the animal being led (an object with a LedAnimalController that is
 // enabled, on a dynamic body): it is put back where it last stood upright on the ground, neither
-// rising nor falling, clear of zones, goals (detectanimal) and traffic; by itself after
+// rising nor falling, clear of zones, goals (DeliveryGoal) and traffic; by itself after
 // `stuckSeconds` on its side, and at once below the world.
 //
 // A rescue costs `cost` seconds of the level's clock while it runs. It cannot stack: once the truck

@@ -123,10 +123,11 @@ json marksScene(const std::vector<Mark>& marks) {
 }
 
 // The picture's pixel where a mark over a point of the land shows (north up, east right): the
-// marks float kMarkHeight up, nearer the camera, so away from the middle they show further out.
+// camera looks down from its height, so a mark floating above the ground shows further out from
+// the middle than the point under it, by the camera's height over its height above the mark.
 std::pair<int, int> pixelOf(Vec3 p) {
-  float cameraHeight = kHalfView / kTan30;
-  float scale = (kSide / 2.0f) / kHalfView * cameraHeight / (cameraHeight - kMarkHeight);
+  constexpr float kCameraHeight = kHalfView / kTan30;
+  float scale = (kSide / 2.0f) / kHalfView * kCameraHeight / (kCameraHeight - kMarkHeight);
   return {static_cast<int>(std::lround(kSide / 2.0f + p.x * scale)),
           static_cast<int>(std::lround(kSide / 2.0f - p.z * scale))};
 }
