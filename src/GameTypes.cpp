@@ -97,6 +97,7 @@
 #include "world/HorseColourChoice.h"
 #include "world/LabelTextProbe.h"
 #include "world/LedAnimalController.h"
+#include "world/LevelLook.h"
 #include "world/LevelObjectSwitch.h"
 #include "world/LevelTruck.h"
 #include "world/MiniMap.h"
@@ -228,6 +229,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<MiniMap>("MiniMap", "Behaviour");
+  r.add<LevelLook>("LevelLook", "Behaviour");
   r.add<HorseColourChoice>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
