@@ -1,5 +1,6 @@
 #include "flow/WalkthroughRoute.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -270,6 +271,21 @@ int WalkthroughRoute::modeIndex(std::string_view name) {
   return -1;
 }
 
+std::vector<RouteStep> WalkthroughRoute::playedSteps(const Engine& engine, std::string& why) const {
+  if (botSteps == 0) return steps;
+  int row = modeIndex(mode);
+  const WalkthroughRoute* bot = row < 0 ? nullptr : botRoute(engine, row, level);
+  std::size_t wanted = static_cast<std::size_t>(std::max(botSteps, 0));
+  if (botSteps < 0 || !bot || bot->steps.size() < wanted) {
+    why = "'botSteps' is " + std::to_string(botSteps) + " but the bot's route has " +
+          std::to_string(bot ? bot->steps.size() : 0) + " steps";
+    return {};
+  }
+  std::vector<RouteStep> out(bot->steps.begin(), bot->steps.begin() + botSteps);
+  out.insert(out.end(), steps.begin(), steps.end());
+  return out;
+}
+
 const char* WalkthroughRoute::modeName(int index) {
   return index >= 0 && index < static_cast<int>(kModeNames.size()) ? kModeNames[index] : "?";
 }
@@ -282,6 +298,7 @@ void WalkthroughRoute::bind(TypeBuilder<WalkthroughRoute>& t) {
   t.field("finish", &WalkthroughRoute::finish);
   t.custom(stepsField());
   t.field("wrongWay", &WalkthroughRoute::wrongWay);
+  t.field("botSteps", &WalkthroughRoute::botSteps);
   t.custom(expectField());
   t.custom(storeField());
 }
