@@ -96,6 +96,7 @@
 #include "world/HorseColourChoice.h"
 #include "world/LabelTextProbe.h"
 #include "world/LedAnimalController.h"
+#include "world/LevelLook.h"
 #include "world/LevelObjectSwitch.h"
 #include "world/MiniMap.h"
 #include "world/ParkingGaugeHider.h"
@@ -222,6 +223,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<MiniMap>("MiniMap", "Behaviour");
+  r.add<LevelLook>("LevelLook", "Behaviour");
   r.add<HorseColourChoice>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
