@@ -18,93 +18,94 @@
 // Game flow and the analytics gate
 #include "ads/FirebaseHandler.h"
 #include "flow/ActiveSwitch.h"
+#include "flow/BackgroundLoadingBar.h"
 #include "flow/BearLevelPanel.h"
 #include "flow/BindingButton.h"
 #include "flow/BindingLabel.h"
 #include "flow/CamelLevelPanel.h"
-#include "flow/Canvas_Off.h"
 #include "flow/ControlsScreen.h"
+#include "flow/CountdownLoadingPanel.h"
 #include "flow/DogLevelPanel.h"
+#include "flow/EndlessBar.h"
+#include "flow/FirstTimeHandHint.h"
+#include "flow/FramePacedLoadingBar.h"
 #include "flow/GameManager.h"
+#include "flow/GameplayController.h"
 #include "flow/Garage.h"
 #include "flow/GoatLevelPanel.h"
-#include "flow/Hand_Off.h"
-#include "flow/Handling.h"
 #include "flow/HorseLevelPanel.h"
 #include "flow/LevelAnimals.h"
 #include "flow/LevelOutcome.h"
 #include "flow/LevelPanel.h"
 #include "flow/LevelResult.h"
 #include "flow/LevelStars.h"
-#include "flow/LoadingTN.h"
-#include "flow/Loading_Bar.h"
+#include "flow/LoadingPanelWhileActive.h"
 #include "flow/MainLoadingSlider.h"
 #include "flow/MainMenu.h"
 #include "flow/MissionUnlock.h"
+#include "flow/ModeScreenBackground.h"
 #include "flow/ModeSelection.h"
-#include "flow/MoodManager.h"
+#include "flow/OneShotBar.h"
+#include "flow/PauseCanvasHider.h"
 #include "flow/RelaxedSwitch.h"
-#include "flow/Scene_On.h"
-#include "flow/SetLoadingOn.h"
+#include "flow/SceneSwitchButtons.h"
 #include "flow/SettingsScreen.h"
+#include "flow/ShowOnActivation.h"
+#include "flow/SpinWheelTimer.h"
+#include "flow/SplashScreen.h"
 #include "flow/StarCount.h"
-#include "flow/StartImagecontroller.h"
 #include "flow/SteeringChoice.h"
 #include "flow/TigerLevelPanel.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
-#include "flow/filler.h"
-#include "flow/loadingscreen1.h"
-#include "flow/mycode.h"
-#include "flow/onenablelevels.h"
-#include "flow/sliderfill.h"
 
 // Rewards and sound
-#include "rewards/Audio_List_ON_OFF.h"
+#include "rewards/ClickSound.h"
 #include "rewards/Coin.h"
 #include "rewards/CoinPart.h"
 #include "rewards/GarageStock.h"
-#include "rewards/Reward_Video_Loading.h"
-#include "rewards/dnt_Touch_AD.h"
-#include "rewards/new_AD_Call.h"
-#include "rewards/soundmanager.h"
-#include "rewards/soundoff.h"
+#include "rewards/IdleRewardOffer.h"
+#include "rewards/ListenerHandOver.h"
+#include "rewards/RewardVideoWaitPanel.h"
+#include "rewards/ScreenAdCaller.h"
+#include "rewards/SurroundingsSilencer.h"
 
 // Ad placements
-#include "ads/Ad_Int_MM.h"
+#include "ads/AdBreakPause.h"
+#include "ads/AdIconHider.h"
+#include "ads/AdIconSwitchOff.h"
 #include "ads/AdsHandler.h"
-#include "ads/Load_Reward.h"
+#include "ads/BannerSpot.h"
 #include "ads/MediumBannerHandler.h"
-#include "ads/disableicon.h"
-#include "ads/hideAdicon.h"
-#include "ads/showbanner.h"
+#include "ads/ScreenInterstitial.h"
 
 // Characters and world
 #include "world/ArrayExtremesProbe.h"
 #include "world/ArrowTarget.h"
+#include "world/ChosenAnimalName.h"
+#include "world/CrashTrigger.h"
+#include "world/DeferredMeshCollider.h"
+#include "world/DeliveryGoal.h"
+#include "world/DogPickupPoint.h"
 #include "world/EnginePitch.h"
+#include "world/EngineSoundVolume.h"
 #include "world/Gait.h"
-#include "world/Gameover.h"
 #include "world/GoalArrow.h"
-#include "world/Human_Controller.h"
-#include "world/Human_Controller1.h"
+#include "world/HandlerController.h"
+#include "world/HideAfterDelay.h"
+#include "world/HorseColourChoice.h"
 #include "world/LabelTextProbe.h"
+#include "world/LedAnimalController.h"
+#include "world/LevelLook.h"
+#include "world/LevelObjectSwitch.h"
 #include "world/MiniMap.h"
-#include "world/Obj_off.h"
-#include "world/Off_Park.h"
-#include "world/On_Obj.h"
-#include "world/Race_UpDown.h"
-#include "world/SheeepSound.h"
+#include "world/ParkingGaugeHider.h"
+#include "world/ShowLabelAfterDelay.h"
+#include "world/SoundTrigger.h"
+#include "world/TrafficStopSense.h"
+#include "world/TrailerLoadingPoint.h"
 #include "world/VehicleModel.h"
 #include "world/WheelDust.h"
-#include "world/addcollider.h"
-#include "world/codeforanimal.h"
-#include "world/detectanimal.h"
-#include "world/detectanimal1.h"
-#include "world/dogpoint.h"
-#include "world/materialschangeshorse.h"
-#include "world/trafficcontrold.h"
-#include "world/transparenteffect.h"
 
 // Missions
 #include "missions/BearMissions.h"
@@ -121,8 +122,8 @@
 #include "missions/TruckZones.h"
 #include "rewards/ClockWarning.h"
 #include "rewards/RelaxedClock.h"
+#include "rewards/SelfTypingMessage.h"
 #include "rewards/TimeCounter.h"
-#include "rewards/Type_Text_aj_simple.h"
 #include "rewards/TypingText.h"
 
 namespace hh {
@@ -138,13 +139,13 @@ void registerAdvertisingTypes(TypeRegistry& r) {
 // Game flow: splash, menus, mode and level selection, loading, in-level controls.
 void registerFlowTypes(TypeRegistry& r) {
   r.add<ActiveSwitch>("ActiveSwitch", "Behaviour");
-  r.add<StartImagecontroller>("StartImagecontroller", "Behaviour");
+  r.add<SplashScreen>("StartImagecontroller", "Behaviour");
   r.add<MainMenu>("MainMenu", "Behaviour");
-  r.add<Hand_Off>("Hand_Off", "Behaviour");
-  r.add<mycode>("mycode", "Behaviour");
+  r.add<FirstTimeHandHint>("Hand_Off", "Behaviour");
+  r.add<SpinWheelTimer>("mycode", "Behaviour");
   r.add<ModeSelection>("ModeSelection", "Behaviour");
   r.add<MissionUnlock>("MissionUnlock", "Behaviour");
-  r.add<onenablelevels>("onenablelevels", "Behaviour");
+  r.add<ModeScreenBackground>("onenablelevels", "Behaviour");
   r.add<LevelPanel>("LevelPanel", "Behaviour");
   r.add<HorseLevelPanel>("LevelSelection", "LevelPanel");
   r.add<BearLevelPanel>("LevelSelection1", "LevelPanel");
@@ -152,17 +153,17 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<CamelLevelPanel>("LevelSelection3", "LevelPanel");
   r.add<TigerLevelPanel>("LevelSelection4", "LevelPanel");
   r.add<DogLevelPanel>("levelselectiondog", "LevelPanel");
-  r.add<Loading_Bar>("Loading_Bar", "Behaviour");
-  r.add<LoadingTN>("LoadingTN", "Behaviour");
+  r.add<FramePacedLoadingBar>("Loading_Bar", "Behaviour");
+  r.add<BackgroundLoadingBar>("LoadingTN", "Behaviour");
   r.add<MainLoadingSlider>("MainLoadingSlider", "Behaviour");
-  r.add<filler>("filler", "Behaviour");
-  r.add<sliderfill>("sliderfill", "Behaviour");
-  r.add<SetLoadingOn>("SetLoadingOn", "Behaviour");
-  r.add<Scene_On>("Scene_On", "Behaviour");
-  r.add<Canvas_Off>("Canvas_Off", "Behaviour");
-  r.add<loadingscreen1>("loadingscreen1", "Behaviour");
-  r.add<Handling>("Handling", "Behaviour");
-  r.add<MoodManager>("MoodManager", "Behaviour");
+  r.add<EndlessBar>("filler", "Behaviour");
+  r.add<OneShotBar>("sliderfill", "Behaviour");
+  r.add<LoadingPanelWhileActive>("SetLoadingOn", "Behaviour");
+  r.add<ShowOnActivation>("Scene_On", "Behaviour");
+  r.add<PauseCanvasHider>("Canvas_Off", "Behaviour");
+  r.add<CountdownLoadingPanel>("loadingscreen1", "Behaviour");
+  r.add<SceneSwitchButtons>("Handling", "Behaviour");
+  r.add<GameplayController>("MoodManager", "Behaviour");
   r.add<LevelOutcome>("LevelOutcome", "Behaviour");
   r.add<LevelStars>("LevelStars", "Behaviour");
   r.add<Garage>("Garage", "Behaviour");
@@ -190,51 +191,52 @@ void registerRewardTypes(TypeRegistry& r) {
   r.add<Coin>("Coin", "Behaviour");
   r.add<CoinPart>("CoinPart", "Behaviour");
   r.add<GarageStock>("GarageStock", "Behaviour");
-  r.add<dnt_Touch_AD>("dnt_Touch_AD", "Behaviour");
-  r.add<new_AD_Call>("new_AD_Call", "Behaviour");
-  r.add<Reward_Video_Loading>("Reward_Video_Loading", "Behaviour");
-  r.add<Audio_List_ON_OFF>("Audio_List_ON_OFF", "Behaviour");
-  r.add<soundmanager>("soundmanager", "Behaviour");
-  r.add<soundoff>("soundoff", "Behaviour");
+  r.add<IdleRewardOffer>("dnt_Touch_AD", "Behaviour");
+  r.add<ScreenAdCaller>("new_AD_Call", "Behaviour");
+  r.add<RewardVideoWaitPanel>("Reward_Video_Loading", "Behaviour");
+  r.add<ListenerHandOver>("Audio_List_ON_OFF", "Behaviour");
+  r.add<ClickSound>("soundmanager", "Behaviour");
+  r.add<SurroundingsSilencer>("soundoff", "Behaviour");
 }
 
 // Ad placements: the screens' requests for ads at fixed moments.
 void registerPlacementTypes(TypeRegistry& r) {
-  r.add<Ad_Int_MM>("Ad_Int_MM", "Behaviour");
+  r.add<ScreenInterstitial>("Ad_Int_MM", "Behaviour");
   r.add<AdsHandler>("AdsHandler", "Behaviour");
   r.add<MediumBannerHandler>("MediumBannerHandler", "Behaviour");
-  r.add<Load_Reward>("Load_Reward", "Behaviour");
-  r.add<hideAdicon>("hideAdicon", "Behaviour");
-  r.add<disableicon>("disableicon", "Behaviour");
-  r.add<showbanner>("showbanner", "Behaviour");
+  r.add<AdBreakPause>("Load_Reward", "Behaviour");
+  r.add<AdIconHider>("hideAdicon", "Behaviour");
+  r.add<AdIconSwitchOff>("disableicon", "Behaviour");
+  r.add<BannerSpot>("showbanner", "Behaviour");
 }
 
 // Characters and world: the handler and the led animals, goals and loading points, traffic,
 // the guiding arrow and the small world behaviours.
 void registerWorldTypes(TypeRegistry& r) {
-  r.add<Human_Controller>("Human_Controller", "Behaviour");
-  r.add<Human_Controller1>("Human_Controller1", "Behaviour");
-  r.add<detectanimal>("detectanimal", "Behaviour");
-  r.add<detectanimal1>("detectanimal1", "Behaviour");
-  r.add<dogpoint>("dogpoint", "Behaviour");
-  r.add<codeforanimal>("codeforanimal", "Behaviour");
-  r.add<trafficcontrold>("trafficcontrold", "Behaviour");
+  r.add<HandlerController>("Human_Controller", "Behaviour");
+  r.add<LedAnimalController>("Human_Controller1", "Behaviour");
+  r.add<DeliveryGoal>("detectanimal", "Behaviour");
+  r.add<TrailerLoadingPoint>("detectanimal1", "Behaviour");
+  r.add<DogPickupPoint>("dogpoint", "Behaviour");
+  r.add<ChosenAnimalName>("codeforanimal", "Behaviour");
+  r.add<TrafficStopSense>("trafficcontrold", "Behaviour");
   r.add<ArrowTarget>("ArrowTarget", "Behaviour");
   r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<MiniMap>("MiniMap", "Behaviour");
-  r.add<materialschangeshorse>("materialschangeshorse", "Behaviour");
+  r.add<LevelLook>("LevelLook", "Behaviour");
+  r.add<HorseColourChoice>("materialschangeshorse", "Behaviour");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
   r.add<EnginePitch>("EnginePitch", "Behaviour");
   r.add<WheelDust>("WheelDust", "Behaviour");
-  r.add<Race_UpDown>("Race_UpDown", "Behaviour");
-  r.add<transparenteffect>("transparenteffect", "Behaviour");
-  r.add<Obj_off>("Obj_off", "Behaviour");
-  r.add<On_Obj>("On_Obj", "Behaviour");
-  r.add<Off_Park>("Off_Park", "Behaviour");
-  r.add<Gameover>("Gameover", "Behaviour");
-  r.add<addcollider>("addcollider", "Behaviour");
-  r.add<SheeepSound>("SheeepSound", "Behaviour");
+  r.add<EngineSoundVolume>("Race_UpDown", "Behaviour");
+  r.add<LevelObjectSwitch>("transparenteffect", "Behaviour");
+  r.add<HideAfterDelay>("Obj_off", "Behaviour");
+  r.add<ShowLabelAfterDelay>("On_Obj", "Behaviour");
+  r.add<ParkingGaugeHider>("Off_Park", "Behaviour");
+  r.add<CrashTrigger>("Gameover", "Behaviour");
+  r.add<DeferredMeshCollider>("addcollider", "Behaviour");
+  r.add<SoundTrigger>("SheeepSound", "Behaviour");
   r.add<ArrayExtremesProbe>("testing", "Behaviour");
   r.add<LabelTextProbe>("teststring", "Behaviour");
 }
@@ -257,7 +259,7 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<RelaxedClock>("RelaxedClock", "Behaviour");
   r.add<ClockWarning>("ClockWarning", "Behaviour");
   r.add<TypingText>("TypingText", "Behaviour");
-  r.add<Type_Text_aj_simple>("Type_Text_aj_simple", "Behaviour");
+  r.add<SelfTypingMessage>("Type_Text_aj_simple", "Behaviour");
 }
 
 }  // namespace

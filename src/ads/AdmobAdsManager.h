@@ -79,7 +79,7 @@ class AdmobAdsManager : public MediationHandler {
   std::vector<ObjectRef> CPInterstitial;
   std::vector<ObjectRef> CPSmallBanner;
   int CP_MRec_lastShownIndex = -1;
-  ObjectRef RewardLoadingPanel;  // the rewarded-video waiting panel (Reward_Video_Loading)
+  ObjectRef RewardLoadingPanel;  // the rewarded-video waiting panel (RewardVideoWaitPanel)
   ObjectRef AppOpenLoading;      // not consulted
   std::shared_ptr<ConsentForm> _consentForm;
 

@@ -20,7 +20,7 @@
 #include "ads/GRS_AdIDs.h"
 #include "ads/Logging.h"
 #include "core/GameObject.h"
-#include "rewards/Reward_Video_Loading.h"
+#include "rewards/RewardVideoWaitPanel.h"
 #include "services/AdNetwork.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
@@ -279,7 +279,7 @@ void AdmobAdsManager::EventGiveReward() {
 void AdmobAdsManager::ShowRewardVideo2x(bool showMRecAfter) {
   if (showMRecAfter) hideMediumBanner();
   setActive(*this, &AdmobAdsManager::RewardLoadingPanel, true);
-  if (showMRecAfter) Reward_Video_Loading::ShowMRECAfterVideo = true;
+  if (showMRecAfter) RewardVideoWaitPanel::ShowMRECAfterVideo = true;
 }
 
 bool AdmobAdsManager::IsRewardPanelOpen() const {
@@ -288,23 +288,23 @@ bool AdmobAdsManager::IsRewardPanelOpen() const {
     return g && g->activeInHierarchy();
   };
   if (shown(RewardLoadingPanel)) return true;
-  const Reward_Video_Loading* panel = Reward_Video_Loading::ins.get();
+  const RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get();
   return panel && shown(panel->MessagePanel);
 }
 
 void AdmobAdsManager::CloseRewardVideoNotification() {
-  if (Reward_Video_Loading* panel = Reward_Video_Loading::ins.get()) {
-    setActive(*panel, &Reward_Video_Loading::MessagePanel, false);
+  if (RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get()) {
+    setActive(*panel, &RewardVideoWaitPanel::MessagePanel, false);
   }
-  if (Reward_Video_Loading::ShowMRECAfterVideo) {
+  if (RewardVideoWaitPanel::ShowMRECAfterVideo) {
     ShowMediumBanner();
-    Reward_Video_Loading::ShowMRECAfterVideo = false;
+    RewardVideoWaitPanel::ShowMRECAfterVideo = false;
   }
 }
 
 void AdmobAdsManager::RewardAdReadytoShow() {
   Logging::Log("RewardVideoReady");
-  if (Reward_Video_Loading* panel = Reward_Video_Loading::ins.get()) {
+  if (RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get()) {
     Logging::Log("RewardVideoReady///");
     panel->Loading_Time = 0.5f;
   }

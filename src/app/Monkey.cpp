@@ -24,10 +24,10 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "flow/CountdownLoadingPanel.h"
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
-#include "flow/loadingscreen1.h"
 #include "kits/Joystick.h"
 #include "kits/TruckController.h"
 #include "scene/JsonText.h"
@@ -337,7 +337,7 @@ class LevelInvariants {
       if (*key) before_.emplace_back(key, prefs.getInt(key));
     }
     game.engine().forEachObject([&](GameObject& o) {
-      if (!cover_.get() && o.getComponent<loadingscreen1>()) cover_ = &o;
+      if (!cover_.get() && o.getComponent<CountdownLoadingPanel>()) cover_ = &o;
     });
   }
 

@@ -3,7 +3,7 @@
 #include "app/GameApp.h"
 #include "core/Log.h"
 #include "core/SandboxPreferences.h"
-#include "flow/MoodManager.h"
+#include "flow/GameplayController.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
 #include "scene/SceneManager.h"
@@ -21,7 +21,7 @@ ShowMe::~ShowMe() {
 
 void ShowMe::tick() {
   if (!playing_) {
-    MoodManager* level = MoodManager::instance.get();
+    GameplayController* level = GameplayController::instance.get();
     if (level && level->takeShowMeRequest()) start();
     return;
   }

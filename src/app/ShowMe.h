@@ -1,11 +1,11 @@
 #pragma once
-// "Show me": the pause panel asks (MoodManager.ShowMe) and the level is played again from its
-// start by the walkthrough bot's route (RouteRunner, the level's own route), while the player
-// watches. Nothing it does is kept: the store is sandboxed (SandboxPreferences) and analytics
-// events are held from the moment the player's level is taken away until the showing is over,
-// so no progress, coins, stars or events come of it. It ends when the player asks (stop(): any
-// key or tap, in the window) or by itself a few seconds after the route is done or stuck; either
-// way the level restarts from its start as the player had it, on the real store.
+// "Show me": the pause panel asks (the `MoodManager.ShowMe` button) and the level is played again
+// from its start by the walkthrough bot's route (RouteRunner, the level's own route), while the
+// player watches. Nothing it does is kept: the store is sandboxed (SandboxPreferences) and
+// analytics events are held from the moment the player's level is taken away until the showing is
+// over, so no progress, coins, stars or events come of it. It ends when the player asks (stop():
+// any key or tap, in the window) or by itself a few seconds after the route is done or stuck;
+// either way the level restarts from its start as the player had it, on the real store.
 //
 // Call tick() once before every frame, on any clock; stop() between frames.
 

@@ -10,7 +10,7 @@
 #include "kits/FollowCamera.h"
 #include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -83,7 +83,7 @@ void GameManager::followAnimal(int index) {
     return;
   }
   with(*this, &GameManager::_maincam, [animal](FollowCamera& cam) { cam.target = animal; });
-  if (Human_Controller1* controller = animal->getComponentInParent<Human_Controller1>()) {
+  if (LedAnimalController* controller = animal->getComponentInParent<LedAnimalController>()) {
     controller->setEnabled(true);
   } else {
     Log::debug("GameManager: led animal '" + animal->name() + "' has no Human_Controller1");

@@ -7,7 +7,7 @@
 #include "rewards/CoinCount.h"
 #include "rewards/GarageStock.h"
 #include "ui/Text.h"
-#include "world/materialschangeshorse.h"
+#include "world/HorseColourChoice.h"
 
 namespace hh {
 namespace {
@@ -26,7 +26,7 @@ Garage::Shelf Garage::paints() const {
 
 Garage::Shelf Garage::horses() const {
   return {GarageStock::kHorseKey, GarageStock::kHorsesOwnedKey,
-          horseColours ? 1 + materialschangeshorse::kSets : 1, 0};
+          horseColours ? 1 + HorseColourChoice::kSets : 1, 0};
 }
 
 void Garage::onEnable() {

@@ -17,12 +17,12 @@ namespace hh {
 
 class GarageStock;
 class Text;
-class materialschangeshorse;
+class HorseColourChoice;
 
 class Garage : public Behaviour {
  public:
   Ref<GarageStock> stock;
-  Ref<materialschangeshorse> horseColours;
+  Ref<HorseColourChoice> horseColours;
   std::vector<Ref<Text>> paintLabels;  // one per paint of the stock
   std::vector<Ref<Text>> horseLabels;  // the horse's own colours, then one per set
   Ref<Text> balance;

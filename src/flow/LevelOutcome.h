@@ -20,7 +20,7 @@
 //
 // A failure runs its steps in this order: the level's sounds off ("All Audio Sources"), the
 // scene's audio listeners off, the time scale to 0, then the panel. A fail panel that opens
-// with an ad break (Load_Reward) waits on real time, so it hands over to the fail screen with
+// with an ad break (AdBreakPause) waits on real time, so it hands over to the fail screen with
 // the game stopped. A completion logs its event, then shows its panel.
 //
 // One sits on the in-level controller's object of the "Gameplay" scene. The behaviours that

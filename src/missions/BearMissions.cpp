@@ -9,7 +9,7 @@
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -36,21 +36,21 @@ void BearMissions::_textoflevel() {
 
 namespace {
 // The level's start says whether the controller is searched on `anim`'s ancestors too.
-Human_Controller1* lionController(bool inParents, const ObjectRef& anim) {
+LedAnimalController* lionController(bool inParents, const ObjectRef& anim) {
   return mission::controllerOf(anim, inParents, inParents ? "Human Controller not found" : "");
 }
 }  // namespace
 
 void BearMissions::_upmoveLion() {
-  if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->_downstate();
+  if (LedAnimalController* c = lionController(controllerInParents_, anim)) c->_downstate();
 }
 
 void BearMissions::_idle() {
-  if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->up();
+  if (LedAnimalController* c = lionController(controllerInParents_, anim)) c->up();
 }
 
 void BearMissions::_kickLion() {
-  if (Human_Controller1* c = lionController(controllerInParents_, anim)) c->Kick();
+  if (LedAnimalController* c = lionController(controllerInParents_, anim)) c->Kick();
 }
 
 void BearMissions::bind(TypeBuilder<BearMissions>& t) {

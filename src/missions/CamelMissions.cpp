@@ -8,7 +8,7 @@
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -42,24 +42,24 @@ void CamelMissions::_textoflevel() {
 
 namespace {
 // The level's start says whether the controller is searched on `anim`'s ancestors too.
-Human_Controller1* camelController(bool inParents, const ObjectRef& anim) {
+LedAnimalController* camelController(bool inParents, const ObjectRef& anim) {
   return mission::controllerOf(anim, inParents, inParents ? "Human Controller not found" : "");
 }
 }  // namespace
 
 void CamelMissions::_upmoveSheep() {
-  if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->_downstate();
+  if (LedAnimalController* c = camelController(controllerInParents_, anim)) c->_downstate();
 }
 
 // Idle acts only in the levels that search ancestors: elsewhere the camel returns to rest when
 // its action ends.
 void CamelMissions::_idle() {
   if (!controllerInParents_) return;
-  if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->up();
+  if (LedAnimalController* c = camelController(controllerInParents_, anim)) c->up();
 }
 
 void CamelMissions::_kickSheep() {
-  if (Human_Controller1* c = camelController(controllerInParents_, anim)) c->Kick();
+  if (LedAnimalController* c = camelController(controllerInParents_, anim)) c->Kick();
 }
 
 void CamelMissions::bind(TypeBuilder<CamelMissions>& t) {

@@ -8,7 +8,7 @@
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -38,15 +38,15 @@ void DogMissions::_textoflevel() {
 
 // The dog manager never searches ancestors and writes nothing when `anim` has no controller.
 void DogMissions::_upmoveLion() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->_downstate();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->_downstate();
 }
 
 void DogMissions::_idle() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->up();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->up();
 }
 
 void DogMissions::_kickLion() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->Kick();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->Kick();
 }
 
 void DogMissions::bind(TypeBuilder<DogMissions>& t) {

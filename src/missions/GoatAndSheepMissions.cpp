@@ -8,7 +8,7 @@
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -39,15 +39,15 @@ void GoatAndSheepMissions::_textoflevel() {
 
 // The sheep manager never searches ancestors and writes nothing when `anim` has no controller.
 void GoatAndSheepMissions::_upmoveSheep() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->_downstate();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->_downstate();
 }
 
 void GoatAndSheepMissions::_idle() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->up();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->up();
 }
 
 void GoatAndSheepMissions::_kickSheep() {
-  if (Human_Controller1* c = mission::controllerOf(anim, false, "")) c->Kick();
+  if (LedAnimalController* c = mission::controllerOf(anim, false, "")) c->Kick();
 }
 
 void GoatAndSheepMissions::bind(TypeBuilder<GoatAndSheepMissions>& t) {

@@ -10,7 +10,7 @@
 #include "rewards/TypingText.h"
 #include "ui/Button.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -62,7 +62,7 @@ void HorseMissions::_textoflevel() {
 }
 
 void HorseMissions::_upmovehorse() {
-  Human_Controller1* c =
+  LedAnimalController* c =
       mission::controllerOf(anim, controllerInParents_, controllerInParents_ ? kNoController : "");
   if (!c) return;
   c->_downstate();
@@ -72,13 +72,13 @@ void HorseMissions::_upmovehorse() {
 }
 
 void HorseMissions::_idle() {
-  if (Human_Controller1* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
+  if (LedAnimalController* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
     c->up();
   }
 }
 
 void HorseMissions::_kickhorse() {
-  Human_Controller1* c = mission::controllerOf(anim, false, "");
+  LedAnimalController* c = mission::controllerOf(anim, false, "");
   if (!c) return;
   c->Kick();
   Ref<Button> button = kickbtn ? kickbtn.get()->getComponent<Button>() : nullptr;
@@ -152,8 +152,8 @@ void HorseMissions::handOverTruck() {
 }
 
 void HorseMissions::wait11() {
-  mission::behaviourEnabled<Human_Controller1>(_1sthorsetruck, true,
-                                               "HorseManager.wait11: _1sthorsetruck");
+  mission::behaviourEnabled<LedAnimalController>(_1sthorsetruck, true,
+                                                 "HorseManager.wait11: _1sthorsetruck");
 }
 
 void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {

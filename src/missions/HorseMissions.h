@@ -8,7 +8,7 @@
 // scene hands the truck over. A level number the mode does not have sets nothing up and writes
 // a debug line.
 //
-// The up, idle and kick buttons drive the led animal's Human_Controller1 (up and idle also
+// The up, idle and kick buttons drive the led animal's LedAnimalController (up and idle also
 // search its ancestors where the level's start says so); up locks its button for 2.7 s and
 // kick for 1 s, as long as the action plays. The cut scene lasts 25.5 s,
 // started by the dialogue bar's `strtscene` once the mission text is typed out, with `ring`

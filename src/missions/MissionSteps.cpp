@@ -14,7 +14,7 @@
 #include "rewards/TypingText.h"
 #include "scene/Animator.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::mission {
 
@@ -269,13 +269,13 @@ void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who) {
   arrow.with(what(who, "_target"), [](ArrowTarget& a) { a.gameObject().setActive(false); });
 }
 
-Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
-                                std::string_view missingLine) {
+LedAnimalController* controllerOf(const ObjectRef& anim, bool ancestors,
+                                  std::string_view missingLine) {
   GameObject* animal = anim.get();
-  Human_Controller1* c = nullptr;
+  LedAnimalController* c = nullptr;
   if (animal) {
-    c = ancestors ? animal->getComponentInParent<Human_Controller1>()
-                  : animal->getComponent<Human_Controller1>();
+    c = ancestors ? animal->getComponentInParent<LedAnimalController>()
+                  : animal->getComponent<LedAnimalController>();
   }
   if (!c && !missingLine.empty()) Log::debug(missingLine);
   return c;

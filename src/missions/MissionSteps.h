@@ -18,7 +18,7 @@ class ArrowTarget;
 class Behaviour;
 class Engine;
 class FollowCamera;
-class Human_Controller1;
+class LedAnimalController;
 class LevelStart;
 class TimeCounter;
 class TruckController;
@@ -114,8 +114,8 @@ void arrowHidden(const Ref<ArrowTarget>& arrow, std::string_view who);
 
 // The led animal's controller: on `anim` itself, or with `ancestors` on `anim` or its nearest
 // ancestor that has one. When none is found writes `missingLine` (if not empty).
-Human_Controller1* controllerOf(const ObjectRef& anim, bool ancestors,
-                                std::string_view missingLine);
+LedAnimalController* controllerOf(const ObjectRef& anim, bool ancestors,
+                                  std::string_view missingLine);
 
 // The truck the player drives now: the first of `trucks` active in the hierarchy whose drive
 // controls are on screen, or null (none is driven while the truck stands frozen in a zone).

@@ -8,7 +8,7 @@
 #include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -40,21 +40,21 @@ void TigerMissions::_textoflevel() {
 
 namespace {
 // The level's start says whether the controller is searched on `anim`'s ancestors too.
-Human_Controller1* tigerController(bool inParents, const ObjectRef& anim) {
+LedAnimalController* tigerController(bool inParents, const ObjectRef& anim) {
   return mission::controllerOf(anim, inParents, inParents ? "Human controller not found" : "");
 }
 }  // namespace
 
 void TigerMissions::_upmoveSheep() {
-  if (Human_Controller1* c = tigerController(controllerInParents_, anim)) c->_downstate();
+  if (LedAnimalController* c = tigerController(controllerInParents_, anim)) c->_downstate();
 }
 
 void TigerMissions::_idle() {
-  if (Human_Controller1* c = tigerController(controllerInParents_, anim)) c->up();
+  if (LedAnimalController* c = tigerController(controllerInParents_, anim)) c->up();
 }
 
 void TigerMissions::_kickSheep() {
-  if (Human_Controller1* c = tigerController(controllerInParents_, anim)) c->Kick();
+  if (LedAnimalController* c = tigerController(controllerInParents_, anim)) c->Kick();
 }
 
 void TigerMissions::bind(TypeBuilder<TigerMissions>& t) {

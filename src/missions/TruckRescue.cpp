@@ -12,8 +12,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
-#include "world/Human_Controller1.h"
-#include "world/detectanimal.h"
+#include "world/DeliveryGoal.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 namespace {
@@ -46,7 +46,7 @@ TruckRescue::Mover TruckRescue::inPlay() {
   refreshLists();
   for (const ObjectRef& a : animals_) {
     GameObject* o = a.get();
-    auto* led = o ? o->getComponent<Human_Controller1>() : nullptr;
+    auto* led = o ? o->getComponent<LedAnimalController>() : nullptr;
     if (led && led->isActiveAndEnabled()) return {o, nullptr};
   }
   return {};
@@ -65,8 +65,8 @@ void TruckRescue::refreshLists() {
   for (GameObject* car : engine().findAllWithTag("traffic"))
     traffic_.push_back(car);
   engine().forEachObject([this](GameObject& o) {
-    if (o.getComponent<detectanimal>()) zones_.emplace_back(&o);
-    if (o.getComponent<Human_Controller1>() && o.getComponent<Rigidbody>()) {
+    if (o.getComponent<DeliveryGoal>()) zones_.emplace_back(&o);
+    if (o.getComponent<LedAnimalController>() && o.getComponent<Rigidbody>()) {
       animals_.emplace_back(&o);
     }
   });
@@ -91,10 +91,9 @@ bool TruckRescue::insideZone(Vec3 p) const {
   return false;
 }
 
-bool TruckRescue::animalStands(GameObject& animal) {
-  auto* body = animal.getComponent<Rigidbody>();
+bool TruckRescue::groundUnderFeet(GameObject& animal) {
   PhysicsWorld* physics = PhysicsWorld::of(engine());
-  if (!body || !physics || std::abs(body->velocity().y) >= kStill) return false;
+  if (!physics) return true;  // nothing to fall through
   Vec3 feet = animal.transform().position();
   return physics->raycast(feet + Vec3{0, kFeetReach, 0}, feet - Vec3{0, kFeetReach, 0}, &animal)
       .has_value();
@@ -129,9 +128,12 @@ void TruckRescue::fixedUpdate() {
   Vec3 p = t.position();
   float up = t.up().y;
   // A truck stands on three wheels or more; an animal on ground under its feet, neither rising
-  // nor falling.
-  bool standing = mover.truck ? mover.truck->wheelsOnGround() >= 3 : animalStands(*mover.object);
-  bool offTheGround = mover.truck && mover.truck->wheelsOnGround() == 0;
+  // nor falling. Off the ground: no wheel touches, or nothing is under the animal's feet (thrown,
+  // or over the edge of a bank); below the land it is in trouble whatever holds it there.
+  bool grounded = mover.truck ? mover.truck->wheelsOnGround() > 0 : groundUnderFeet(*mover.object);
+  bool standing = mover.truck ? mover.truck->wheelsOnGround() >= 3
+                              : grounded && std::abs(body->velocity().y) < kStill;
+  bool offTheGround = !grounded || p.y < belowLand;
   if (atRescueSpot_ && (p - spotPosition_).length() > kMovedOn) atRescueSpot_ = false;
   if (up >= kUpright && standing && !insideZone(p) && !nearTraffic(p)) {
     haveSpot_ = true;
@@ -193,6 +195,7 @@ void TruckRescue::bind(TypeBuilder<TruckRescue>& t) {
   t.field("stuckSeconds", &TruckRescue::stuckSeconds);
   t.field("trafficClearance", &TruckRescue::trafficClearance);
   t.field("fallLimit", &TruckRescue::fallLimit);
+  t.field("belowLand", &TruckRescue::belowLand);
   t.field("zoneTags", &TruckRescue::zoneTags);
   t.readonly("rescues", &TruckRescue::rescues);
   t.op("Rescue", &TruckRescue::Rescue);

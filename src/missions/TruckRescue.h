@@ -2,13 +2,15 @@
 // Puts the truck in play back on its wheels: at the last place it stood upright on the ground,
 // clear of the level's zones and of traffic, facing the way it faced there, at rest. The
 // player asks for it (the on-screen Rescue button, which R and the pad's Y press); it also
-// happens by itself once the truck has lain on its side or roof, or had no wheel on the ground,
-// for `stuckSeconds`, and at once when it falls below the world.
+// happens by itself once the truck has lain on its side or roof, had no wheel on the ground or
+// been below the land (`belowLand`) for `stuckSeconds`, and at once when it falls below the
+// world (`fallLimit`).
 //
-// On foot the same goes for the animal being led (an object with a Human_Controller1 that is
+// On foot the same goes for the animal being led (an object with a LedAnimalController that is
 // enabled, on a dynamic body): it is put back where it last stood upright on the ground, neither
-// rising nor falling, clear of zones, goals (detectanimal) and traffic; by itself after
-// `stuckSeconds` on its side, and at once below the world.
+// rising nor falling, clear of zones, goals (DeliveryGoal) and traffic; by itself after
+// `stuckSeconds` on its side, with no ground under its feet (thrown, fallen off a bank) or below
+// the land, and at once below the world. A hop or a stumble shorter than that is left alone.
 //
 // A rescue costs `cost` seconds of the level's clock while it runs. It cannot stack: once the truck
 // stands where a rescue put it, another asks nothing and costs nothing until it has driven on. It
@@ -41,6 +43,7 @@ class TruckRescue : public Behaviour {
   float stuckSeconds = 3;      // on its side or roof, or off the ground, this long: rescued
   float trafficClearance = 8;  // metres from any "traffic" car for a place to be kept
   float fallLimit = -20;       // world height below which the truck is rescued at once
+  float belowLand = -1.5f;     // world height below which it is in trouble, even held up there
   std::vector<std::string> zoneTags = {"parking", "park1", "Anim", "Finish"};
 
   void fixedUpdate() override;
@@ -65,7 +68,7 @@ class TruckRescue : public Behaviour {
   void refreshLists();
   bool insideZone(Vec3 position) const;
   bool nearTraffic(Vec3 position) const;
-  bool animalStands(GameObject& animal);
+  bool groundUnderFeet(GameObject& animal);
   bool putBack(GameObject& mover);
 
   ObjectRef tracked_;

@@ -20,7 +20,7 @@
 #include "scene/Animator.h"
 #include "scene/MeshRenderer.h"
 #include "ui/Image.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
@@ -177,7 +177,7 @@ void TruckZones::parkingComplete(GameObject& zone, const TruckZone* rules) {
   // The animal a bay hands over (the wild bear, whose controller stays off until then so that
   // it walks neither with the stick nor with the keys beforehand).
   if (GameObject* animal = rules->frees.get()) {
-    if (Human_Controller1* c = animal->getComponentInParent<Human_Controller1>())
+    if (LedAnimalController* c = animal->getComponentInParent<LedAnimalController>())
       c->setEnabled(true);
     if (Rigidbody* rb = animal->getComponentInParent<Rigidbody>()) rb->setKinematic(false);
     mission::firstChildMeshCollider(animal, true, "playerscript: the zone's `frees`");
@@ -241,7 +241,7 @@ void TruckZones::unloadingComplete() {
                       [](GameObject& animal) { animal.setParent(nullptr, true); });
   mission::setKinematic(releasedAnimal, false, "playerscript: _sheep");
   mission::firstChildMeshCollider(releasedAnimal, true, "playerscript: _sheep");
-  mission::behaviourEnabled<Human_Controller1>(releasedAnimal, true, "playerscript: _sheep");
+  mission::behaviourEnabled<LedAnimalController>(releasedAnimal, true, "playerscript: _sheep");
 }
 
 // --- hitch zone ---

@@ -1,9 +1,9 @@
 #pragma once
 // What the garage sells, and the choice shown in every level. `paints` are the truck's paints:
 // the first is the truck's own (free, chosen until another is), each other costs `price` coins.
-// The horse's colours are the five material sets of the materialschangeshorse beside it, at
+// The horse's colours are the five material sets of the HorseColourChoice beside it, at
 // the same price. On its first frame it paints `trucks` (the trucks' model renderers) in the
-// chosen paint; the horse colours are applied by materialschangeshorse.
+// chosen paint; the horse colours are applied by HorseColourChoice.
 //
 // Keys (the game's own keys are not written, the coin balance included: what is spent is kept
 // apart and taken off the "$" balance, CoinBalance):

@@ -7,14 +7,14 @@
 #include "core/GameObject.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
-#include "world/Human_Controller1.h"
-#include "world/detectanimal.h"
+#include "world/DeliveryGoal.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 
 void GoalArrow::start() {
   engine().forEachObject([this](GameObject& o) {
-    if (o.getComponent<detectanimal>()) goals_.emplace_back(&o);
+    if (o.getComponent<DeliveryGoal>()) goals_.emplace_back(&o);
   });
 }
 
@@ -25,12 +25,12 @@ void GoalArrow::choose() {
   float best = std::numeric_limits<float>::max();
   for (const ObjectRef& ref : goals_) {
     GameObject* g = ref.get();
-    auto* goal = g && g->activeInHierarchy() ? g->getComponent<detectanimal>() : nullptr;
+    auto* goal = g && g->activeInHierarchy() ? g->getComponent<DeliveryGoal>() : nullptr;
     if (!goal || !goal->enabled()) continue;
     for (const ObjectRef& accepted : goal->accepts) {
       GameObject* a = accepted.get();
       if (!a || !a->activeInHierarchy() || goal->delivered(*a)) continue;
-      auto* led = a->getComponentInParent<Human_Controller1>();
+      auto* led = a->getComponentInParent<LedAnimalController>();
       if (!led || !led->isActiveAndEnabled()) continue;
       float d = (g->transform().position() - a->transform().position()).length();
       if (d < best) {

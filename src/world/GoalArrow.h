@@ -1,11 +1,12 @@
 #pragma once
 // The guiding arrow of the levels played on foot: its `pointer` child hovers `height` above the
 // animal the player leads, `lead` ahead of it, and turns towards that animal's goal. The pairs come
-// from the scene's delivery goals (detectanimal, trailers' loading points among them): a goal in
-// play (active, enabled) and an animal it accepts that is being led (active, its Human_Controller1
-// enabled) and has not arrived there yet; of several pairs the nearest wins. With no such pair, or
-// once the level is decided, the pointer is hidden. The goals are found by their type when the
-// arrow starts, so a level only has to place its goal with the animals it accepts.
+// from the scene's delivery goals (DeliveryGoal, trailers' loading points among them): a goal in
+// play (active, enabled) and an animal it accepts that is being led (active, its
+// LedAnimalController enabled) and has not arrived there yet; of several pairs the nearest wins.
+// With no such pair, or once the level is decided, the pointer is hidden. The goals are found by
+// their type when the arrow starts, so a level only has to place its goal with the animals it
+// accepts.
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "AdsManagerFixture.h"
-#include "rewards/Reward_Video_Loading.h"
+#include "rewards/RewardVideoWaitPanel.h"
 #include "services/InterstitialAd.h"
 #include "services/RewardedAd.h"
 
@@ -291,9 +291,9 @@ TEST_F(FullScreenManagerTest, LoadedVideoShortensTheOpenWaitingPanel) {
   // A panel that never came alive: only its fields take part.
   GameObject& holder = engine.createHolder();
   GameObject& message = engine.createObject("Message", &holder);
-  auto& panel = engine.createObject("Panel", &holder).addComponent<Reward_Video_Loading>();
+  auto& panel = engine.createObject("Panel", &holder).addComponent<RewardVideoWaitPanel>();
   panel.MessagePanel = &message;
-  Reward_Video_Loading::ins = &panel;
+  RewardVideoWaitPanel::ins = &panel;
   m.LoadRewardedVideo();
   runFor(0.5);
   EXPECT_EQ(panel.Loading_Time, 0.5f);
@@ -306,13 +306,13 @@ TEST_F(FullScreenManagerTest, LoadedVideoShortensTheOpenWaitingPanel) {
   m.ShowMediumBanner();
   m.ShowRewardVideo2x(true);
   EXPECT_TRUE(network.screen().banners.empty()) << "hidden for the video";
-  EXPECT_TRUE(Reward_Video_Loading::ShowMRECAfterVideo);
+  EXPECT_TRUE(RewardVideoWaitPanel::ShowMRECAfterVideo);
   m.CloseRewardVideoNotification();
   EXPECT_FALSE(message.activeSelf());
-  EXPECT_FALSE(Reward_Video_Loading::ShowMRECAfterVideo);
+  EXPECT_FALSE(RewardVideoWaitPanel::ShowMRECAfterVideo);
   ASSERT_EQ(network.screen().banners.size(), 1u);
   EXPECT_EQ(network.screen().banners[0].position, AdPosition::BottomLeft);
-  Reward_Video_Loading::ins = nullptr;
+  RewardVideoWaitPanel::ins = nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "FlowFixture.h"
 #include "audio/AudioListener.h"
+#include "flow/GameplayController.h"
 #include "flow/LevelOutcome.h"
-#include "flow/MoodManager.h"
 
 namespace hh::test {
 namespace {
@@ -142,7 +142,7 @@ TEST_F(LevelOutcomeTest, AWinOpensWhatItEarnsAtOnce) {
 // again, while a level whose completion logs nothing (a parking bay) gets it from next, once.
 TEST_F(LevelOutcomeTest, SuccessIsLoggedOncePerLevel) {
   load(kLevel);
-  MoodManager& flow = *at("Flow").getComponent<MoodManager>();
+  GameplayController& flow = *at("Flow").getComponent<GameplayController>();
   EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete"), "Success"));
   flow.Success();
   flow.Success();
@@ -151,7 +151,7 @@ TEST_F(LevelOutcomeTest, SuccessIsLoggedOncePerLevel) {
   engine.clearScene();
   load(kLevel);
   EXPECT_TRUE(LevelOutcome::completeLevel(engine, &at("Complete")));
-  MoodManager& next = *at("Flow").getComponent<MoodManager>();
+  GameplayController& next = *at("Flow").getComponent<GameplayController>();
   next.Success();
   next.Success();
   frames(2);

@@ -1,11 +1,11 @@
 // The loading bars' pacing at several frame times, and the real-time countdown panel.
 
 #include "FlowFixture.h"
+#include "flow/BackgroundLoadingBar.h"
 #include "flow/BearLevelPanel.h"
-#include "flow/LoadingTN.h"
-#include "flow/Loading_Bar.h"
+#include "flow/CountdownLoadingPanel.h"
+#include "flow/FramePacedLoadingBar.h"
 #include "flow/MainLoadingSlider.h"
-#include "flow/loadingscreen1.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -78,7 +78,7 @@ TEST_F(PacingFlowTest, LoadingBarFinishesAfterAFixedNumberOfFrames) {
     engine.scenes().loadNow(0);
     load(kBars);
     GameObject& bar = *engine.findPath("Bar");
-    auto& lb = engine.createObject("Loader").addComponent<Loading_Bar>();
+    auto& lb = engine.createObject("Loader").addComponent<FramePacedLoadingBar>();
     lb.slider = bar.getComponent<Slider>();
     lb.displayText = bar.getComponent<Text>();
     lb.Speed = 2;
@@ -97,7 +97,7 @@ TEST_F(PacingFlowTest, LoadingBarFinishesAfterAFixedNumberOfFrames) {
 
 TEST_F(PacingFlowTest, LoadingBarStaysEmptyAtTimeScaleZero) {
   load(kBars);
-  auto& lb = engine.createObject("Loader").addComponent<Loading_Bar>();
+  auto& lb = engine.createObject("Loader").addComponent<FramePacedLoadingBar>();
   lb.slider = engine.findPath("Bar")->getComponent<Slider>();
   lb.displayText = engine.findPath("Bar")->getComponent<Text>();
   lb.Speed = 5;
@@ -111,7 +111,7 @@ TEST_F(PacingFlowTest, LoadingTNStartsItsLoadOnceAfter331StepsAndRestartsOnActiv
   load(kBars);
   GameObject& holder = engine.createObject("TN");
   holder.setActive(false);
-  auto& tn = holder.addComponent<LoadingTN>();
+  auto& tn = holder.addComponent<BackgroundLoadingBar>();
   tn.slider = engine.findPath("Bar")->getComponent<Slider>();
   tn.displayText = engine.findPath("Bar")->getComponent<Text>();
   tn.Next_Scene = "MainMenu";
@@ -162,7 +162,7 @@ TEST_F(PacingFlowTest, CountdownHidesThePanelAfterFourRealSecondsUnlessItIsMainL
     GameObject& panel = engine.createObject(name);
     panel.setActive(false);
     auto& bar = engine.createObject("Bar", &panel).addComponent<Image>();
-    auto& screen = panel.addComponent<loadingscreen1>();
+    auto& screen = panel.addComponent<CountdownLoadingPanel>();
     screen.loadingBar = &bar;
     screen.coolingDown = true;
     engine.setTimeScale(0);
@@ -185,7 +185,7 @@ TEST_F(PacingFlowTest, CountdownBarGrowsAFifthPerSecondWhileCoolingDown) {
   GameObject& panel = engine.createObject("MainLoading");
   panel.setActive(false);
   auto& bar = engine.createObject("Bar", &panel).addComponent<Image>();
-  auto& screen = panel.addComponent<loadingscreen1>();
+  auto& screen = panel.addComponent<CountdownLoadingPanel>();
   screen.loadingBar = &bar;
   screen.coolingDown = true;
   panel.setActive(true);

@@ -3,7 +3,7 @@
 
 #include "FlowFixture.h"
 #include "ads/AnalyticsGate.h"
-#include "flow/MoodManager.h"
+#include "flow/GameplayController.h"
 #include "flow/PercentText.h"
 #include "flow/ProgressKeys.h"
 #include "flow/StoredProgressCheck.h"
@@ -36,9 +36,9 @@ struct NextCase {
 
 class MoodManagerFlowTest : public FlowTest {
  protected:
-  MoodManager& gameplay() {
+  GameplayController& gameplay() {
     load(kGameplay);
-    return *engine.findPath("Flow")->getComponent<MoodManager>();
+    return *engine.findPath("Flow")->getComponent<GameplayController>();
   }
 };
 
@@ -164,7 +164,7 @@ TEST_F(MoodManagerFlowTest, CreationShowsTheFirstChosenModeOnly) {
 }
 
 TEST_F(MoodManagerFlowTest, PauseAndResumeShowEveryListedObject) {
-  MoodManager& mood = gameplay();
+  GameplayController& mood = gameplay();
   mood._pause();
   EXPECT_TRUE(engine.findPath("Pause")->activeSelf());
   EXPECT_FALSE(engine.findPath("Hud")->activeSelf());
@@ -184,7 +184,7 @@ TEST_F(MoodManagerFlowTest, PauseStopsScaledTimeAndResumeBringsBackTheScaleInFor
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " x" << c.pauses);
     engine.scenes().loadNow(0);
-    MoodManager& mood = gameplay();
+    GameplayController& mood = gameplay();
     engine.setTimeScale(c.before);
     for (int i = 0; i < c.pauses; ++i)
       mood._pause();
@@ -196,7 +196,7 @@ TEST_F(MoodManagerFlowTest, PauseStopsScaledTimeAndResumeBringsBackTheScaleInFor
     EXPECT_FLOAT_EQ(engine.timeScale(), c.before);
   }
   // A resume without a pause before it leaves the time scale as it is.
-  MoodManager& mood = gameplay();
+  GameplayController& mood = gameplay();
   engine.setTimeScale(0.25f);
   mood._resume();
   EXPECT_FLOAT_EQ(engine.timeScale(), 0.25f);
@@ -204,19 +204,20 @@ TEST_F(MoodManagerFlowTest, PauseStopsScaledTimeAndResumeBringsBackTheScaleInFor
 
 TEST_F(MoodManagerFlowTest, LeavingAFrozenLevelRestoresTheTimeScale) {
   struct Case {
-    void (MoodManager::*op)();
+    void (GameplayController::*op)();
     const char* scene;
   };
-  for (Case c : {Case{&MoodManager::_restart, "Gameplay"}, Case{&MoodManager::_home, "MainMenu"},
-                 Case{&MoodManager::spinner, "SpinWheel"}}) {
+  for (Case c : {Case{&GameplayController::_restart, "Gameplay"},
+                 Case{&GameplayController::_home, "MainMenu"},
+                 Case{&GameplayController::spinner, "SpinWheel"}}) {
     engine.scenes().loadNow(0);
-    MoodManager& mood = gameplay();
+    GameplayController& mood = gameplay();
     engine.setTimeScale(0);
     mood._pause();  // paused on top of the freeze: leaving still runs the next scene at 1
     (mood.*c.op)();
     frames(1);
     EXPECT_EQ(scene(), c.scene);
-    if (c.op != &MoodManager::spinner) {
+    if (c.op != &GameplayController::spinner) {
       EXPECT_FLOAT_EQ(engine.timeScale(), 1);
     }
   }
@@ -226,7 +227,7 @@ TEST_F(MoodManagerFlowTest, MissingPanelsAndRootsAreReportedNotFollowed) {
   setInt("MHorse", 1);
   load(R"({ "objects": [{ "name": "Flow", "components": [{ "type": "MoodManager",
              "Pause_Obj": [null] }] }] })");
-  MoodManager& mood = *engine.findPath("Flow")->getComponent<MoodManager>();
+  GameplayController& mood = *engine.findPath("Flow")->getComponent<GameplayController>();
   mood._pause();
   mood._resume();
   EXPECT_EQ(debugLines().size(), 5u);  // the root, the panel twice, the list entry twice

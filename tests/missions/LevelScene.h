@@ -2,7 +2,7 @@
 // The small level scene the mission manager tests run on: six level objects with start points,
 // the truck (trailer at Chassis/Hitch/#1, a dog riding at Truck/Dog), the dialogue bar, the
 // timer, the arrow and its targets T0..T3, both cameras, the controls, four led animals
-// Herd/A1..A4 and a penned bear (each with a kinematic body, a disabled Human_Controller1 and a
+// Herd/A1..A4 and a penned bear (each with a kinematic body, a disabled LedAnimalController and a
 // first child with a disabled mesh collider), the up and kick buttons, props X1..X9, and the
 // manager under test on "Mode". Each level object carries the components its entry in
 // `LevelStarts` gives it (a LevelStart, as the level files write it).

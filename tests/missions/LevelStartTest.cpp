@@ -5,7 +5,7 @@
 //
 // A row's expectations are tokens KIND SIGN PATH: KIND `o` the object's own active flag, `k`
 // its rigid body's kinematic flag, `a` its animator, `f` its follow camera, `h` its
-// Human_Controller1, `p` its TruckZones, `m` the mesh collider on its first child enabled;
+// LedAnimalController, `p` its TruckZones, `m` the mesh collider on its first child enabled;
 // SIGN `+` or `-`. Before the first frame each named state is set to the opposite, so every
 // token proves a write by the step.
 
@@ -28,7 +28,7 @@
 #include "scene/Animator.h"
 #include "ui/Text.h"
 #include "world/ArrowTarget.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::test {
 namespace {
@@ -84,7 +84,7 @@ class LevelStartTest : public MissionTest {
         o.getComponent<FollowCamera>()->setEnabled(on);
         break;
       case 'h':
-        o.getComponent<Human_Controller1>()->setEnabled(on);
+        o.getComponent<LedAnimalController>()->setEnabled(on);
         break;
       case 'p':
         o.getComponent<TruckZones>()->setEnabled(on);
@@ -109,7 +109,7 @@ class LevelStartTest : public MissionTest {
       case 'f':
         return o.getComponent<FollowCamera>()->enabled();
       case 'h':
-        return o.getComponent<Human_Controller1>()->enabled();
+        return o.getComponent<LedAnimalController>()->enabled();
       case 'p':
         return o.getComponent<TruckZones>()->enabled();
       case 'm':

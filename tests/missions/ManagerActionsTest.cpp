@@ -21,7 +21,7 @@
 #include "scene/Animator.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::test {
 namespace {
@@ -65,7 +65,9 @@ class ManagerActionsTest : public MissionTest {
     steps(1);
   }
   // The led animal's controller, enabled as a level does when it hands the animal over.
-  void handToPlayer(const std::string& animal) { get<Human_Controller1>(animal).setEnabled(true); }
+  void handToPlayer(const std::string& animal) {
+    get<LedAnimalController>(animal).setEnabled(true);
+  }
   Button& up() { return get<Button>("Buttons/Up"); }
   Button& kick() { return get<Button>("Buttons/Kick"); }
   std::string clip(const std::string& animal) { return get<Animation>(animal).clip; }
@@ -179,7 +181,7 @@ TEST_F(ManagerActionsTest, ControllerLookupAndItsDebugLinePerManager) {
     if (c.onParent) {
       handToPlayer("Herd/A1");
     } else {
-      engine.destroy(*at("Herd/A1").getComponent<Human_Controller1>());
+      engine.destroy(*at("Herd/A1").getComponent<LedAnimalController>());
     }
     steps(1);
     // The manager's own set-up may have assigned `anim`; put it back on the body.

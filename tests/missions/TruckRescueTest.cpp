@@ -16,6 +16,7 @@
 #include "missions/TruckRescue.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
 #include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
@@ -199,6 +200,35 @@ TEST_F(AnimalRescueTest, TheLedHorseGoesBackWhereItStoodAndNeverNextToItsGoal) {
   EXPECT_LT((horse().position() - stood).length(), 0.3f);
   runFor(6);
   EXPECT_FALSE(at("Canvas/SuccessPanel").activeInHierarchy()) << "no delivery by a rescue";
+}
+
+// Thrown high into the air the horse has left the ground for good and is put back by itself
+// after three seconds off it, before it lands; a hop that lands within them is left alone.
+TEST_F(AnimalRescueTest, TheLedHorseOffTheGroundForGoodIsPutBackByItself) {
+  walk(1);
+  runFor(1);
+  Vec3 stood = horse().position();
+  auto* body = at("Modes/HorseMode/LedHorse").getComponent<Rigidbody>();
+  struct Case {
+    const char* what;
+    float upward;  // m/s
+    bool rescued;
+  };
+  const Case cases[] = {{"a hop", 4, false}, {"thrown high", 22, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int before = rescue().rescues();
+    body->setVelocity({0, c.upward, 0});
+    runFor(2.8);
+    EXPECT_EQ(rescue().rescues(), before) << "not yet";
+    runFor(0.5);
+    EXPECT_EQ(rescue().rescues(), before + (c.rescued ? 1 : 0));
+    if (c.rescued) {
+      EXPECT_LT((horse().position() - stood).length(), 0.5f);
+      EXPECT_LT(horse().position().y, stood.y + 0.3f) << "on the ground, not still in the air";
+    }
+    runFor(1);
+  }
 }
 
 }  // namespace

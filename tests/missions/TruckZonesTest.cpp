@@ -18,7 +18,7 @@
 #include "scene/Animator.h"
 #include "scene/MeshRenderer.h"
 #include "ui/Image.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::test {
 namespace {
@@ -221,7 +221,7 @@ TEST_F(TruckZonesTest, UnloadingGaugeReleasesTheAnimalOnTheTwoHundredAndSecondSt
   steps(1);  // 201st
   EXPECT_EQ(gauge(), 1.0f);
   EXPECT_TRUE(frozen());
-  EXPECT_FALSE(get<Human_Controller1>("Herd/Sheep").enabled());
+  EXPECT_FALSE(get<LedAnimalController>("Herd/Sheep").enabled());
   steps(1);  // 202nd: the completion
   EXPECT_FALSE(frozen());
   EXPECT_FALSE(active("HUD/Fill"));
@@ -235,7 +235,7 @@ TEST_F(TruckZonesTest, UnloadingGaugeReleasesTheAnimalOnTheTwoHundredAndSecondSt
   EXPECT_FLOAT_EQ(sheep->transform().position().z, 300);
   EXPECT_FALSE(sheep->getComponent<Rigidbody>()->isKinematic());
   EXPECT_TRUE(engine.findPath("Sheep/Body")->getComponent<MeshCollider>()->enabled());
-  EXPECT_TRUE(sheep->getComponent<Human_Controller1>()->enabled());
+  EXPECT_TRUE(sheep->getComponent<LedAnimalController>()->enabled());
   EXPECT_EQ(z(), 0);  // only the parking gauge sets z
 }
 
@@ -325,7 +325,7 @@ TEST_F(TruckZonesTest, ABayFreesItsAnimalOrPutsTheTruckAway) {
   steps(2);
   EXPECT_FLOAT_EQ(at("Truck").transform().localPosition().y, -250.8f);
   EXPECT_TRUE(active("HUD/BearControls"));
-  EXPECT_FALSE(get<Human_Controller1>("Herd").enabled());  // nothing to free
+  EXPECT_FALSE(get<LedAnimalController>("Herd").enabled());  // nothing to free
   runFor(5.1);
   EXPECT_FALSE(active("HUD/Complete"));  // no level-complete screen from here
 
@@ -337,10 +337,10 @@ TEST_F(TruckZonesTest, ABayFreesItsAnimalOrPutsTheTruckAway) {
   driveInto("Parking");
   steps(2);
   // The herd is freed and handed over; the animal inside it stays as it was.
-  EXPECT_TRUE(get<Human_Controller1>("Herd").enabled());
+  EXPECT_TRUE(get<LedAnimalController>("Herd").enabled());
   EXPECT_FALSE(get<Rigidbody>("Herd").isKinematic());
   EXPECT_TRUE(get<MeshCollider>("Herd/Sheep").enabled());
-  EXPECT_FALSE(get<Human_Controller1>("Herd/Sheep").enabled());
+  EXPECT_FALSE(get<LedAnimalController>("Herd/Sheep").enabled());
   EXPECT_FLOAT_EQ(at("Truck").transform().localPosition().y, 0);
   EXPECT_FALSE(active("Marker"));
   runFor(5.1);

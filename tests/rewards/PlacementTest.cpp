@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "RewardFixture.h"
-#include "ads/Ad_Int_MM.h"
+#include "ads/AdBreakPause.h"
 #include "ads/AdsHandler.h"
-#include "ads/Load_Reward.h"
+#include "ads/ScreenInterstitial.h"
 #include "core/TypeBuilder.h"
 #include "scene/SceneManager.h"
 
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ManagerPlacementTest, TheBannerCallsWaitForTheOnlineFlagExceptTheHide) {
   load(R"({ "objects": [{ "name": "Menu", "components": [{ "type": "Ad_Int_MM" }] }] })");
-  auto& menu = component<Ad_Int_MM>("Menu");
+  auto& menu = component<ScreenInterstitial>("Menu");
   setOnline(false);
   runFor(1.1);  // the manager's connectivity flag follows
   menu.bann();
@@ -220,7 +220,7 @@ const char* const kAdBreakScene = R"({ "objects": [
 
 TEST_F(ManagerPlacementTest, AnAdBreakShowsItsAdsInTurnThenHandsOver) {
   load(kAdBreakScene);
-  auto& adBreak = component<Load_Reward>("Pause/AdBreak");
+  auto& adBreak = component<AdBreakPause>("Pause/AdBreak");
   at("Pause/AdBreak").setActive(true);
   EXPECT_EQ(interstitialStatus(), AdLoadingStatus::Loading);
   runFor(1.5);

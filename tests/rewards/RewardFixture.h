@@ -13,7 +13,7 @@
 #include "ads/AdmobAdsManager.h"
 #include "core/Engine.h"
 #include "core/Log.h"
-#include "rewards/Reward_Video_Loading.h"
+#include "rewards/RewardVideoWaitPanel.h"
 #include "scene/SceneManager.h"
 #include "services/AdNetwork.h"
 #include "services/ConsentService.h"
@@ -24,7 +24,7 @@ class RewardAdTest : public testing::Test {
  protected:
   RewardAdTest() : engine(makeMemoryPreferences()), consent(engine), network(engine) {
     AdmobAdsManager::resetStatics();
-    Reward_Video_Loading::ShowMRECAfterVideo = false;
+    RewardVideoWaitPanel::ShowMRECAfterVideo = false;
     Log::drain();
   }
 

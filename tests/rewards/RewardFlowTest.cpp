@@ -8,8 +8,8 @@
 
 #include "RewardFixture.h"
 #include "rewards/CoinBalance.h"
-#include "rewards/dnt_Touch_AD.h"
-#include "rewards/new_AD_Call.h"
+#include "rewards/IdleRewardOffer.h"
+#include "rewards/ScreenAdCaller.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -112,7 +112,7 @@ TEST_F(RewardWaitingPanelTest, TheGrantedRewardShowsItsMessageForCoinsOrHealth) 
     SCOPED_TRACE(rewardnumber);
     m.LoadRewardedVideo();
     runFor(1);
-    component<Reward_Video_Loading>("Shop/Waiting").rewardnumber = rewardnumber;
+    component<RewardVideoWaitPanel>("Shop/Waiting").rewardnumber = rewardnumber;
     at("Shop/Waiting").setActive(true);
     runFor(1);
     ASSERT_EQ(fullScreen(), "rewarded");
@@ -141,7 +141,7 @@ const char* const kIdleScene = R"({ "objects": [
 
 class IdleRewardTest : public RewardAdTest {
  protected:
-  dnt_Touch_AD& idle() { return component<dnt_Touch_AD>("Menu"); }
+  IdleRewardOffer& idle() { return component<IdleRewardOffer>("Menu"); }
   bool popup() { return at("Menu/CoinPopup").activeSelf(); }
 };
 
@@ -284,7 +284,7 @@ const char* const kShopScene = R"({ "objects": [
 TEST_F(RewardAdTest, TheDoublingRewardDoublesTheBalanceAndZeroStaysZero) {
   startManager();
   load(kShopScene);
-  auto& shop = component<new_AD_Call>("Shop");
+  auto& shop = component<ScreenAdCaller>("Shop");
   struct Case {
     int pickedUp, idle, screen;
   };

@@ -7,9 +7,9 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "platform/EngineFixture.h"
-#include "rewards/Audio_List_ON_OFF.h"
-#include "rewards/soundmanager.h"
-#include "rewards/soundoff.h"
+#include "rewards/ClickSound.h"
+#include "rewards/ListenerHandOver.h"
+#include "rewards/SurroundingsSilencer.h"
 
 namespace hh::test {
 namespace {
@@ -114,8 +114,8 @@ TEST_F(SoundSwitchTest, TheClickPlaysOnceOverWhatIsPlaying) {
     { "name": "Lost", "components": [{ "type": "soundmanager", "_btnsound": "click" }] } ] })");
   auto& source = *engine.findPath("UI")->getComponent<AudioSource>();
   source.play();
-  engine.findPath("UI")->getComponent<soundmanager>()->btnclicksound();
-  engine.findPath("UI")->getComponent<soundmanager>()->btnclicksound();
+  engine.findPath("UI")->getComponent<ClickSound>()->btnclicksound();
+  engine.findPath("UI")->getComponent<ClickSound>()->btnclicksound();
   EXPECT_EQ(source.clip, "menu_theme");
   EXPECT_TRUE(source.loop);
   EXPECT_EQ(source.lastOneShot(), "click");
@@ -124,7 +124,7 @@ TEST_F(SoundSwitchTest, TheClickPlaysOnceOverWhatIsPlaying) {
   EXPECT_TRUE(source.isPlaying());
 
   Log::drain();
-  engine.findPath("Lost")->getComponent<soundmanager>()->btnclicksound();
+  engine.findPath("Lost")->getComponent<ClickSound>()->btnclicksound();
   EXPECT_EQ(Log::drain().size(), 1u);  // one line naming the missing source
 }
 

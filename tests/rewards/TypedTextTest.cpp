@@ -1,11 +1,11 @@
 // The two typing routines through the frame loop: the mission bar (TypingText) and the
-// self-starting message panel (Type_Text_aj_simple).
+// self-starting message panel (SelfTypingMessage).
 
 #include <gmock/gmock.h>
 
 #include "audio/AudioSource.h"
 #include "missions/MissionFixture.h"
-#include "rewards/Type_Text_aj_simple.h"
+#include "rewards/SelfTypingMessage.h"
 #include "rewards/TypingText.h"
 #include "ui/Text.h"
 
@@ -121,7 +121,7 @@ TEST_F(TypedTextTest, MessagePanelTypesOnActivationThenShowsItsButton) {
 }
 
 TEST_F(TypedTextTest, EmptyPanelMessageShowsTheButtonAfterOneSecond) {
-  get<Type_Text_aj_simple>("Panel").My_Massage = "";
+  get<SelfTypingMessage>("Panel").My_Massage = "";
   at("Panel").setActive(true);
   EXPECT_EQ(panelText(), "");
   runFor(0.9);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "render/PrimitiveMesh.h"
 #include "render/RichText.h"
 #include "render/UiLayout.h"
+#include "render/WidgetRenderer.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
 
@@ -294,6 +296,39 @@ TEST_F(MixerTest, OneShotsRunToTheirEndBesideThePlayingClip) {
   EXPECT_EQ(mixer.voiceCount(), 1) << "one-shots end, the loop goes on";
   // The game hears how long the synthesised clips last.
   EXPECT_NEAR(AudioSource::clipSeconds("click"), 0.05f, 0.001f);
+}
+
+// [SECTION] The gauge's ring
+
+// The ring beats on the clock, a steady pulse at its rate whether the gauge fills fast, slowly
+// or stands still; none on an empty or a full gauge.
+TEST(GaugeRing, BeatsOnTheClockWhateverTheFillDoes) {
+  EXPECT_FALSE(WidgetRenderer::gaugeRing(0.4, 0).shown);
+  EXPECT_FALSE(WidgetRenderer::gaugeRing(0.4, 1).shown);
+  const double period = 1 / WidgetRenderer::kGaugeBeatsPerSecond;
+  // Four seconds of frames, the fill standing still or racing from empty to full.
+  for (bool filling : {false, true}) {
+    SCOPED_TRACE(filling ? "filling" : "standing");
+    int beats = 0;
+    float last = 0, lowest = 9, highest = 0;
+    bool rising = false;
+    for (int frame = 0; frame < 240; ++frame) {
+      double t = frame / 60.0;
+      float fill = filling ? 0.01f + 0.98f * static_cast<float>(frame) / 240 : 0.5f;
+      WidgetRenderer::GaugeRing ring = WidgetRenderer::gaugeRing(t, fill);
+      ASSERT_TRUE(ring.shown);
+      WidgetRenderer::GaugeRing again = WidgetRenderer::gaugeRing(t + period, 0.3f);
+      EXPECT_NEAR(ring.size, again.size, 1e-4) << "the same beat a period on, at any fill";
+      EXPECT_NEAR(ring.alpha, again.alpha, 1e-4);
+      if (frame > 0 && rising && ring.size < last) ++beats;
+      rising = frame > 0 && ring.size > last;
+      last = ring.size;
+      lowest = std::min(lowest, ring.size);
+      highest = std::max(highest, ring.size);
+    }
+    EXPECT_EQ(beats, 6) << "1.5 beats a second for four seconds";
+    EXPECT_GT(highest - lowest, 0.05f) << "a beat the eye sees";
+  }
 }
 
 // [SECTION] Shapes and pictures

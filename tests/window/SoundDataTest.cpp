@@ -15,11 +15,11 @@
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "render/ClipLibrary.h"
+#include "rewards/ClickSound.h"
 #include "rewards/ClockWarning.h"
-#include "rewards/soundmanager.h"
 #include "scene/MeshRenderer.h"
 #include "scene/SceneManager.h"
-#include "world/Human_Controller1.h"
+#include "world/LedAnimalController.h"
 
 namespace hh {
 namespace {
@@ -49,9 +49,9 @@ TEST(SoundData, EveryClipTheGameNamesIsARealSound) {
   forEveryObject([&](GameObject& o) {
     for (const AudioSource* s : o.getComponents<AudioSource>())
       named.insert(s->clip);
-    for (const Human_Controller1* c : o.getComponents<Human_Controller1>())
+    for (const LedAnimalController* c : o.getComponents<LedAnimalController>())
       named.insert({c->walk, c->_up, c->kick});
-    for (const soundmanager* m : o.getComponents<soundmanager>())
+    for (const ClickSound* m : o.getComponents<ClickSound>())
       named.insert(m->_btnsound);
     for (const ClockWarning* w : o.getComponents<ClockWarning>())
       named.insert(w->tick);
@@ -69,7 +69,7 @@ TEST(SoundData, EachLedAnimalCallsWithItsOwnVoice) {
   ClipLibrary clips;
   std::set<std::string> animals;
   forEveryObject([&](GameObject& o) {
-    const Human_Controller1* c = o.getComponent<Human_Controller1>();
+    const LedAnimalController* c = o.getComponent<LedAnimalController>();
     if (!c) return;
     std::string model;
     std::function<void(const GameObject&)> look = [&](const GameObject& g) {

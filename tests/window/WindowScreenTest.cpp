@@ -37,9 +37,11 @@
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
 #include "scene/SceneManager.h"
+#include "scene/Sunlight.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
+#include "world/LevelLook.h"
 
 namespace hh {
 namespace {
@@ -88,6 +90,19 @@ double changed(const PixelImage& a, const PixelImage& b) {
     }
   }
   return static_cast<double>(differ) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The box's mean of red, green and blue.
+double brightness(const PixelImage& image, Box box) {
+  double sum = 0;
+  long all = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x, ++all) {
+      Rgba p = image.at(x, y);
+      sum += p.r + p.g + p.b;
+    }
+  }
+  return all ? sum / (3.0 * static_cast<double>(all)) : 0;
 }
 
 // Distinct colours in a coarse sample of the picture: a blank frame has one.
@@ -504,6 +519,60 @@ TEST_F(WindowScreenGame, EachModesFirstLevelShowsItsWorldItsHeroAndTheHud) {
     }
     ASSERT_NE(control, nullptr) << "a control on screen";
     expectDrawn(shot, control->gameObject().path(), false);
+    engine.setTimeScale(1);
+  }
+}
+
+// Each time of day and weather a level is played in, as a player sees it once the level's cover
+// has lifted: the sky at the top in the look's colour, rain streaks falling only in the rain, and
+// less light on the ground under clouds and rain than in the sun. The pictures stay beside the
+// test (look-TIME-WEATHER.png) for a person to look at.
+TEST_F(WindowScreenGame, EachLookOfALevelShowsItsSkyItsLightAndItsRain) {
+  open(HH_GAME_DATA_DIR);
+  Engine& engine = app->engine();
+  struct Case {
+    std::size_t mode;
+    int level;
+    const char* look;  // the level's LevelLook
+  };
+  // Hitch levels: the truck's camera looks along the road to the horizon.
+  const Case cases[] = {{kSheep, 2, "morning-clear"},
+                        {kHorse, 2, "noon-clear"},
+                        {kCamel, 2, "dusk-clear"},
+                        {kTiger, 2, "noon-overcast"},
+                        {kDog, 2, "dusk-rain"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    json keys = {{"PP", 1}, {kModes[c.mode].levelKey, c.level}};
+    for (const ModeKeys& row : kModes)
+      keys[row.modeKey] = &row == &kModes[c.mode] ? 1 : 0;
+    run({{"cmd", "prefs"}, {"set", keys}});
+    run({{"cmd", "load"}, {"scene", "Gameplay"}});
+    run({{"cmd", "wait"}, {"seconds", 4.5}});
+    engine.setTimeScale(0);  // the world holds still while the picture is taken
+    frames(2);
+    PixelImage shot = game->capture();
+    shot.writePng(std::string("look-") + c.look + ".png");
+    const Sunlight* sun = engine.findPath("Weather")->getComponent<Sunlight>();
+    ASSERT_TRUE(sun->enabled());
+    auto byte = [](float f) { return static_cast<int>(f * 255); };
+    EXPECT_GT(share(shot, {0, 2, 1280, 14},
+                    near(byte(sun->skyTop.r), byte(sun->skyTop.g), byte(sun->skyTop.b), 30)),
+              0.25)
+        << "the look's sky at the top";
+    bool rain = std::string(c.look).ends_with("rain");
+    int particles = game->sceneRenderer().drawnParticles();
+    if (!rain) {
+      EXPECT_LT(particles, 60) << "no rain";
+    } else {
+      EXPECT_GT(particles, 100) << "rain falls round the camera";
+      // The same view in a clear noon's light: the ground is brighter than in the rain.
+      Sunlight& light = *engine.findPath("Weather")->getComponent<Sunlight>();
+      LevelLook::light(LevelLook::TimeOfDay::Noon, LevelLook::Weather::Clear, light);
+      frames(1);
+      EXPECT_GT(brightness(game->capture(), {0, 400, 1280, 560}),
+                brightness(shot, {0, 400, 1280, 560}) * 1.25);
+    }
     engine.setTimeScale(1);
   }
 }

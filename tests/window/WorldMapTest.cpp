@@ -122,9 +122,12 @@ json marksScene(const std::vector<Mark>& marks) {
   return {{"objects", objects}};
 }
 
-// The picture's pixel above a point of the land (north up, east right).
+// The picture's pixel where a mark over a point of the land shows (north up, east right): the
+// camera looks down from its height, so a mark floating above the ground shows further out from
+// the middle than the point under it, by the camera's height over its height above the mark.
 std::pair<int, int> pixelOf(Vec3 p) {
-  float scale = (kSide / 2.0f) / kHalfView;
+  constexpr float kCameraHeight = kHalfView / kTan30;
+  float scale = (kSide / 2.0f) / kHalfView * kCameraHeight / (kCameraHeight - kMarkHeight);
   return {static_cast<int>(std::lround(kSide / 2.0f + p.x * scale)),
           static_cast<int>(std::lround(kSide / 2.0f - p.z * scale))};
 }

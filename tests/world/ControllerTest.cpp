@@ -9,8 +9,8 @@
 #include "scene/Animator.h"
 #include "scene/MeshRenderer.h"
 #include "ui/Button.h"
-#include "world/Human_Controller.h"
-#include "world/Human_Controller1.h"
+#include "world/HandlerController.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::test {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(ControllerTest, HandlerStepsFromAxesAndFlagsWithItsAnimatorParameters) {
   struct Case {
     const char* what;
     Input3 in;
-    void (Human_Controller::*button)();
+    void (HandlerController::*button)();
     float dz, dyaw;
     bool walk, back;
   };
@@ -75,23 +75,23 @@ TEST_F(ControllerTest, HandlerStepsFromAxesAndFlagsWithItsAnimatorParameters) {
       {"a little left", {0, -0.05f, 0}, nullptr, 0, -2, false, false},
       {"forward flag with the stick at rest",
        {0, 0, 0},
-       &Human_Controller::_forwad,
+       &HandlerController::_forwad,
        0.1f,
        0,
        false,
        false},
-      {"forward flag while running", {0, 0, 1}, &Human_Controller::_forwad, 0.1f, 0, true, false},
-      {"backward flag", {0, 0, 0}, &Human_Controller::_backward, -0.1f, 0, false, false},
+      {"forward flag while running", {0, 0, 1}, &HandlerController::_forwad, 0.1f, 0, true, false},
+      {"backward flag", {0, 0, 0}, &HandlerController::_backward, -0.1f, 0, false, false},
       {"left flag turns like a positive axis",
        {0, 0, 0},
-       &Human_Controller::_left,
+       &HandlerController::_left,
        0,
        2,
        false,
        false},
       {"right flag turns like a negative axis",
        {0, 0, 1},
-       &Human_Controller::_right,
+       &HandlerController::_right,
        0,
        -2,
        true,
@@ -101,7 +101,7 @@ TEST_F(ControllerTest, HandlerStepsFromAxesAndFlagsWithItsAnimatorParameters) {
     SCOPED_TRACE(c.what);
     engine.clearScene();
     load(kHandler);
-    auto& handler = get<Human_Controller>("Handler");
+    auto& handler = get<HandlerController>("Handler");
     steps(1);  // first frame: the animator and the body are found
     axes(c.in);
     if (c.button) (handler.*c.button)();
@@ -161,15 +161,15 @@ TEST_F(ControllerTest, HiddenControlsMoveNeitherTheHandlerNorTheAnimal) {
     load(handler ? kHandler : kAnimal);
     GameObject& controls = engine.createObject("Controls");
     if (handler) {
-      get<Human_Controller>(who).controls = &controls;
+      get<HandlerController>(who).controls = &controls;
     } else {
-      get<Human_Controller1>(who).controls = &controls;
+      get<LedAnimalController>(who).controls = &controls;
     }
     steps(1);
     controls.setActive(false);
     axes({1, 1, 1});
     engine.input().pressKey("D");
-    if (handler) get<Human_Controller>(who)._forwad();
+    if (handler) get<HandlerController>(who)._forwad();
     steps(3);
     EXPECT_NEAR(position(who).z, 0, 1e-5f);
     EXPECT_NEAR(yaw(who), 0, 1e-3f);
@@ -236,7 +236,7 @@ TEST_F(ControllerTest, WalkingSoundLoopsAtHalfPitchAndGoesOnWhenTheStickIsReleas
 TEST_F(ControllerTest, ActionsPlayTheirClipAndSoundAndReturnToRestOnScaledTime) {
   load(kAnimal);
   steps(1);
-  auto& horse = get<Human_Controller1>("Horse");
+  auto& horse = get<LedAnimalController>("Horse");
   auto& sound = get<AudioSource>("Horse");
   auto& clip = get<Animation>("Horse");
   Log::drain();
@@ -281,7 +281,7 @@ TEST_F(ControllerTest, ActionsPlayTheirClipAndSoundAndReturnToRestOnScaledTime) 
 TEST_F(ControllerTest, AnEarlierActionsRoutineEndsTheLaterOnesSound) {
   load(kAnimal);
   steps(1);
-  auto& horse = get<Human_Controller1>("Horse");
+  auto& horse = get<LedAnimalController>("Horse");
   horse._downstate();
   runFor(2);
   horse._downstate();  // pressed again before the first one's 2.7 s are up
@@ -333,7 +333,7 @@ TEST_F(ControllerTest, ActionButtonsDriveTheLedAnimalAndLockWhileItActs) {
 TEST_F(ControllerTest, DisabledAnimalStaysAndIsHeldUprightOnlyWhileEnabled) {
   load(kAnimal);
   steps(1);
-  auto& horse = get<Human_Controller1>("Horse");
+  auto& horse = get<LedAnimalController>("Horse");
   at("Horse").transform().setEulerAngles({20, 45, 10});
   frames(1);
   Vec3 e = at("Horse").transform().eulerAngles();
@@ -368,7 +368,7 @@ TEST_F(ControllerTest, AnimalTurnsOnASoundZoneAndMarksTheParkingOnlyOnTheFirstLe
     EXPECT_EQ(marker.materials[0] == (Color{1, 0.92f, 0.016f, 1}), c.yellow);
     EXPECT_EQ(marker.materials[1], (Color{0, 0, 1, 1}));  // only the first material
   }
-  get<Human_Controller1>("Horse").setEnabled(false);  // reactions run while disabled too
+  get<LedAnimalController>("Horse").setEnabled(false);  // reactions run while disabled too
   at("Horse").transform().setPosition({0, 0, 30});
   steps(2);
   EXPECT_TRUE(get<AudioSource>("Sounds").enabled());
@@ -379,8 +379,8 @@ TEST_F(ControllerTest, MissingPartsAreReportedOnceAndNothingMoves) {
                          { "name": "Man", "components": [ { "type": "Human_Controller" } ] } ] })");
   axes({1, 1, 0});
   steps(5);
-  get<Human_Controller1>("Horse")._downstate();
-  get<Human_Controller1>("Horse").Kick();
+  get<LedAnimalController>("Horse")._downstate();
+  get<LedAnimalController>("Horse").Kick();
   std::vector<std::string> lines = debugLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Human_Controller1: no rigid body on Horse"), 1);
   EXPECT_EQ(

@@ -17,9 +17,9 @@
 #include "scene/MeshRenderer.h"
 #include "ui/Image.h"
 #include "world/ArrowTarget.h"
+#include "world/DeliveryGoal.h"
 #include "world/GoalArrow.h"
-#include "world/Human_Controller1.h"
-#include "world/detectanimal.h"
+#include "world/LedAnimalController.h"
 
 namespace hh::test {
 namespace {
@@ -134,7 +134,7 @@ TEST_F(GoalTest, TheGaugeGrowsOnceAFrameAndFadesWhenFull) {
 TEST_F(GoalTest, TheGaugeFillsInTheGoalsOwnSeconds) {
   play(kModes[kHorse], 2, 2);
   load(kDelivery);
-  get<detectanimal>("Goal").fillSeconds = 2;
+  get<DeliveryGoal>("Goal").fillSeconds = 2;
   steps(1);
   place("Horse", {0, 0.5f, 10});
   steps(1);  // the arrival: one 0.02 s step of 2 s
@@ -178,7 +178,7 @@ TEST_F(GoalTest, EachAnimalIsDeliveredOnceAndTheLevelCompletesOnce) {
 TEST_F(GoalTest, AGoalThatNamesItsAnimalTakesNoOther) {
   play(kModes[kBear], 1, 1);
   load(kDelivery);
-  get<detectanimal>("Goal").accepts = {ObjectRef(&at("Horse"))};
+  get<DeliveryGoal>("Goal").accepts = {ObjectRef(&at("Horse"))};
   steps(1);
   place("Pony", {0, 0.5f, 10});
   steps(2);
@@ -211,7 +211,7 @@ TEST_F(GoalTest, TheOnFootArrowPointsFromTheLedAnimalAtItsOwnGoal) {
 )");
   play(kModes[kHorse], 2, 2);
   load(scene.c_str());
-  get<detectanimal>("Goal").accepts = {ObjectRef(&at("Horse"))};
+  get<DeliveryGoal>("Goal").accepts = {ObjectRef(&at("Horse"))};
   steps(2);
   GoalArrow& arrow = get<GoalArrow>("FootArrow");
   ASSERT_TRUE(active("FootArrow/Pointer"));
@@ -228,10 +228,10 @@ TEST_F(GoalTest, TheOnFootArrowPointsFromTheLedAnimalAtItsOwnGoal) {
   steps(2);
   EXPECT_NEAR(pointer.forward().x, -1, 0.01f);
 
-  get<Human_Controller1>("Horse").setEnabled(false);  // no longer led
+  get<LedAnimalController>("Horse").setEnabled(false);  // no longer led
   steps(1);
   EXPECT_FALSE(active("FootArrow/Pointer"));
-  get<Human_Controller1>("Horse").setEnabled(true);
+  get<LedAnimalController>("Horse").setEnabled(true);
   steps(1);
   EXPECT_TRUE(active("FootArrow/Pointer"));
 
@@ -364,7 +364,7 @@ TEST_F(TrailerTest, LoadsEachAnimalOnceAndCountsThemAboard) {
   EXPECT_TRUE(logged(debugLines(), "1"));
   GameObject& cow = at("Trailer/Cow1");  // aboard, where it stood
   EXPECT_NEAR(cow.transform().position().z, 10, 1e-3f);
-  EXPECT_FALSE(cow.getComponent<Human_Controller1>()->enabled());
+  EXPECT_FALSE(cow.getComponent<LedAnimalController>()->enabled());
   EXPECT_TRUE(cow.getComponent<Rigidbody>()->isKinematic());
   EXPECT_EQ(cow.getComponent<Animation>()->clip, "Idle");
   EXPECT_EQ(at("Trailer/Cow1/Body").tag(), "Untagged");
@@ -377,7 +377,7 @@ TEST_F(TrailerTest, LoadsEachAnimalOnceAndCountsThemAboard) {
   EXPECT_EQ(GameManager::count, 2);
   EXPECT_EQ(GameManager::percount, 1);
   EXPECT_EQ(at("Trailer/Cow2/Legs/Hoof").tag(), "Untagged");
-  EXPECT_FALSE(get<Human_Controller1>("Herd").enabled());  // its controller sat on a parent
+  EXPECT_FALSE(get<LedAnimalController>("Herd").enabled());  // its controller sat on a parent
   // All aboard: the truck takes over.
   EXPECT_TRUE(active("RccCam"));
   EXPECT_FALSE(active("MainCam") || active("Back") || active("AnimalControls"));

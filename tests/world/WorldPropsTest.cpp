@@ -9,11 +9,11 @@
 #include "scene/MeshRenderer.h"
 #include "ui/Text.h"
 #include "world/ArrowTarget.h"
+#include "world/ChosenAnimalName.h"
+#include "world/EngineSoundVolume.h"
+#include "world/HorseColourChoice.h"
 #include "world/LabelTextProbe.h"
-#include "world/Race_UpDown.h"
-#include "world/codeforanimal.h"
-#include "world/materialschangeshorse.h"
-#include "world/transparenteffect.h"
+#include "world/LevelObjectSwitch.h"
 
 namespace hh::test {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(HorseColourTest, SavedColoursAreAppliedOnTheFirstFrame) {
 TEST_F(HorseColourTest, TheChoiceWrapsAndDressesTheHorseOfTheLevelPlayed) {
   load(kHorses);
   frames(1);
-  auto& choice = get<materialschangeshorse>("Colours");
+  auto& choice = get<HorseColourChoice>("Colours");
   debugLines();
   for (int i = 0; i < 5; ++i)
     choice.countadd();
@@ -126,10 +126,10 @@ TEST_F(HorseColourTest, TheChoiceWrapsAndDressesTheHorseOfTheLevelPlayed) {
 
 class EngineSoundTest : public WorldTest {
  protected:
-  Race_UpDown& engineSound(float vol) {
+  EngineSoundVolume& engineSound(float vol) {
     load(R"({ "objects": [ { "name": "Truck", "components": [
         { "type": "AudioSource", "enabled": false }, { "type": "Race_UpDown" } ] } ] })");
-    auto& r = get<Race_UpDown>("Truck");
+    auto& r = get<EngineSoundVolume>("Truck");
     r.vol = vol;
     return r;
   }
@@ -140,19 +140,19 @@ TEST_F(EngineSoundTest, SpeedingUpRampsToItsTopAndBrakingLetsItFall) {
   struct Case {
     const char* what;
     float start;
-    void (Race_UpDown::*control)();
+    void (EngineSoundVolume::*control)();
     float after1s, after10s;
   };
   const Case cases[] = {
-      {"speeding up", 0.3f, &Race_UpDown::Speed_inc, 0.4f, 0.61f},
-      {"from silence it never rises", 0, &Race_UpDown::Speed_inc, 0, 0},
-      {"braking", 0.6f, &Race_UpDown::Speed_dec, 0.5f, 0.30f},
-      {"no sound pedal", 0.45f, &Race_UpDown::NoSs, 0.35f, 0.30f},
+      {"speeding up", 0.3f, &EngineSoundVolume::Speed_inc, 0.4f, 0.61f},
+      {"from silence it never rises", 0, &EngineSoundVolume::Speed_inc, 0, 0},
+      {"braking", 0.6f, &EngineSoundVolume::Speed_dec, 0.5f, 0.30f},
+      {"no sound pedal", 0.45f, &EngineSoundVolume::NoSs, 0.35f, 0.30f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.clearScene();
-    Race_UpDown& r = engineSound(c.start);
+    EngineSoundVolume& r = engineSound(c.start);
     (r.*c.control)();
     runFor(1.01);
     EXPECT_NEAR(r.vol, c.after1s, 0.011f);
@@ -163,7 +163,7 @@ TEST_F(EngineSoundTest, SpeedingUpRampsToItsTopAndBrakingLetsItFall) {
 }
 
 TEST_F(EngineSoundTest, TheMusicKeyDecidesWhetherTheSoundPlays) {
-  Race_UpDown& r = engineSound(0.3f);
+  EngineSoundVolume& r = engineSound(0.3f);
   setInt("Music", 1);
   r.Speed_inc();
   EXPECT_FALSE(source().enabled());
@@ -183,7 +183,7 @@ TEST_F(EngineSoundTest, TheMusicKeyDecidesWhetherTheSoundPlays) {
 }
 
 TEST_F(EngineSoundTest, AReactivationKeepsOneRamp) {
-  Race_UpDown& r = engineSound(0.3f);
+  EngineSoundVolume& r = engineSound(0.3f);
   r.Speed_inc();
   for (int i = 0; i < 3; ++i) {
     at("Truck").setActive(false);
@@ -199,8 +199,8 @@ TEST_F(WorldPropsTest, TheLevelSwitchShowsTheFirstEntryOnly) {
   load(R"({ "objects": [
     { "name": "Switch", "components": [ { "type": "transparenteffect", "_levels": ["L0", "L1", null, "L2"] } ] },
     { "name": "L0", "active": false }, { "name": "L1" }, { "name": "L2" } ] })");
-  ASSERT_EQ(transparenteffect::inst.get(), &get<transparenteffect>("Switch"));
-  transparenteffect::inst.get()->_transparenteffect();
+  ASSERT_EQ(LevelObjectSwitch::inst.get(), &get<LevelObjectSwitch>("Switch"));
+  LevelObjectSwitch::inst.get()->_transparenteffect();
   EXPECT_TRUE(active("L0"));
   EXPECT_FALSE(active("L1"));
   EXPECT_FALSE(active("L2"));
@@ -299,7 +299,7 @@ TEST_F(WorldPropsTest, TheAnimalNameIsKeptEveryThirdOfASecond) {
       { "type": "codeforanimal", "Name_Of_Animal": "Horse" } ] } ] })");
   frames(1);
   EXPECT_EQ(engine.prefs().getString("Name"), "Horse");
-  get<codeforanimal>("Names").Name_Get("Zebra");
+  get<ChosenAnimalName>("Names").Name_Get("Zebra");
   engine.prefs().setString("Name", "Mule");  // rewritten from the name held
   runFor(0.25);
   EXPECT_EQ(engine.prefs().getString("Name"), "Mule");

@@ -109,7 +109,7 @@ class GameObject {
 void setActive(const ObjectRef& object, bool active, std::string_view operation);
 
 // Sets the own active flag of the object that the field `field` of `owner` references
-// (setActive(*this, &Canvas_Off::Pause_Canvas, false)); a missing one writes the debug line
+// (setActive(*this, &PauseCanvasHider::Pause_Canvas, false)); a missing one writes the debug line
 // naming the field by its binding ("Canvas_Off: Pause_Canvas"), and an element `index` outside
 // the list reads as missing.
 template <class Self, class Owner>

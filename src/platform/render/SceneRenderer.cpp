@@ -16,6 +16,7 @@
 #include "scene/MeshRenderer.h"
 #include "scene/Model.h"
 #include "scene/ParticleEmitter.h"
+#include "scene/Sunlight.h"
 
 namespace hh {
 namespace {
@@ -136,8 +137,10 @@ layout(location = 9) in vec3 iNormalZ;
 layout(location = 10) in vec4 iColour;
 uniform mat4 uViewProjection;
 uniform vec3 uLight;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
 uniform vec3 uEye;
-out float vLight;
+out vec3 vLight;
 out vec4 vColour;
 out vec3 vWorld;
 void main() {
@@ -147,12 +150,12 @@ void main() {
   n = faceforward(n, vWorld - uEye, n);
   float sun = max(dot(n, uLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vLight = 0.30 + 0.25 * sky + 0.60 * sun;
+  vLight = uAmbient * (0.30 + 0.25 * sky) + uSun * (0.60 * sun);
   gl_Position = uViewProjection * vec4(vWorld, 1.0);
 })";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
-in float vLight;
+in vec3 vLight;
 in vec4 vColour;
 in vec3 vWorld;
 uniform vec3 uEye;
@@ -320,7 +323,8 @@ struct DrawItem {
   const MeshRenderer* renderer;
   int shape;  // -1: the renderer's model
   float distance;
-  bool casts;  // casts a shadow on the ground
+  float radius;  // of the sphere round it
+  bool casts;    // casts a shadow on the ground
 };
 
 constexpr int kModelShape = -1;
@@ -529,15 +533,35 @@ const Camera* SceneRenderer::activeCamera(const Engine& engine) {
   return best;
 }
 
-void SceneRenderer::drawSky(const Camera& camera) {
-  Color c = camera.clearColor;
-  Vec3 horizon = horizonOf(c);
+SceneRenderer::Air SceneRenderer::airOf(const Camera& camera, const Sunlight* sunlight) {
+  if (!sunlight) {
+    Color c = camera.clearColor;
+    return {Vec3{0.35f, 0.9f, -0.25f}.normalized(),
+            {1, 1, 1},
+            {1, 1, 1},
+            {c.r, c.g, c.b},
+            horizonOf(c),
+            camera.fogDistance,
+            1};
+  }
+  auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+  return {sunlight->towardsSun(),
+          rgb(sunlight->color),
+          rgb(sunlight->ambient),
+          rgb(sunlight->skyTop),
+          rgb(sunlight->horizon),
+          camera.fogDistance * std::max(sunlight->haze, 0.01f),
+          std::clamp(sunlight->shadow, 0.0f, 1.0f)};
+}
+
+void SceneRenderer::drawSky(const Air& air) {
+  Vec3 c = air.skyTop, horizon = air.horizon;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
-  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), c.r, c.g, c.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), c.x, c.y, c.z);
   glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.x, horizon.y, horizon.z);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -546,15 +570,25 @@ void SceneRenderer::drawSky(const Camera& camera) {
 }
 
 void SceneRenderer::drawParticles(const std::vector<const ParticleEmitter*>& emitters,
-                                  const float* viewProjection, Vec3 right, Vec3 up) {
+                                  const float* viewProjection, Vec3 eye, Vec3 right, Vec3 up) {
   particleVertices_.clear();
   for (const ParticleEmitter* e : emitters) {
     for (const ParticleEmitter::Particle& p : e->particles()) {
       Color c = e->colorOf(p);
       if (c.a <= 0.004f) continue;
       float half = e->sizeOf(p) / 2;
-      Vec3 a = p.position - right * half - up * half, b = p.position + right * half - up * half;
-      Vec3 d = p.position - right * half + up * half, f = p.position + right * half + up * half;
+      Vec3 across = right * half, along = up * half, centre = p.position;
+      // A streak: the square drawn out along the way it moves, as wide as it is, turned to face
+      // the camera round that way.
+      Vec3 trail = p.velocity * e->stretch;
+      Vec3 side = cross(trail, eye - centre);
+      if (e->stretch > 0 && side.length() > 1e-6f) {
+        across = side.normalized() * half;
+        along = trail * 0.5f + trail.normalized() * half;
+        centre = p.position - trail * 0.5f;
+      }
+      Vec3 a = centre - across - along, b = centre + across - along;
+      Vec3 d = centre - across + along, f = centre + across + along;
       for (Vec3 v : {a, b, f, a, f, d})
         particleVertices_.insert(particleVertices_.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
     }
@@ -654,10 +688,8 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   Vec3 eye = eyeT.position();
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  float farPlane = std::clamp(kHazeOut * camera->fogDistance, 10.0f, kFar);
-  float nearPlane = std::clamp(camera->nearClip, 0.01f, farPlane / 2);
-  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
-  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, farPlane);
+  float nearPlane = std::clamp(camera->nearClip, 0.01f, kFar / 2);
+  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
 
   std::vector<DrawItem> opaque, blended;
   std::vector<const ParticleEmitter*> emitters;
@@ -666,8 +698,12 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   float groundTop = 0, widest = -1;
   const Transform* ground = nullptr;       // that thing's place
   float groundHalfX = 0, groundHalfZ = 0;  // and its half extents, in its own axes
+  const Sunlight* sunlight = nullptr;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
+    if (!sunlight) {
+      if (const Sunlight* l = o.getComponent<Sunlight>(); l && l->enabled()) sunlight = l;
+    }
     for (const ParticleEmitter* e : o.getComponents<ParticleEmitter>()) {
       if (e->enabled() && !e->particles().empty() &&
           distance(o.transform().position(), eye) < kShadowReach)
@@ -692,10 +728,11 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
         groundHalfZ = half * std::abs(s.z);
       }
       float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      if (!volume.sees(p, (m ? m->radius() : boundingRadius(shape)) * reach)) continue;
+      float radius = (m ? m->radius() : boundingRadius(shape)) * reach;
+      if (!volume.sees(p, radius)) continue;
       // Flat things (roads, markings, planes) lie on the ground and cast nothing.
       bool casts = m || (shape != kPlane && 2 * halfHeight(shape) * std::abs(s.y) > 0.12f);
-      DrawItem item{r, shape, distance(p, eye), casts};
+      DrawItem item{r, shape, distance(p, eye), radius, casts};
       (r->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   });
@@ -707,13 +744,21 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glUseProgram(program_);
-  Vec3 sun = Vec3{0.35f, 0.9f, -0.25f}.normalized();
-  Vec3 fog = horizonOf(camera->clearColor);
+  const Air air = airOf(*camera, sunlight);
+  const Vec3 sun = air.towardsSun, fog = air.horizon;
+  float farPlane = std::clamp(kHazeOut * air.fogDistance, std::max(10.0f, nearPlane * 2), kFar);
+  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
+  auto beyond = [farPlane](const DrawItem& item) { return item.distance - item.radius > farPlane; };
+  opaque.erase(std::remove_if(opaque.begin(), opaque.end(), beyond), opaque.end());
+  blended.erase(std::remove_if(blended.begin(), blended.end(), beyond), blended.end());
   glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
+  glUniform3f(glGetUniformLocation(program_, "uSun"), air.sun.x, air.sun.y, air.sun.z);
+  glUniform3f(glGetUniformLocation(program_, "uAmbient"), air.ambient.x, air.ambient.y,
+              air.ambient.z);
   glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
   glUniform3f(glGetUniformLocation(program_, "uFog"), fog.x, fog.y, fog.z);
   glUniform1f(glGetUniformLocation(program_, "uFogDensity"),
-              1.0f / std::max(camera->fogDistance, 1.0f));
+              1.0f / std::max(air.fogDistance, 1.0f));
   glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, vp.m.data());
   glVertexAttrib4f(2, 1, 1, 1, 1);  // the primitive shapes' vertex colour: their material tints
 
@@ -800,7 +845,8 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     if (shadowVertices_.empty()) return;
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uMvp"), 1, GL_FALSE, vp.m.data());
-    glUniform4f(glGetUniformLocation(shadowProgram_, "uColor"), 0.05f, 0.08f, 0.12f, 0.38f);
+    glUniform4f(glGetUniformLocation(shadowProgram_, "uColor"), 0.05f, 0.08f, 0.12f,
+                0.38f * air.shadow);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -869,11 +915,11 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
                instances_.data(), GL_STREAM_DRAW);
 
   drawBatches(0, groundBatches);
-  if (anything) {
+  if (anything && air.shadow > 0) {
     // Just above the ground and the markings on it (roads' lines lie 4 cm up).
     drawShadows(opaque, flatten(sun, (widest > 0 ? groundTop : lowest) + 0.045f));
   }
-  drawSky(*camera);
+  drawSky(air);
   glUseProgram(program_);
   glEnable(GL_CULL_FACE);
   if (!blended.empty()) {
@@ -884,7 +930,7 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  drawParticles(emitters, vp.m.data(), eyeT.rotation() * Vec3::right(),
+  drawParticles(emitters, vp.m.data(), eye, eyeT.rotation() * Vec3::right(),
                 eyeT.rotation() * Vec3::up());
   glBindVertexArray(0);
   glUseProgram(0);

@@ -4,11 +4,12 @@
 // colour changes show at once), lit by a sun and a sky light, seen from the enabled camera
 // (active in the hierarchy) with the highest depth. Behind the scene: a sky graded from the
 // camera's clear colour, a ground that reaches the horizon just under the lowest renderer, and
-// distance fog in the horizon's colour. Colours with alpha below 1 are blended after the opaque
-// ones, farthest first. Faces are drawn from outside only (a plane from above), and renderers
-// outside the camera's view are skipped. With no camera the frame is cleared to a dark grey.
-// The particles of every enabled emitter near the camera are drawn last, blended, as squares
-// facing the camera, all in one draw.
+// distance fog in the horizon's colour. A scene's Sunlight, when one is enabled, gives the
+// sun's place and colour, the sky's light, the sky's colours, the haze and the shadows' shade.
+// Colours with alpha below 1 are blended after the opaque ones, farthest first. Faces are drawn
+// from outside only (a plane from above), and renderers outside the camera's view are skipped. With
+// no camera the frame is cleared to a dark grey. The particles of every enabled emitter near the
+// camera are drawn last, blended, as squares facing the camera, all in one draw.
 //
 // The view is drawn into an offscreen picture with its own depth and stencil buffers, at the
 // target's size or at a lower internal resolution (a fraction of it), and copied onto the
@@ -32,6 +33,7 @@ class Engine;
 class MeshRenderer;
 class Model;
 class ParticleEmitter;
+class Sunlight;
 
 class SceneRenderer {
  public:
@@ -89,10 +91,17 @@ class SceneRenderer {
   const ModelMesh& modelMesh(const Model& model);
   // Each part's triangle corners, for its shadow.
   const std::vector<std::vector<Vec3>>& modelShadow(const Model& model);
-  void drawSky(const Camera& camera);
-  // Every particle of `emitters` as a square facing the camera, in one draw.
+  // The frame's light and air: the scene's Sunlight, or a clear noon under the camera's colour.
+  struct Air {
+    Vec3 towardsSun, sun, ambient, skyTop, horizon;
+    float fogDistance, shadow;
+  };
+  static Air airOf(const Camera& camera, const Sunlight* sunlight);
+  void drawSky(const Air& air);
+  // Every particle of `emitters` as a square facing the camera (a streak along its motion for
+  // an emitter that stretches them), in one draw.
   void drawParticles(const std::vector<const ParticleEmitter*>& emitters,
-                     const float* viewProjection, Vec3 right, Vec3 up);
+                     const float* viewProjection, Vec3 eye, Vec3 right, Vec3 up);
   // `camera` null: the target cleared to a dark grey.
   void drawScene(const Engine& engine, const Camera* camera, int width, int height);
   // The offscreen target for a scaled view, (re)made at `width` x `height`.

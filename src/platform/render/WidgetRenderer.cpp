@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Theme.h"
 #include "core/TypeRegistry.h"
@@ -329,6 +330,15 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
   }
 }
 
+WidgetRenderer::GaugeRing WidgetRenderer::gaugeRing(double seconds, float fill) {
+  if (fill <= 0.001f || fill >= 0.999f) return {};
+  // A sharp rise and a slow fall, like a heart's beat.
+  double phase = seconds * kGaugeBeatsPerSecond;
+  auto t = static_cast<float>(phase - std::floor(phase));
+  float beat = t < 0.15f ? t / 0.15f : std::pow(1 - (t - 0.15f) / 0.85f, 2.0f);
+  return {true, 1.04f + 0.08f * beat, 0.3f + 0.55f * beat};
+}
+
 void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale,
                                ImDrawList& list) const {
   const Image& image = *o.getComponent<Image>();
@@ -348,10 +358,8 @@ void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale
       break;
     case SpriteKind::Round:
       pie(list, centre, radius, fill, col(tint));
-      if (fill > 0.001f && fill < 0.999f) {
-        // While it fills, a ring beats round it with the fill: six beats from empty to full.
-        float beat = 0.5f + 0.5f * std::sin(fill * 6.2831853f * 6);
-        list.AddCircle(centre, radius * (1.04f + 0.06f * beat), col(tint, 0.35f + 0.45f * beat), 48,
+      if (GaugeRing ring = gaugeRing(o.engine().time().time, fill); ring.shown) {
+        list.AddCircle(centre, radius * ring.size, col(tint, ring.alpha), 48,
                        std::max(2.0f, 4 * scale));
       }
       break;

@@ -46,6 +46,15 @@ class WidgetRenderer {
                   float width, float height, float scale, float fromBottom) const;
   // The focus ring around `r`.
   static void drawFocus(ImDrawList& list, const UiRect& r, float scale);
+  // The ring round a round gauge while it fills: a steady beat on the game's clock, whatever the
+  // fill does. `size` scales the ring's radius, `alpha` its opacity; no ring (`shown` false) on
+  // an empty or a full gauge.
+  struct GaugeRing {
+    bool shown = false;
+    float size = 1, alpha = 0;
+  };
+  static constexpr double kGaugeBeatsPerSecond = 1.5;
+  static GaugeRing gaugeRing(double seconds, float fill);
   // Where an ad of `kind` sits in a `width` x `height` window at `scale`.
   static UiRect adRect(AdOverlay::Kind kind, float width, float height, float scale);
   // Where choice `index` of `count` sits on a full-screen overlay.

@@ -102,6 +102,7 @@ void ParticleEmitter::bind(TypeBuilder<ParticleEmitter>& t) {
   t.field("gravity", &ParticleEmitter::gravity);
   t.field("size", &ParticleEmitter::size);
   t.field("endSize", &ParticleEmitter::endSize);
+  t.field("stretch", &ParticleEmitter::stretch);
   t.field("color", &ParticleEmitter::color);
   t.field("endColor", &ParticleEmitter::endColor);
   t.field("maxParticles", &ParticleEmitter::maxParticles);

@@ -7,7 +7,8 @@
 // object, moving at `speed` m/s (give or take half of it) in a direction within `spread`
 // degrees of `direction` (in the object's own axes), slowed by `drag` (per second) and pulled
 // down by `gravity` (m/s², negative rises). It lives `lifetime` seconds (give or take a
-// quarter), grows from `size` to `endSize` metres, and fades from `color` to `endColor`. At
+// quarter), grows from `size` to `endSize` metres, and fades from `color` to `endColor`; with
+// `stretch` it is drawn as a streak trailing the way it went in that many seconds (rain). At
 // most `maxParticles` (up to kParticleCap) live at once; further ones are not made.
 //
 // The motion runs on the game's scaled clock in the per-frame step, so a paused game holds its
@@ -42,6 +43,7 @@ class ParticleEmitter : public Behaviour {
   float drag = 0;
   float gravity = 0;
   float size = 0.2f, endSize = 0.2f;
+  float stretch = 0;  // seconds of motion a particle is drawn along; 0: a square
   Color color{1, 1, 1, 1}, endColor{1, 1, 1, 0};
   int maxParticles = 64;
   int seed = 1;

@@ -6,6 +6,7 @@
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
 #include "scene/ParticleEmitter.h"
+#include "scene/Sunlight.h"
 
 namespace hh {
 
@@ -15,6 +16,7 @@ void registerSceneTypes(TypeRegistry& r) {
   r.add<Animator>("Animator", "Component");
   r.add<Animation>("Animation", "Component");
   r.add<ParticleEmitter>("ParticleEmitter", "Behaviour");
+  r.add<Sunlight>("Sunlight", "Component");
 }
 
 }  // namespace hh

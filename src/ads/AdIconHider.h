@@ -1,0 +1,18 @@
+#pragma once
+// Keeps a screen's ad icon hidden: each activation switches `_adicon` off.
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class AdIconHider : public Behaviour {
+ public:
+  ObjectRef _adicon;  // the ad icon
+
+  void onEnable() override;
+
+  static void bind(TypeBuilder<AdIconHider>& t);
+};
+
+}  // namespace hh

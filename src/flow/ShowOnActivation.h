@@ -1,0 +1,18 @@
+#pragma once
+// Shows `EveryThing` each time its own object is activated.
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class ShowOnActivation : public Behaviour {
+ public:
+  ObjectRef EveryThing;
+
+  void onEnable() override;
+
+  static void bind(TypeBuilder<ShowOnActivation>& t);
+};
+
+}  // namespace hh

@@ -1,0 +1,45 @@
+#pragma once
+// The stopping sense of a traffic car. It sits on a child of the car that carries the car's
+// trigger volume; the car itself (the parent) carries the WaypointMover. While a collider tagged
+// "Player" (the truck) or "traffic" (another car), or belonging to a body so tagged (the truck's
+// trailer), stays in the volume the wheel spinners
+// `_tires` stop and the mover is paused with no time limit; when it leaves, the mover resumes and
+// the wheels turn again. A car also resumes when what held it vanishes from the volume without
+// leaving it (destroyed or deactivated, which ends a contact without an exit).
+//
+// Every frame the car is kept upright: its rotation becomes a turn about the vertical axis alone.
+
+#include <vector>
+
+#include "core/Behaviour.h"
+#include "core/Handle.h"
+
+namespace hh {
+
+class WaypointMover;
+class WheelSpinner;
+
+class TrafficStopSense : public Behaviour {
+ public:
+  std::vector<Ref<WheelSpinner>> _tires;
+
+  void fixedUpdate() override;
+  void update() override;
+  void onTriggerStay(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+  static void bind(TypeBuilder<TrafficStopSense>& t);
+
+ private:
+  static bool holds(const Collider& other);
+  WaypointMover* mover();
+  void stop();
+  void go();
+  void setTires(bool on);
+
+  bool held_ = false;          // this car is paused by something in its volume
+  bool heldThisStep_ = false;  // a stay arrived in the last physics step
+  bool missingReported_ = false;
+};
+
+}  // namespace hh
