@@ -323,7 +323,8 @@ struct DrawItem {
   const MeshRenderer* renderer;
   int shape;  // -1: the renderer's model
   float distance;
-  bool casts;  // casts a shadow on the ground
+  float radius;  // of the sphere round it
+  bool casts;    // casts a shadow on the ground
 };
 
 constexpr int kModelShape = -1;
@@ -687,10 +688,8 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   Vec3 eye = eyeT.position();
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  float farPlane = std::clamp(kHazeOut * camera->fogDistance, 10.0f, kFar);
-  float nearPlane = std::clamp(camera->nearClip, 0.01f, farPlane / 2);
-  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
-  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, farPlane);
+  float nearPlane = std::clamp(camera->nearClip, 0.01f, kFar / 2);
+  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
 
   std::vector<DrawItem> opaque, blended;
   std::vector<const ParticleEmitter*> emitters;
@@ -729,10 +728,11 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
         groundHalfZ = half * std::abs(s.z);
       }
       float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      if (!volume.sees(p, (m ? m->radius() : boundingRadius(shape)) * reach)) continue;
+      float radius = (m ? m->radius() : boundingRadius(shape)) * reach;
+      if (!volume.sees(p, radius)) continue;
       // Flat things (roads, markings, planes) lie on the ground and cast nothing.
       bool casts = m || (shape != kPlane && 2 * halfHeight(shape) * std::abs(s.y) > 0.12f);
-      DrawItem item{r, shape, distance(p, eye), casts};
+      DrawItem item{r, shape, distance(p, eye), radius, casts};
       (r->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   });
@@ -746,6 +746,11 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   glUseProgram(program_);
   const Air air = airOf(*camera, sunlight);
   const Vec3 sun = air.towardsSun, fog = air.horizon;
+  float farPlane = std::clamp(kHazeOut * air.fogDistance, std::max(10.0f, nearPlane * 2), kFar);
+  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
+  auto beyond = [farPlane](const DrawItem& item) { return item.distance - item.radius > farPlane; };
+  opaque.erase(std::remove_if(opaque.begin(), opaque.end(), beyond), opaque.end());
+  blended.erase(std::remove_if(blended.begin(), blended.end(), beyond), blended.end());
   glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
   glUniform3f(glGetUniformLocation(program_, "uSun"), air.sun.x, air.sun.y, air.sun.z);
   glUniform3f(glGetUniformLocation(program_, "uAmbient"), air.ambient.x, air.ambient.y,
