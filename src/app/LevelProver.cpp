@@ -9,7 +9,7 @@
 #include "app/RouteRunner.h"
 #include "core/Engine.h"
 #include "flow/LevelOutcome.h"
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 #include "scene/JsonText.h"
 #include "ui/Text.h"
 
