@@ -159,7 +159,8 @@ class ControlsPlayed : public testing::Test {
     texts.choose("en");
     return shown;
   }
-  // Horse level 2 from its start: how far north the truck gets in 2 s with `key` held.
+  // Horse level 2 from its start: how far ahead the truck gets in 2 s with `key` held (it
+  // stands facing south, its back to the trailer depot).
   float driven(const std::string& key) {
     ask(R"({"cmd":"prefs","set":{"MHorse":1,"HLevel":2,"HUnlockLevels":2}})");
     ask(R"({"cmd":"load","scene":"Gameplay"})");
@@ -170,7 +171,7 @@ class ControlsPlayed : public testing::Test {
     ask(R"({"cmd":"wait","seconds":2})");
     ask(R"({"cmd":"key","key":")" + key + R"(","hold":false})");
     float z1 = ask(R"({"cmd":"get","path":"Truck"})")["position"][2];
-    return z1 - z0;
+    return z0 - z1;
   }
 
   // The main menu's settings, then their controls screen.

@@ -88,9 +88,9 @@ TEST_F(GuideLineTest, LeadsToTheHitchBayThenToTheParkingBayAndNeverBackToTheHitc
   expectLineBetween(at("Truck").transform().position(),
                     at(std::string(kLevel2) + "/Hitch").transform().position());
 
-  // Driven into the bay: frozen there while the gauge fills, no line; then the hitched truck
-  // is led to the parking bay (the hitch bay is nearer, but done).
-  Button& go = *at("Canvas/HUD/Controls/Drive/Throttle").getComponent<Button>();
+  // Backed into the bay (Brake held reverses): frozen there while the gauge fills, no line; then
+  // the hitched truck is led to the parking bay (the hitch bay is nearer, but done).
+  Button& go = *at("Canvas/HUD/Controls/Drive/Brake").getComponent<Button>();
   GameObject& pedals = at("Canvas/HUD/Controls/Drive");
   go.press();
   for (int i = 0; i < 1200 && pedals.activeInHierarchy(); ++i)

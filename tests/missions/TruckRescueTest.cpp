@@ -35,7 +35,14 @@ class TruckRescueTest : public testing::Test {
     Log::drain();
     engine.scenes().setDataDir(HH_GAME_DATA_DIR);
   }
-  void SetUp() override { play(2); }
+  // Horse level 2, its truck moved 20 m further from the trailer depot and turned to face it:
+  // a straight run north up to the hitch bay (which takes it only backed in).
+  void SetUp() override {
+    play(2);
+    truck().setPosition({12, 1.1f, -72});
+    truck().setRotation(Quat::euler({0, 0, 0}));
+    runFor(0.5);
+  }
   void play(int level) {
     engine.prefs().setInt("MHorse", 1);
     engine.prefs().setInt("HLevel", level);
