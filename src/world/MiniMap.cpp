@@ -1,6 +1,7 @@
 #include "world/MiniMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/Engine.h"
@@ -19,6 +20,14 @@ namespace {
 float yawOf(const Transform& t) {
   Vec3 f = t.forward();
   return std::atan2(f.x, f.z) * kRadToDeg;
+}
+
+constexpr float kSquare = 50;      // metres across a square of the grid
+constexpr int kMostSquares = 256;  // a side; a larger world gets larger squares
+
+// How far a mark is taken to reach from its centre along x and z.
+float extentOf(const MapMark& m) {
+  return std::max(m.width, m.length) / 2;
 }
 
 }  // namespace
@@ -83,6 +92,99 @@ void MiniMap::gather() {
   // Roads first, so what stands on them is drawn over them.
   std::stable_partition(candidates_.begin(), candidates_.end(),
                         [](const Candidate& c) { return c.kind == Kind::Road; });
+  file();
+}
+
+void MiniMap::file() {
+  traffic_.clear();
+  firsts_.clear();
+  filed_.clear();
+  columns_ = rows_ = 0;
+  float lowX = 0, lowZ = 0, highX = 0, highZ = 0;
+  bool any = false;
+  for (std::uint32_t i = 0; i < candidates_.size(); ++i) {
+    const Candidate& c = candidates_[i];
+    if (c.kind == Kind::Traffic) {
+      traffic_.push_back(i);
+      continue;
+    }
+    float e = extentOf(c.mark);
+    if (!std::isfinite(c.mark.x + c.mark.z + e)) continue;  // never on any map
+    lowX = any ? std::min(lowX, c.mark.x - e) : c.mark.x - e;
+    lowZ = any ? std::min(lowZ, c.mark.z - e) : c.mark.z - e;
+    highX = any ? std::max(highX, c.mark.x + e) : c.mark.x + e;
+    highZ = any ? std::max(highZ, c.mark.z + e) : c.mark.z + e;
+    any = true;
+  }
+  if (!any) return;
+  square_ =
+      std::max({kSquare, (highX - lowX) / (kMostSquares - 1), (highZ - lowZ) / (kMostSquares - 1)});
+  gridX_ = lowX;
+  gridZ_ = lowZ;
+  columns_ = static_cast<int>((highX - lowX) / square_) + 1;
+  rows_ = static_cast<int>((highZ - lowZ) / square_) + 1;
+  auto column = [&](float x) {
+    return std::clamp(static_cast<int>((x - gridX_) / square_), 0, columns_ - 1);
+  };
+  auto row = [&](float z) {
+    return std::clamp(static_cast<int>((z - gridZ_) / square_), 0, rows_ - 1);
+  };
+  // Counted first, then filed, so each square's marks sit together in one array.
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
+  auto eachSquare = [&](const MapMark& m, auto&& visit) {
+    float e = extentOf(m);
+    for (int r = row(m.z - e); r <= row(m.z + e); ++r) {
+      for (int col = column(m.x - e); col <= column(m.x + e); ++col)
+        visit(static_cast<std::size_t>(r * columns_ + col));
+    }
+  };
+  auto filable = [](const Candidate& c) {
+    return c.kind != Kind::Traffic && std::isfinite(c.mark.x + c.mark.z + extentOf(c.mark));
+  };
+  for (const Candidate& c : candidates_) {
+    if (filable(c)) eachSquare(c.mark, [&](std::size_t s) { ++counts[s + 1]; });
+  }
+  for (std::size_t s = 1; s < counts.size(); ++s)
+    counts[s] += counts[s - 1];
+  firsts_ = counts;
+  filed_.resize(counts.back());
+  for (std::uint32_t i = 0; i < candidates_.size(); ++i) {
+    if (filable(candidates_[i]))
+      eachSquare(candidates_[i].mark, [&](std::size_t s) { filed_[counts[s]++] = i; });
+  }
+}
+
+// The candidates that may lie on the map, in the order they were gathered, each once: marked
+// in a set of bits, one per candidate, read back in order.
+void MiniMap::nearby(const MapView& view, std::vector<std::uint32_t>& out) {
+  bits_.assign((candidates_.size() + 63) / 64, 0);
+  auto note = [&](std::uint32_t i) { bits_[i / 64] |= std::uint64_t{1} << (i % 64); };
+  for (std::uint32_t i : traffic_)
+    note(i);
+  float reach = view.span * 0.75f;
+  if (columns_ > 0 && std::isfinite(view.centre.x + view.centre.z + reach)) {
+    auto index = [&](float v, float low, int count) {
+      float at = std::floor((v - low) / square_);
+      return static_cast<int>(std::clamp(at, -1.0f, static_cast<float>(count)));
+    };
+    int fromCol = std::max(index(view.centre.x - reach, gridX_, columns_), 0);
+    int toCol = std::min(index(view.centre.x + reach, gridX_, columns_), columns_ - 1);
+    int fromRow = std::max(index(view.centre.z - reach, gridZ_, rows_), 0);
+    int toRow = std::min(index(view.centre.z + reach, gridZ_, rows_), rows_ - 1);
+    for (int r = fromRow; r <= toRow; ++r) {
+      for (int col = fromCol; col <= toCol; ++col) {
+        auto s = static_cast<std::size_t>(r * columns_ + col);
+        for (std::uint32_t k = firsts_[s]; k < firsts_[s + 1]; ++k)
+          note(filed_[k]);
+      }
+    }
+  }
+  out.clear();
+  for (std::size_t w = 0; w < bits_.size(); ++w) {
+    for (std::uint64_t word = bits_[w]; word; word &= word - 1)
+      out.push_back(
+          static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+  }
 }
 
 GameObject* MiniMap::player() const {
@@ -95,14 +197,21 @@ GameObject* MiniMap::player() const {
 }
 
 void MiniMap::place(MapView& view, const Candidate& c) {
-  GameObject* o = c.object.get();
-  if (!o) return;
+  auto onMap = [&](const MapMark& m) {
+    float reach = view.span * 0.75f + extentOf(m);
+    return std::abs(m.x - view.centre.x) <= reach && std::abs(m.z - view.centre.z) <= reach;
+  };
   // Roads and buildings stand still: their marks are made once. Far off the map, not even
   // looked at.
-  MapMark m = c.kind == Kind::Traffic ? markOf(*o, c.kind) : c.mark;
-  float reach = view.span * 0.75f + std::max(m.width, m.length) / 2;
-  if (std::abs(m.x - view.centre.x) > reach || std::abs(m.z - view.centre.z) > reach) return;
-  if (o->activeInHierarchy()) view.marks.push_back(m);
+  if (c.kind != Kind::Traffic && !onMap(c.mark)) return;
+  GameObject* o = c.object.get();
+  if (!o || !o->activeInHierarchy()) return;
+  if (c.kind != Kind::Traffic) {
+    view.marks.push_back(c.mark);
+    return;
+  }
+  MapMark m = markOf(*o, c.kind);
+  if (onMap(m)) view.marks.push_back(m);
 }
 
 void MiniMap::lateUpdate() {
@@ -118,8 +227,9 @@ void MiniMap::lateUpdate() {
     Vec3 p = who->transform().position();
     view->centre = {p.x, 0, p.z};
   }
-  for (const Candidate& c : candidates_)
-    place(*view, c);
+  nearby(*view, looked_);
+  for (std::uint32_t i : looked_)
+    place(*view, candidates_[i]);
   if (ArrowTarget* a = arrow.get(); a && a->gameObject().activeInHierarchy()) {
     if (GameObject* goal = a->_target.get()) {
       Vec3 g = goal->transform().position();

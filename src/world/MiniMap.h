@@ -8,7 +8,9 @@
 // a pointer along its facing). Hidden for good while the settings say so ("MiniMap" 1).
 //
 // The candidates are gathered, and the marks of what stands still made, again only when the
-// scene's objects change; each frame only those near the player and active are placed.
+// scene's objects change; what stands still is then filed in a grid of squares by where it
+// lies, so each frame looks only at the squares under the map (and at the traffic) and places
+// those near the player and active, in the order they were gathered.
 
 #include <cstdint>
 #include <string>
@@ -53,8 +55,17 @@ class MiniMap : public Behaviour {
   bool isBuilding(const GameObject& o) const;
   GameObject* player() const;
   void place(MapView& view, const Candidate& c);
+  void file();
+  void nearby(const MapView& view, std::vector<std::uint32_t>& out);
 
   std::vector<Candidate> candidates_;
+  // What stands still, by square: square i holds filed_[firsts_[i] .. firsts_[i + 1]), indices
+  // into candidates_ of every mark reaching into it.
+  float gridX_ = 0, gridZ_ = 0, square_ = 1;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::uint32_t> firsts_, filed_, traffic_;
+  std::vector<std::uint32_t> looked_;  // the frame's candidates, kept for reuse
+  std::vector<std::uint64_t> bits_;    // one a candidate: looked at this frame
   std::uint64_t seen_ = ~std::uint64_t{0};
 };
 

@@ -52,7 +52,7 @@ TEST_F(FirstTimeHintTest, TheReversingHintShowsOnceOnTheFirstLevelWithABay) {
 }
 
 // From the moment it shows: nothing pressed it stays its six seconds; Brake held (the truck
-// reverses) or the bear's bay reached with Go held, it goes before them.
+// reverses) or Go held in bear 1 (the truck drives off, away from its bay), it goes before them.
 TEST_F(FirstTimeHintTest, TheHintGoesOnceThePlayerReversesOrTheBayIsDone) {
   struct Case {
     const char* what;
@@ -65,8 +65,7 @@ TEST_F(FirstTimeHintTest, TheHintGoesOnceThePlayerReversesOrTheBayIsDone) {
   const Case cases[] = {
       {"horse 2, nothing pressed", "MHorse", "HLevel", 2, nullptr, 6.2},
       {"horse 2, reversing", "MHorse", "HLevel", 2, "Canvas/HUD/Controls/Drive/Brake", 1.0},
-      {"bear 1, driven into its bay", "MLion", "LLevel", 1, "Canvas/HUD/Controls/Drive/Throttle",
-       4.0},
+      {"bear 1, Go held", "MLion", "LLevel", 1, "Canvas/HUD/Controls/Drive/Throttle", 5.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

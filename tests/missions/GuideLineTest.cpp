@@ -112,7 +112,7 @@ TEST_F(GuideLineTest, NoLineWhereNoZoneAsksForOne) {
     const char* levelKey;
     int level;
   };
-  for (Case c : {Case{"MHorse", "HLevel", 1}, Case{"MLion", "LLevel", 5}}) {
+  for (Case c : {Case{"MHorse", "HLevel", 1}, Case{"MHorse", "HLevel", 6}}) {
     SCOPED_TRACE(std::string(c.modeKey) + " " + std::to_string(c.level));
     play(c.modeKey, c.levelKey, c.level);
     runFor(2);

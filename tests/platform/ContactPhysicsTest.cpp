@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace hh::test {
@@ -111,6 +113,70 @@ TEST_F(PhysicsTest, AColliderMovedByTheGameMeetsBodiesWhereItNowIs) {
   steps(30);
   EXPECT_EQ(log.count("b:hit:Wall:Untagged"), 1);
   EXPECT_LT(b.transform().position().x, 0.75f) << "the wall stops the ball where it now stands";
+}
+
+// A step looks only at the colliders whose placement changed; every way the game changes one
+// must count, long after the scene was built (the steps that follow a change to the hierarchy
+// look at every collider anyway).
+TEST_F(PhysicsTest, AColliderIsFoundWhereItNowStandsHoweverItWasMoved) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& wall, GameObject& parent, GameObject& grand)> move;
+  };
+  // Each wall stands at x = 0 under its own parent and grandparent, 20 m from the next, and
+  // is moved 5 m along z.
+  const Case cases[] = {
+      {"itself",
+       [](GameObject& w, GameObject&, GameObject&) {
+         w.transform().setLocalPosition({0, 0, 5});
+       }},
+      {"its parent",
+       [](GameObject&, GameObject& p, GameObject&) {
+         p.transform().setLocalPosition({0, 0, 5});
+       }},
+      {"its grandparent, turned and moved",
+       [](GameObject&, GameObject&, GameObject& g) {
+         g.transform().setLocalEulerAngles({0, 180, 0});
+         g.transform().setPosition(g.transform().position() + Vec3{0, 0, 5});
+       }},
+      {"its parent, after only the parent was read",
+       [](GameObject&, GameObject& p, GameObject&) {
+         p.transform().setLocalPosition({0, 0, 1});
+         (void)p.transform().position();
+         p.transform().setLocalPosition({0, 0, 5});
+       }},
+  };
+  std::vector<GameObject*> walls, parents, grands;
+  float x = 0;
+  for (const Case& c : cases) {
+    GameObject& g = engine.createObject(std::string("Grand ") + c.what);
+    g.transform().setPosition({x, 0, 0});
+    GameObject& p = engine.createObject(std::string("Parent ") + c.what, &g);
+    walls.push_back(&box(std::string("Wall ") + c.what, {x, 0, 0}, {1, 1, 1}, false, &p));
+    parents.push_back(&p);
+    grands.push_back(&g);
+    x += 20;
+  }
+  steps(3);
+  auto hitAt = [&](float wallX, float z) {
+    return world.raycast({wallX, 5, z}, {wallX, -5, z}).has_value();
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    cases[i].move(*walls[i], *parents[i], *grands[i]);
+    steps(1);
+    float wallX = 20.0f * static_cast<float>(i);
+    EXPECT_TRUE(hitAt(wallX, 5)) << cases[i].what;
+    EXPECT_FALSE(hitAt(wallX, 0)) << cases[i].what;
+  }
+
+  // A solid child of a body, moved on the body: the body's shape follows.
+  GameObject& cart = ball("Cart", {100, 0, 0}, false);
+  cart.getComponent<Rigidbody>()->setKinematic(true);
+  GameObject& bumper = box("Bumper", {100, 0, 0}, {1, 1, 1}, false, &cart);
+  steps(3);
+  bumper.transform().setLocalPosition({0, 0, 5});
+  steps(1);
+  EXPECT_TRUE(hitAt(100, 5));
 }
 
 TEST_F(PhysicsTest, ATriggerOnABodyMeetsAStandingTrigger) {

@@ -318,6 +318,87 @@ TEST_F(EngineTest, WorldPlacementFollowsEveryChangeUpTheChain) {
   EXPECT_NEAR(got.z, want.z, 1e-4);
 }
 
+// What watches a transform hears of every change to its world placement, once until it takes
+// the news, however the change came: its own writes, an ancestor's, a new parent.
+TEST_F(EngineTest, AWatchedTransformIsNotedOnceForEachRoundOfChanges) {
+  GameObject& root = engine.createObject("Root");
+  GameObject& mid = engine.createObject("Mid", &root);
+  GameObject& leaf = engine.createObject("Leaf", &mid);
+  GameObject& other = engine.createObject("Other");
+  MoveLog log;
+  leaf.transform().watch(log);
+  std::vector<Transform*> taken;
+  struct Round {
+    const char* what;
+    std::function<void()> apply;
+    bool noted;
+  };
+  const std::vector<Round> rounds{
+      {"nothing", [] {}, false},
+      {"itself moved",
+       [&] {
+         leaf.transform().setLocalPosition({1, 0, 0});
+       },
+       true},
+      {"itself moved twice",
+       [&] {
+         leaf.transform().setLocalPosition({2, 0, 0});
+         leaf.transform().setLocalPosition({3, 0, 0});
+       },
+       true},
+      {"the root turned",
+       [&] {
+         root.transform().setLocalEulerAngles({0, 90, 0});
+       },
+       true},
+      {"the parent moved after only it was read",
+       [&] {
+         mid.transform().setLocalPosition({0, 1, 0});
+         (void)mid.transform().position();
+         mid.transform().setLocalPosition({0, 2, 0});
+       },
+       true},
+      {"the parent moved under another", [&] { mid.setParent(&other, true); }, true},
+      {"the old root moved",
+       [&] {
+         root.transform().setPosition({9, 9, 9});
+       },
+       false},
+      {"a sibling tree moved",
+       [&] {
+         engine.createObject("Elsewhere").transform().setPosition({1, 1, 1});
+       },
+       false},
+  };
+  for (const Round& r : rounds) {
+    r.apply();
+    log.take(taken);
+    EXPECT_EQ(taken,
+              r.noted ? std::vector<Transform*>{&leaf.transform()} : std::vector<Transform*>{})
+        << r.what;
+  }
+
+  // Counted watchers: the first unwatch leaves it watched, the second ends it.
+  leaf.transform().watch(log);
+  leaf.transform().unwatch(log);
+  other.transform().setPosition({0, 1, 0});
+  log.take(taken);
+  EXPECT_EQ(taken.size(), 1u);
+  leaf.transform().unwatch(log);
+  other.transform().setPosition({0, 2, 0});
+  log.take(taken);
+  EXPECT_THAT(taken, IsEmpty());
+
+  // A noted transform that goes leaves the log.
+  GameObject& gone = engine.createObject("Gone");
+  gone.transform().watch(log);
+  gone.transform().setPosition({1, 0, 0});
+  EXPECT_FALSE(log.empty());
+  engine.destroy(gone);
+  frames(1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(EngineTest, InstantiateCopiesTheSubtreeAndPointsInnerReferencesIntoTheCopy) {
   auto roots = loadText(R"({"objects": [
     {"name": "Outside"},

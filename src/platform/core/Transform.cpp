@@ -1,5 +1,8 @@
 #include "core/Transform.h"
 
+#include <algorithm>
+
+#include "core/Check.h"
 #include "core/GameObject.h"
 
 namespace hh {
@@ -31,10 +34,42 @@ void Transform::setLocalScale(Vec3 s) {
   invalidateWorld();
 }
 
+void MoveLog::take(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(noted_);
+  for (Transform* t : out) {
+    t->noted_ = false;
+    t->world();
+  }
+}
+
+Transform::~Transform() {
+  if (noted_) std::erase(log_->noted_, this);
+}
+
+void Transform::watch(MoveLog& log) {
+  HH_CHECK(!log_ || log_ == &log, "a transform is watched by one move log at a time");
+  log_ = &log;
+  ++watchers_;
+  world();  // its next change is noted
+}
+
+void Transform::unwatch(MoveLog& log) {
+  if (log_ != &log || watchers_ == 0) return;
+  if (--watchers_ > 0) return;
+  if (noted_) std::erase(log_->noted_, this);
+  noted_ = false;
+  log_ = nullptr;
+}
+
 void Transform::invalidateWorld() {
   if (!worldKnown_) return;  // changed since last read: its version has grown already
   worldKnown_ = false;
   ++worldVersion_;
+  if (log_ && !noted_) {
+    noted_ = true;
+    log_->noted_.push_back(this);
+  }
   for (GameObject* child : owner_->children())
     child->transform().invalidateWorld();
 }

@@ -4,16 +4,40 @@
 // transform, an ancestor or the parent chain changes.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Math.h"
 
 namespace hh {
 
 class GameObject;
+class Transform;
+
+// The watched transforms whose world placement may have changed: each is noted at its first
+// change (a write to it or an ancestor, a new parent) after it was last read, and kept once
+// until taken. Whoever watches a transform stops before either goes.
+class MoveLog {
+ public:
+  MoveLog() = default;
+  MoveLog(const MoveLog&) = delete;
+  MoveLog& operator=(const MoveLog&) = delete;
+
+  // The transforms noted since the last take, in the order noted, into `out`; each is read
+  // again, so its next change is noted again.
+  void take(std::vector<Transform*>& out);
+  bool empty() const { return noted_.empty(); }
+
+ private:
+  friend class Transform;
+  std::vector<Transform*> noted_;
+};
 
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
@@ -57,9 +81,15 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
+  // Notes this transform's moves in `log` from now on (see MoveLog). Counted: as many
+  // unwatch calls end it, and a transform is watched by one log at a time.
+  void watch(MoveLog& log);
+  void unwatch(MoveLog& log);
+
  private:
   friend class Engine;  // moves whole subtrees between parents
   friend class GameObject;
+  friend class MoveLog;
   struct World {
     Vec3 position;
     Quat rotation;
@@ -79,6 +109,9 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   std::uint64_t version_ = 0;
+  MoveLog* log_ = nullptr;
+  std::uint32_t watchers_ = 0;
+  bool noted_ = false;  // in log_ until taken
 };
 
 }  // namespace hh

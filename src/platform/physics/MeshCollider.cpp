@@ -47,7 +47,8 @@ std::string MeshCollider::primitive() const {
 
 std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) const {
   btScalar margin = CONVEX_DISTANCE_MARGIN + (inflate_ ? skinWidth_ : 0);
-  if (primitive() == "box") {
+  std::string shape = primitive();
+  if (shape == "box") {
     // The hull of a box is that box: the box test is exact and many times cheaper than the
     // general convex one. Its margin lies inside its faces, a hull's outside its points, so the
     // box is grown by the margin to keep the hull's faces where they were.
@@ -59,12 +60,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) co
   }
   // Each corner once: the triangles repeat their corners, and every support query of the
   // collision tests walks all the hull's points.
-  std::vector<Vec3> corners;
-  for (Vec3 v : shapes::primitiveTriangles(primitive())) {
-    if (std::find(corners.begin(), corners.end(), v) == corners.end()) corners.push_back(v);
-  }
   auto hull = std::make_unique<btConvexHullShape>();
-  for (Vec3 v : corners) {
+  for (Vec3 v : shapes::primitiveCorners(shape)) {
     hull->addPoint(shapes::toBt(v.scaled(scale)), false);
   }
   hull->recalcLocalAabb();
@@ -75,7 +72,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::createConvexShape(Vec3 scale) co
 std::unique_ptr<btCollisionShape> MeshCollider::createShape(Vec3 scale, std::string&) const {
   if (convex_) return createConvexShape(scale);
   auto mesh = std::make_unique<btTriangleMesh>();
-  std::vector<Vec3> t = shapes::primitiveTriangles(primitive());
+  const std::vector<Vec3>& t = shapes::primitiveTriangles(primitive());
   for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
     mesh->addTriangle(shapes::toBt(t[i].scaled(scale)), shapes::toBt(t[i + 1].scaled(scale)),
                       shapes::toBt(t[i + 2].scaled(scale)));

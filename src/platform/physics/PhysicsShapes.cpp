@@ -74,7 +74,8 @@ float maxAxis(Vec3 v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
-std::vector<Vec3> primitiveTriangles(const std::string& primitive) {
+namespace {
+std::vector<Vec3> makeTriangles(const std::string& primitive) {
   const float pi = 3.14159265f;
   if (primitive == "box") return box();
   if (primitive == "sphere") return revolve(arc(0.5f, 0, -pi / 2, pi / 2));
@@ -91,6 +92,44 @@ std::vector<Vec3> primitiveTriangles(const std::string& primitive) {
     return t;
   }
   return {};
+}
+
+struct Primitive {
+  std::string name;
+  std::vector<Vec3> triangles, corners;
+};
+
+// Every primitive's geometry, made on first use (thread-safe, as any function's static).
+const Primitive* findPrimitive(const std::string& name) {
+  static const std::vector<Primitive> all = [] {
+    std::vector<Primitive> out;
+    for (const char* n : {"box", "sphere", "cylinder", "capsule", "plane"}) {
+      Primitive p{n, makeTriangles(n), {}};
+      for (Vec3 v : p.triangles) {
+        if (std::find(p.corners.begin(), p.corners.end(), v) == p.corners.end())
+          p.corners.push_back(v);
+      }
+      out.push_back(std::move(p));
+    }
+    return out;
+  }();
+  for (const Primitive& p : all) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+const std::vector<Vec3> kNoGeometry;
+}  // namespace
+
+const std::vector<Vec3>& primitiveTriangles(const std::string& primitive) {
+  const Primitive* p = findPrimitive(primitive);
+  return p ? p->triangles : kNoGeometry;
+}
+
+const std::vector<Vec3>& primitiveCorners(const std::string& primitive) {
+  const Primitive* p = findPrimitive(primitive);
+  return p ? p->corners : kNoGeometry;
 }
 
 }  // namespace hh::shapes

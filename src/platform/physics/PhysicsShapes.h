@@ -39,7 +39,10 @@ Vec3 positive(Vec3 v, const char* what, std::string& problem);
 float maxAxis(Vec3 v);
 
 // Triangles of a primitive ("box", "sphere", "capsule", "cylinder", "plane") at unit scale,
-// centred on the origin, three vertices a triangle. An unknown name gives an empty list.
-std::vector<Vec3> primitiveTriangles(const std::string& primitive);
+// centred on the origin, three vertices a triangle. An unknown name gives an empty list. Made
+// once for the process.
+const std::vector<Vec3>& primitiveTriangles(const std::string& primitive);
+// The same primitive's corners, each once, in the order the triangles first reach them.
+const std::vector<Vec3>& primitiveCorners(const std::string& primitive);
 
 }  // namespace hh::shapes

@@ -115,6 +115,7 @@ struct PhysicsBodyState {
 };
 
 struct PhysicsColliderState {
+  PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;
   HandleId id;
   std::uint64_t serial = 0;
@@ -198,7 +199,9 @@ void PhysicsWorld::leave(Collider& collider) {
 }
 
 void PhysicsWorld::markChanged(Collider& collider) {
-  if (collider.state_) collider.state_->shapeDirty = true;
+  if (!collider.state_) return;
+  collider.state_->shapeDirty = true;
+  collider.state_->world->shapesDirty_ = true;
 }
 
 void PhysicsWorld::markChanged(Rigidbody& body) {
@@ -244,12 +247,14 @@ void PhysicsWorld::admitBody(Rigidbody& body) {
 
 void PhysicsWorld::admitCollider(Collider& collider) {
   auto s = std::make_unique<PhysicsColliderState>();
+  s->world = this;
   s->collider = &collider;
   s->id = collider.handleId();
   s->serial = nextSerial_++;
   collider.state_ = s.get();
   PhysicsColliderState& c = *s;
   colliders_.push_back(std::move(s));
+  collider.transform().watch(moves_);
   c.chain = ancestors(collider.gameObject());
   Rigidbody* owner = nullptr;
   for (GameObject* o = &collider.gameObject(); o && !owner; o = o->parent()) {
@@ -284,6 +289,8 @@ void PhysicsWorld::removeBody(PhysicsBodyState& b) {
 void PhysicsWorld::removeCollider(PhysicsColliderState& c) {
   detach(c);
   dropPairsOf(c.serial);
+  c.collider->transform().unwatch(moves_);
+  std::erase(movedColliders_, &c);
   c.collider->state_ = nullptr;
   std::erase_if(colliders_, [&](const auto& p) { return p.get() == &c; });
 }
@@ -352,16 +359,49 @@ void PhysicsWorld::rebuildShape(PhysicsColliderState& c) {
   attach(c);
 }
 
+// The colliders whose transforms moved since the last step, in the order they joined; and
+// whether this step must look at every collider instead: when the hierarchy's structure
+// changed (parents change only with it), an owner left or a shape changed.
+void PhysicsWorld::noteMoved() {
+  bool structureChanged = engine_.structureVersion() != structureSeen_;
+  structureSeen_ = engine_.structureVersion();
+  walkAll_ = structureChanged || ownersDirty_ || shapesDirty_;
+  moves_.take(movedTransforms_);
+  movedColliders_.clear();
+  if (walkAll_) return;
+  for (Transform* t : movedTransforms_) {
+    for (const auto& comp : t->gameObject().components()) {
+      auto* k = componentCast<Collider>(comp.get());
+      if (k && k->state_) movedColliders_.push_back(k->state_);
+    }
+  }
+  std::sort(movedColliders_.begin(), movedColliders_.end(),
+            [](const PhysicsColliderState* a, const PhysicsColliderState* b) {
+              return a->serial < b->serial;
+            });
+}
+
 // Moves colliders whose hierarchy changed (re-parenting, bodies joining or leaving) to their
 // current owner, and rebuilds changed shapes.
 void PhysicsWorld::refreshOwners() {
-  // Parents change only with the hierarchy's structure; while it stands still no chain moved.
-  bool structureChanged = engine_.structureVersion() != structureSeen_;
-  structureSeen_ = engine_.structureVersion();
+  auto offsetMoved = [](PhysicsColliderState& c) {
+    // A solid child moved relative to its body: the compound needs the new offset.
+    if (c.standalone()) return;
+    std::uint64_t stamp = chainStamp(c.collider->gameObject(), &c.owner->body->gameObject());
+    if (stamp != c.stamp) {
+      c.owner->shapeDirty = true;
+      c.stamp = stamp;
+    }
+  };
+  if (!walkAll_) {
+    for (PhysicsColliderState* c : movedColliders_)
+      offsetMoved(*c);
+    return;
+  }
   for (auto& p : colliders_) {
     PhysicsColliderState& c = *p;
     const GameObject& o = c.collider->gameObject();
-    bool moved = structureChanged && !sameAncestors(o, c.chain);
+    bool moved = !sameAncestors(o, c.chain);
     if (ownersDirty_ || moved || !c.attached) {
       PhysicsBodyState* owner = nullptr;
       for (const GameObject* a = &o; a && !owner; a = a->parent()) {
@@ -381,13 +421,10 @@ void PhysicsWorld::refreshOwners() {
       c.chain = ancestors(o);
     }
     if (c.shapeDirty) rebuildShape(c);
-    // A solid child moved relative to its body: the compound needs the new offset.
-    if (!c.standalone() && chainStamp(o, &c.owner->body->gameObject()) != c.stamp) {
-      c.owner->shapeDirty = true;
-      c.stamp = chainStamp(o, &c.owner->body->gameObject());
-    }
+    offsetMoved(c);
   }
   ownersDirty_ = false;
+  shapesDirty_ = false;
 }
 
 void PhysicsWorld::rebuildBody(PhysicsBodyState& b) {
@@ -458,10 +495,17 @@ void PhysicsWorld::wake(PhysicsBodyState& b) {
 
 void PhysicsWorld::step(float dt) {
   admitPending();
+  noteMoved();
   refreshOwners();
   syncBodies();
-  for (auto& c : colliders_) {
-    if (c->attached && c->standalone()) placeStandalone(*c);
+  if (walkAll_) {
+    for (auto& c : colliders_) {
+      if (c->attached && c->standalone()) placeStandalone(*c);
+    }
+  } else {
+    for (PhysicsColliderState* c : movedColliders_) {
+      if (c->attached && c->standalone()) placeStandalone(*c);
+    }
   }
   native_->world.stepSimulation(dt, 0, dt);
   for (btCollisionObject* o : std::exchange(awakeTriggers_, {}))

@@ -28,6 +28,7 @@
 #include "core/Engine.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+#include "core/Transform.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -124,6 +125,7 @@ class PhysicsWorld : public PhysicsSystem {
   void removeBody(PhysicsBodyState& state);
   void removeCollider(PhysicsColliderState& state);
   void refreshOwners();
+  void noteMoved();
   void assignOwner(PhysicsColliderState& c, PhysicsBodyState* owner);
   void rebuildShape(PhysicsColliderState& c);
   void rebuildBody(PhysicsBodyState& b);
@@ -149,6 +151,13 @@ class PhysicsWorld : public PhysicsSystem {
   Engine& engine_;
   Vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<PhysicsNative> native_;
+  // Every collider's transform is watched: a step looks only at the colliders that moved,
+  // unless the hierarchy, an owner or a shape changed (then at all of them).
+  MoveLog moves_;
+  std::vector<Transform*> movedTransforms_;            // the step's, kept for reuse
+  std::vector<PhysicsColliderState*> movedColliders_;  // theirs, in the order they joined
+  bool walkAll_ = true;                                // this step looks at every collider
+  bool shapesDirty_ = false;                           // a collider's shape changed
   std::vector<std::unique_ptr<PhysicsBodyState>> bodies_;
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders_;
   std::vector<HandleId> pendingBodies_, pendingColliders_;
