@@ -51,6 +51,8 @@ const char* const kWrittenOffTheRoute[] = {
     "Defaults restored (not saved: the preferences could not be saved (disk I/O error))",
     "Left Ctrl",
     "D-pad up",
+    "Rescue (K)",
+    "Down or Brake reverses; go slowly",
     "Dog level 2  \u00b7  1:05 left  \u00b7  1 coin",
     "Test ad",
     "Test ad (non-personalised)",
