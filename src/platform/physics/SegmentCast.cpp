@@ -104,7 +104,18 @@ class Caster : public btBroadphaseRayCallback {
 SegmentHit castSegment(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                        const std::function<bool(const btCollisionObject&)>& accepts) {
   Caster caster(from, to, accepts);
-  world.getBroadphase()->rayTest(from, to, caster);
+  // A short segment (a wheel's, the ground under feet) finds what it may meet by its bounds,
+  // a cheaper walk of the broadphase than the ray's own that finds all the ray would: what the
+  // bounds add, the exact cast then misses.
+  constexpr btScalar kShort = 4;  // metres
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  if ((high - low).length2() < kShort * kShort) {
+    world.getBroadphase()->aabbTest(low, high, caster);
+  } else {
+    world.getBroadphase()->rayTest(from, to, caster);
+  }
   return caster.hit();
 }
 

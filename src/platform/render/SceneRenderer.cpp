@@ -334,6 +334,9 @@ Vec3 horizonOf(Color c) {
 
 constexpr Color kGround{0.40f, 0.58f, 0.28f, 1};
 constexpr float kFar = 1000.0f;
+// The view ends where the haze hides all but 1 % of anything (1 - exp(-2.2^2)), this many fog
+// distances away: nothing farther is drawn.
+constexpr float kHazeOut = 2.2f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
@@ -684,9 +687,10 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   Vec3 eye = eyeT.position();
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  float nearPlane = std::clamp(camera->nearClip, 0.01f, kFar / 2);
-  Mat4 vp = perspective(fov, aspect, nearPlane, kFar) * view(eye, eyeT.rotation());
-  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
+  float farPlane = std::clamp(kHazeOut * camera->fogDistance, 10.0f, kFar);
+  float nearPlane = std::clamp(camera->nearClip, 0.01f, farPlane / 2);
+  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
+  ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, farPlane);
 
   std::vector<DrawItem> opaque, blended;
   std::vector<const ParticleEmitter*> emitters;
@@ -694,6 +698,8 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   // The ground shadows fall on: the top of the widest flat thing (the level's ground plane).
   float groundTop = 0, widest = -1;
   const Sunlight* sunlight = nullptr;
+  const Transform* ground = nullptr;       // that thing's place
+  float groundHalfX = 0, groundHalfZ = 0;  // and its half extents, in its own axes
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (!sunlight) {
@@ -717,6 +723,10 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
       if (thickness < 0.3f && footprint > widest) {
         widest = footprint;
         groundTop = p.y + thickness / 2;
+        ground = &o.transform();
+        float half = shape == kPlane ? 5.0f : 0.5f;  // a plane is 10 units across, a box 1
+        groundHalfX = half * std::abs(s.x);
+        groundHalfZ = half * std::abs(s.z);
       }
       float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
       if (!volume.sees(p, (m ? m->radius() : boundingRadius(shape)) * reach)) continue;
@@ -867,7 +877,28 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   addBatches(true);
   bool anything = !opaque.empty() || !blended.empty();
   if (anything) {
-    shapePiece(kPlane, {eye.x, lowest - 0.05f, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    // The horizon's ground lies under everything, out to the end of the view. Under the widest
+    // flat thing (the level's land) it is hidden, yet a software renderer would still test every
+    // pixel of it: where that thing lies level, the ground is four strips round it instead.
+    float y = lowest - 0.05f;
+    Quat turn = ground ? ground->rotation() : Quat::identity();
+    if (ground && dot(turn * Vec3::up(), Vec3::up()) > 0.9999f) {
+      Vec3 centre = ground->position();
+      float hx = groundHalfX, hz = groundHalfZ;
+      float outer = std::max(hx, hz) + farPlane +
+                    std::hypot(eye.x - centre.x, eye.z - centre.z);  // past the view's end
+      // Each strip: its centre and half extents in the land's axes.
+      const float strips[4][4] = {{0, (hz + outer) / 2, outer, (outer - hz) / 2},
+                                  {0, -(hz + outer) / 2, outer, (outer - hz) / 2},
+                                  {(hx + outer) / 2, 0, (outer - hx) / 2, hz},
+                                  {-(hx + outer) / 2, 0, (outer - hx) / 2, hz}};
+      for (const auto& strip : strips) {
+        Vec3 at = centre + turn * Vec3{strip[0], 0, strip[1]};
+        shapePiece(kPlane, {at.x, y, at.z}, turn, {strip[2] / 5, 1, strip[3] / 5}, kGround);
+      }
+    } else {
+      shapePiece(kPlane, {eye.x, y, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    }
     addBatches(false);
   }
   std::size_t groundBatches = batches_.size();

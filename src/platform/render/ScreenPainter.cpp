@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,28 @@ void main() { frag = vColour * texture(uAtlas, vUV); })";
 
 bool onWhite(const ImDrawVert& v, ImVec2 white) {
   return v.uv.x == white.x && v.uv.y == white.y;
+}
+
+// Whether the two triangles at `at` (six indices) cover a screen-aligned rectangle: four corners
+// on two columns and two rows, as ImGui makes a rectangle.
+bool isRectangle(const ImDrawVert* vertices, const ImDrawIdx* at) {
+  float xs[2] = {vertices[at[0]].pos.x, 0}, ys[2] = {vertices[at[0]].pos.y, 0};
+  bool otherX = false, otherY = false;
+  for (int i = 0; i < 6; ++i) {
+    ImVec2 p = vertices[at[i]].pos;
+    for (auto [value, values, other] :
+         {std::tuple<float, float*, bool*>{p.x, xs, &otherX}, {p.y, ys, &otherY}}) {
+      if (value == values[0]) continue;
+      if (!*other) {
+        values[1] = value;
+        *other = true;
+      } else if (value != values[1]) {
+        return false;
+      }
+    }
+  }
+  // Both triangles have an area (not three corners on a line), and they share a diagonal.
+  return otherX && otherY && at[0] == at[3] && at[2] == at[4];
 }
 
 }  // namespace
@@ -157,30 +180,37 @@ void ScreenPainter::draw(const ImDrawData& data) {
       glBindTexture(GL_TEXTURE_2D,
                     static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.TextureId)));
       auto base = static_cast<GLint>(cmd.VtxOffset);
-      // Runs of shape triangles and of glyph triangles, each drawn by its program.
+      // Runs of one kind (shapes or glyphs; screen-aligned rectangles or other triangles), each
+      // drawn by its program: a draw of rectangles alone is what a software renderer can take
+      // as rectangles.
       unsigned from = 0;
-      bool fromShapes = true;
+      int kind = -1;  // bit 0: glyphs, bit 1: rectangles
       auto flush = [&](unsigned to) {
         if (to <= from) return;
-        std::uint32_t program = fromShapes ? shapes_ : glyphs_;
+        bool glyphs = (kind & 1) != 0;
+        std::uint32_t program = glyphs ? glyphs_ : shapes_;
         if (program != current) glUseProgram(current = program);
-        (fromShapes ? shapeTriangles_ : glyphTriangles_) += static_cast<int>((to - from) / 3);
+        (glyphs ? glyphTriangles_ : shapeTriangles_) += static_cast<int>((to - from) / 3);
         glDrawElementsBaseVertex(
             GL_TRIANGLES, static_cast<GLsizei>(to - from), kIndex,
             reinterpret_cast<const void*>((cmd.IdxOffset + from) * sizeof(ImDrawIdx)), base);
       };
       const ImDrawIdx* at = indices + cmd.IdxOffset;
       const ImDrawVert* corners = vertices + cmd.VtxOffset;
-      for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
-        bool shape = onWhite(corners[at[i]], white) && onWhite(corners[at[i + 1]], white) &&
-                     onWhite(corners[at[i + 2]], white);
-        if (i == 0) {
-          fromShapes = shape;
-        } else if (shape != fromShapes) {
+      auto shape = [&](unsigned i) {
+        return onWhite(corners[at[i]], white) && onWhite(corners[at[i + 1]], white) &&
+               onWhite(corners[at[i + 2]], white);
+      };
+      for (unsigned i = 0; i + 2 < cmd.ElemCount;) {
+        bool rect =
+            i + 5 < cmd.ElemCount && isRectangle(corners, at + i) && shape(i) == shape(i + 3);
+        int k = (shape(i) ? 0 : 1) | (rect ? 2 : 0);
+        if (k != kind) {
           flush(i);
           from = i;
-          fromShapes = shape;
+          kind = k;
         }
+        i += rect ? 6 : 3;
       }
       flush(cmd.ElemCount);
     }
