@@ -31,6 +31,7 @@ void LevelReport::noteTimer(int seconds) {
 }
 
 bool LevelReport::won() const {
+  if (outcome == Outcome::Completed && noClock) return true;
   return outcome == Outcome::Completed && timerTotal && timerLeft && *timerTotal > 0 && timerRan &&
          *timerLeft * 4 >= *timerTotal;
 }
@@ -57,6 +58,7 @@ std::string LevelReport::line() const {
                 WalkthroughRoute::modeName(mode), level, verdict(), gameSeconds,
                 clock(timerLeft).c_str(), clock(timerTotal).c_str());
   std::string out = buf;
+  if (noClock) out += "  (no clock)";
   if (!detail.empty()) out += "  (" + detail + ")";
   return out;
 }

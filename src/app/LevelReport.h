@@ -7,7 +7,8 @@
 // A level counts as won only when it was completed with at least a quarter of its timer left,
 // so that a person playing it has room to spare, and its timer counted down while it was played
 // (a clock that never started would leave every level "won" with all its time); the timer is
-// what the level's timer label read (noteTimer).
+// what the level's timer label read (noteTimer). In a game the player set to play without a
+// clock (the relaxed setting's "No clock") a completion is a win.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct LevelReport {
   std::optional<int> timerTotal;  // seconds
   std::optional<int> timerLeft;   // seconds
   bool timerRan = false;          // a reading fell below the one before since the timer was set
+  bool noClock = false;           // played without a clock, as the player chose
   std::string detail;             // what went wrong, for people
 
   // Takes one reading of the timer label: a reading above the last is the timer being set

@@ -10,6 +10,7 @@
 #include "flow/LevelOutcome.h"
 #include "flow/MissionUnlock.h"
 #include "flow/ProgressKeys.h"
+#include "flow/RelaxedClock.h"
 #include "flow/WalkthroughRoute.h"
 #include "scene/SceneManager.h"
 #include "services/AdNetwork.h"
@@ -292,6 +293,7 @@ LevelReport Walkthrough::report(LevelReport::Outcome outcome, std::string detail
   r.timerTotal = timing_.timerTotal;
   r.timerLeft = timing_.timerLeft;
   r.timerRan = timing_.timerRan;
+  r.noClock = RelaxedClock::mode(app_.engine().prefs()) == RelaxedClock::kNoClock;
   r.detail = std::move(detail);
   return r;
 }

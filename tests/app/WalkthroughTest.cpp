@@ -123,10 +123,13 @@ TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeftOnARunningCl
     O outcome;
     std::vector<int> readings;  // the timer label, frame by frame
     const char* verdict;
+    bool noClock = false;  // the player chose to play without a clock
   };
   for (const Case& c :
        {Case{O::Completed, {160, 100, 40}, "won"}, Case{O::Completed, {160, 39}, "too slow"},
-        Case{O::Completed, {160, 159}, "won"},
+        // Without a clock, by the player's choice, a completion is a win; nothing else is.
+        Case{O::Completed, {}, "won", true}, Case{O::Failed, {}, "failed", true},
+        Case{O::Stuck, {}, "stuck", true}, Case{O::Completed, {160, 159}, "won"},
         // A clock that never started: all its time left, and no win.
         Case{O::Completed, {160, 160, 160}, "timer off"},
         // A cut scene's standing clock, then a fresh time that never ran.
@@ -136,6 +139,7 @@ TEST(LevelReportTest, WonOnlyWhenCompletedWithAQuarterOfItsTimerLeftOnARunningCl
         Case{O::Locked, {}, "locked"}}) {
     LevelReport r;
     r.outcome = c.outcome;
+    r.noClock = c.noClock;
     for (int s : c.readings)
       r.noteTimer(s);
     EXPECT_STREQ(r.verdict(), c.verdict) << ::testing::PrintToString(c.readings);

@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Texts the game writes in code where the bot does not pass: the reward panel's messages, the
-// level lock's default hint, a result line with a single coin and what the window draws for the
-// ad stand-ins.
+// level lock's default hint, the controls screen's lines and key names, a result line with a
+// single coin and what the window draws for the ad stand-ins.
 const char* const kWrittenOffTheRoute[] = {
     "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED ",
     "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED \n ",
@@ -42,6 +42,15 @@ const char* const kWrittenOffTheRoute[] = {
     "Choose a key or pad button to change it",
     "Defaults restored",
     "Nothing pressed; nothing changed",
+    "Press a key for Forward",
+    "Press a pad button for Rescue",
+    "Left Shift cannot be bound; nothing changed",
+    "Forward: Up",
+    "Forward: W; Back now has S",
+    "Run: Space; Forward now has nothing there",
+    "Defaults restored (not saved: the preferences could not be saved (disk I/O error))",
+    "Left Ctrl",
+    "D-pad up",
     "Dog level 2  \u00b7  1:05 left  \u00b7  1 coin",
     "Test ad",
     "Test ad (non-personalised)",

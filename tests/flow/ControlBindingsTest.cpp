@@ -20,6 +20,7 @@
 #include "core/Preferences.h"
 #include "kits/Joystick.h"
 #include "kits/TruckController.h"
+#include "scene/Translations.h"
 
 namespace hh {
 namespace {
@@ -149,6 +150,15 @@ class ControlsPlayed : public testing::Test {
     return ask(R"({"cmd":"get","path":")" + path +
                R"(","component":"Text","field":"text"})")["value"];
   }
+  // The screen's line as a player reads it in `code`, as the window draws it.
+  std::string readIn(const std::string& code, const std::string& line) {
+    Translations& texts = Translations::global();
+    texts.load(HH_GAME_DATA_DIR);
+    texts.choose(code);
+    std::string shown = texts.lookup(line);
+    texts.choose("en");
+    return shown;
+  }
   // Horse level 2 from its start: how far north the truck gets in 2 s with `key` held.
   float driven(const std::string& key) {
     ask(R"({"cmd":"prefs","set":{"MHorse":1,"HLevel":2,"HUnlockLevels":2}})");
@@ -188,10 +198,13 @@ TEST_F(ControlsPlayed, AReboundKeyDrivesAndTheOldOneDoesNotAlsoAfterARestart) {
   ask(R"({"cmd":"step"})");
   EXPECT_EQ(text(cell), "...");
   EXPECT_EQ(text(std::string(kControls) + "/Status"), "Press a key for Forward");
+  EXPECT_EQ(readIn("de", text(std::string(kControls) + "/Status")),
+            "Drücke eine Taste für Vorwärts");
   ask(R"({"cmd":"key","key":"I"})");
   ask(R"({"cmd":"step","frames":2})");
   EXPECT_EQ(text(cell), "I");
   EXPECT_EQ(text(std::string(kControls) + "/Status"), "Forward: I");
+  EXPECT_EQ(readIn("fr", text(std::string(kControls) + "/Status")), "Avancer : I");
   // The key the capture took did nothing else: the screen is still open.
   EXPECT_TRUE(
       ask(R"({"cmd":"get","path":")" + std::string(kControls) + R"("})")["activeInHierarchy"]);
@@ -219,6 +232,8 @@ TEST_F(ControlsPlayed, AKeyAnotherControlHoldsIsSwappedAndTheResetBringsTheDefau
   ask(R"({"cmd":"key","key":"S"})");
   ask(R"({"cmd":"step","frames":2})");
   EXPECT_EQ(text(std::string(kControls) + "/Status"), "Forward: S; Back now has W");
+  EXPECT_EQ(readIn("de", text(std::string(kControls) + "/Status")),
+            "Vorwärts: S; Zurück hat jetzt W");
   EXPECT_EQ(text(std::string(kControls) + "/BackKey1"), "W");
   json stored = ask(R"({"cmd":"prefs","get":["KeyForward","KeyBack"]})")["values"];
   EXPECT_EQ(stored["KeyForward"], "S");

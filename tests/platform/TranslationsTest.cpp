@@ -69,6 +69,43 @@ TEST_F(TranslationsTest, LookupsFallBackToEnglishAndCarryTheirNumbers) {
   EXPECT_EQ(texts.lookup("Play"), "Play");
 }
 
+// A text the game makes up round other texts reads as its frame's translation, each framed part
+// translated in turn where it can be; the frame with the most words of its own is taken.
+TEST_F(TranslationsTest, AFramedTextReadsInItsFramesTranslationWithItsPartsTranslated) {
+  table("de", R"json({ "name": "Deutsch", "texts": {
+      "Forward": "Vorwärts", "Back": "Zurück", "Left Shift": "Umschalt links",
+      "Press a key for {text}": "Drücke eine Taste für {text}",
+      "{text}: {text}": "{text}: {text}",
+      "{text}: {text}; {text} now has {text}": "{text}: {text}; {text} hat jetzt {text}",
+      "{text} (not saved: {text})": "{text} (nicht gespeichert: {text})",
+      "{text} and {text}": "{text} und", "{text}{text}!": "{text}{text}!" } })json");
+  std::vector<std::string> problems = load();
+  ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("'{text} and {text}' has another number of {text}"),
+            std::string::npos);
+  EXPECT_NE(problems[1].find("'{text}{text}!' has two {text} with nothing between"),
+            std::string::npos);
+  texts.choose("de");
+  struct Case {
+    const char* english;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Press a key for Forward", "Drücke eine Taste für Vorwärts"},
+      {"Press a key for Jump", "Drücke eine Taste für Jump"},  // a part with no entry
+      {"Press a key for ", "Press a key for "},                // nothing framed
+      {"Forward: Left Shift", "Vorwärts: Umschalt links"},
+      {"Forward: S; Back now has W", "Vorwärts: S; Zurück hat jetzt W"},
+      {"Forward: S; Back now has W (not saved: disk full)",
+       "Vorwärts: S; Zurück hat jetzt W (nicht gespeichert: disk full)"},
+      {"Press Forward", "Press Forward"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(texts.lookup(c.english), c.shown) << c.english;
+  EXPECT_TRUE(texts.translates("de", "Press a key for Back"));
+  EXPECT_FALSE(texts.translates("de", "Press Back"));
+}
+
 TEST_F(TranslationsTest, ATypedMessageShowsTheSameShareOfItsTranslation) {
   table("de", kGerman);
   load();

@@ -23,11 +23,13 @@
 #include "app/window/WindowedGame.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "flow/LevelOutcome.h"
 #include "flow/PlayerSettings.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
 #include "kits/FollowCamera.h"
 #include "missions/TruckRescue.h"
+#include "missions/TruckZones.h"
 #include "render/AdOverlay.h"
 #include "render/AudioMixer.h"
 #include "render/SceneRenderer.h"
@@ -42,6 +44,7 @@
 #include "ui/Text.h"
 #include "ui/Widget.h"
 #include "world/LevelLook.h"
+#include "world/LevelTruck.h"
 
 namespace hh {
 namespace {
@@ -521,6 +524,31 @@ TEST_F(WindowScreenGame, EachModesFirstLevelShowsItsWorldItsHeroAndTheHud) {
     expectDrawn(shot, control->gameObject().path(), false);
     engine.setTimeScale(1);
   }
+}
+
+// A won level's success panel as the player sees it: its three stars lit in gold and its result
+// line; the picture stays beside the test (results.png) for a person to look at.
+TEST_F(WindowScreenGame, AWonLevelsSuccessPanelShowsItsStars) {
+  open(HH_GAME_DATA_DIR);
+  Engine& engine = app->engine();
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 2}, {"HUnlockLevels", 2}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  run({{"cmd", "wait"}, {"seconds", 6}});
+  // As the level's last zone wins it: the completion is earned, its panel shows 5 s later.
+  LevelOutcome::instance.get()->earnCompletion();
+  run({{"cmd", "wait"}, {"seconds", 5}});
+  static_cast<TruckZones*>(LevelTruck::last.get())->lvl_complete();
+  run({{"cmd", "until"}, {"path", "Canvas/SuccessPanel/Next"}, {"active", true}, {"timeout", 10}});
+  run({{"cmd", "wait"}, {"seconds", 1.5}});
+  PixelImage shot = game->capture();
+  shot.writePng("results.png");
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    expectDrawn(shot, std::string("Canvas/SuccessPanel/Stars/") + star + "/Won", false);
+  EXPECT_EQ(engine.findPath("Canvas/SuccessPanel/Score")
+                ->getComponent<Text>()
+                ->text.rfind("3 stars   Time ", 0),
+            0u);
+  expectDrawn(shot, "Canvas/SuccessPanel/Next", true);
 }
 
 // Each time of day and weather a level is played in, as a player sees it once the level's cover

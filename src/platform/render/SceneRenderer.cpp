@@ -696,9 +696,9 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   float lowest = 1e9f;
   // The ground shadows fall on: the top of the widest flat thing (the level's ground plane).
   float groundTop = 0, widest = -1;
+  const Sunlight* sunlight = nullptr;
   const Transform* ground = nullptr;       // that thing's place
   float groundHalfX = 0, groundHalfZ = 0;  // and its half extents, in its own axes
-  const Sunlight* sunlight = nullptr;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (!sunlight) {

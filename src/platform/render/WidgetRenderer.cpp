@@ -1,6 +1,7 @@
 #include "render/WidgetRenderer.h"
 
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>

@@ -38,6 +38,29 @@ std::size_t holes(std::string_view s) {
   return n;
 }
 
+constexpr std::string_view kTextHole = "{text}";
+
+std::size_t textHoles(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(kTextHole); at != std::string_view::npos;
+       at = s.find(kTextHole, at + kTextHole.size()))
+    ++n;
+  return n;
+}
+
+// "Press {text} now" -> {"Press ", " now"}.
+std::vector<std::string> framing(std::string_view key) {
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  for (std::size_t at = key.find(kTextHole); at != std::string_view::npos;
+       at = key.find(kTextHole, from)) {
+    words.emplace_back(key.substr(from, at - from));
+    from = at + kTextHole.size();
+  }
+  words.emplace_back(key.substr(from));
+  return words;
+}
+
 std::string fill(const std::string& pattern, const std::vector<std::string>& numbers) {
   std::string out;
   std::size_t next = 0, from = 0;
@@ -123,13 +146,28 @@ std::vector<std::string> Translations::load(const std::string& dataDir) {
           why = "is not a non-empty text";
         else if (holes(english) != holes(translation.get<std::string>()))
           why = "has another number of {} than its English text";
+        else if (textHoles(english) != textHoles(translation.get<std::string>()))
+          why = "has another number of {text} than its English text";
+        else if (english.find("{text}{text}") != std::string::npos)
+          why = "has two {text} with nothing between them";
         if (!why.empty()) {
           problems.push_back(doc.file + ":" + std::to_string(doc.lineOf(root["texts"])) +
                              ": the translation of '" + english + "' " + why + "; left out");
           continue;
         }
-        table.emplace(english, translation.get<std::string>());
+        table.texts.emplace(english, translation.get<std::string>());
       }
+      for (const auto& [english, translation] : table.texts) {
+        if (textHoles(english) > 0) table.frames.push_back({framing(english), &translation});
+      }
+      auto words = [](const Frame& f) {
+        std::size_t n = 0;
+        for (const std::string& w : f.words)
+          n += w.size();
+        return n;
+      };
+      std::stable_sort(table.frames.begin(), table.frames.end(),
+                       [&](const Frame& a, const Frame& b) { return words(a) > words(b); });
       languages_.push_back({code, root["name"].get<std::string>()});
       tables_.emplace(code, std::move(table));
     } catch (const DataError& e) {
@@ -183,13 +221,41 @@ std::string Translations::systemLanguage(Environment env) const {
 
 const std::string* Translations::find(const Table& table, std::string_view english,
                                       std::vector<std::string>* numbers) const {
-  if (auto it = table.find(english); it != table.end()) return &it->second;
+  if (auto it = table.texts.find(english); it != table.texts.end()) return &it->second;
   if (std::none_of(english.begin(), english.end(), isDigit)) return nullptr;
   std::vector<std::string> found;
-  auto it = table.find(numberKey(english, found));
-  if (it == table.end()) return nullptr;
+  auto it = table.texts.find(numberKey(english, found));
+  if (it == table.texts.end()) return nullptr;
   if (numbers) *numbers = std::move(found);
   return &it->second;
+}
+
+const Translations::Frame* Translations::frameOf(const Table& table, std::string_view english,
+                                                 std::vector<std::string_view>& parts) const {
+  for (const Frame& frame : table.frames) {
+    const std::string& first = frame.words.front();
+    const std::string& last = frame.words.back();
+    if (english.size() < first.size() + last.size() + frame.words.size() - 1 ||
+        !english.starts_with(first) || !english.ends_with(last))
+      continue;
+    // Each framed part holds a character at least; the words between are found leftmost.
+    std::size_t end = english.size() - last.size();
+    std::size_t at = first.size();
+    parts.clear();
+    bool framed = true;
+    for (std::size_t i = 1; framed && i + 1 < frame.words.size(); ++i) {
+      std::size_t found = english.find(frame.words[i], at + 1);
+      framed = found != std::string_view::npos && found + frame.words[i].size() < end;
+      if (framed) {
+        parts.push_back(english.substr(at, found - at));
+        at = found + frame.words[i].size();
+      }
+    }
+    if (!framed || at >= end) continue;
+    parts.push_back(english.substr(at, end - at));
+    return &frame;
+  }
+  return nullptr;
 }
 
 std::string Translations::lookup(std::string_view english) const {
@@ -201,6 +267,23 @@ std::string Translations::translate(const Table& table, std::string_view english
   std::vector<std::string> numbers;
   if (const std::string* translation = find(table, english, &numbers))
     return numbers.empty() ? *translation : fill(*translation, numbers);
+  std::vector<std::string_view> framed;
+  if (const Frame* frame = frameOf(table, english, framed)) {
+    std::vector<std::string> translated;
+    for (std::string_view part : framed)
+      translated.push_back(translate(table, part));
+    std::string out;
+    const std::string& pattern = *frame->translation;
+    std::size_t next = 0, from = 0;
+    for (std::size_t at = pattern.find(kTextHole); at != std::string::npos;
+         at = pattern.find(kTextHole, from)) {
+      out.append(pattern, from, at - from);
+      out += next < translated.size() ? translated[next++] : std::string();
+      from = at + kTextHole.size();
+    }
+    out.append(pattern, from);
+    return out;
+  }
   std::vector<Part> line = parts(english);
   if (line.size() < 2) return std::string(english);
   std::string out;
@@ -225,6 +308,8 @@ bool Translations::translates(std::string_view code, std::string_view english) c
   auto it = tables_.find(code);
   if (it == tables_.end()) return false;
   if (find(it->second, english, nullptr)) return true;
+  std::vector<std::string_view> framed;
+  if (frameOf(it->second, english, framed)) return true;
   std::vector<Part> line = parts(english);
   return line.size() > 1 && std::all_of(line.begin(), line.end(), [&](const Part& part) {
            return part.words.empty() || translates(code, part.words);

@@ -9,8 +9,13 @@
 // reads as the English text itself. A table's key may hold "{}" where the English text has a
 // number ("Reward in {} s - tap to close"): a text with digits that has no entry of its own
 // matches the key with each run of digits read as "{}", and the translation gets the numbers
-// in the same order. A line of parts joined by kPartSeparator ("Camel level 2  ·  2:22 left")
-// with no entry of its own is translated part by part.
+// in the same order. A key may also hold "{text}" where the English text is made up round other
+// texts ("Press a key for {text}", "{text}: {text}; {text} now has {text}"): a text with no entry
+// of its own that the key's words frame reads as the key's translation with each part that the
+// "{text}"s stood for translated in turn (where the part has no entry of its own, as itself); of
+// several such keys the one with the most words of its own is taken. A line of parts joined by
+// kPartSeparator ("Camel level 2  ·  2:22 left") with no entry of its own is translated part by
+// part.
 //
 // One table is chosen at a time (English until choose()); main thread only.
 
@@ -62,10 +67,21 @@ class Translations {
   static bool hasWords(std::string_view text);
 
  private:
-  using Table = std::map<std::string, std::string, std::less<>>;
+  // A key with "{text}" in it: its words between the "{text}"s, and its translation.
+  struct Frame {
+    std::vector<std::string> words;  // one more than the "{text}"s; the first and last may be ""
+    const std::string* translation;
+  };
+  struct Table {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::vector<Frame> frames;  // most words first
+  };
   std::string translate(const Table& table, std::string_view english) const;
   const std::string* find(const Table& table, std::string_view english,
                           std::vector<std::string>* numbers) const;
+  // The frame of `table` round `english` and the parts it frames, or null.
+  const Frame* frameOf(const Table& table, std::string_view english,
+                       std::vector<std::string_view>& parts) const;
 
   std::vector<Language> languages_{{"en", "English"}};
   std::map<std::string, Table, std::less<>> tables_;
