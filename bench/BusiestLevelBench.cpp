@@ -1,5 +1,6 @@
 // The busiest level's frame beside the floor under it: bear level 3 as the walkthrough bot plays
-// it, first as the game runs it, then the same Bullet world alone, in one process. Bullet alone
+// it (or the level HH_BENCH_LEVEL names, "MODE:LEVEL"), first as the game runs it, then the same
+// Bullet world alone, in one process. Bullet alone
 // gets the same shapes, bodies, flags, wheel rays and steps, and at each step what the game did
 // to the world before it (a body moved or given a velocity, a collider placed, added or removed,
 // a vehicle steered); what Bullet does from there is its own. Figures over every frame of the
@@ -22,8 +23,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -539,15 +542,25 @@ class BareWorld {
 // ---------------------------------------------------------------------------------------------
 // Playing the level.
 
-// Plays bear level 3 from a store where it is open; `frame(inLevel)` runs every frame, told
-// whether the level is being played. False when the level was not won.
+// The level measured: bear 3 unless HH_BENCH_LEVEL names another.
+std::string measuredLevel() {
+  const char* named = std::getenv("HH_BENCH_LEVEL");
+  return named && *named ? named : "bear:3";
+}
+
+// Plays `request` ("MODE:LEVEL") from a store where it is open; `frame(inLevel)` runs every
+// frame, told whether the level is being played. False when the level was not won.
 template <class Frame>
-bool playBearLevel3(GameApp& app, Frame&& frame) {
+bool playLevel(GameApp& app, const std::string& request, Frame&& frame) {
   Preferences& prefs = app.engine().prefs();
-  prefs.setInt(kModes[kBear].unlockFlag, 1);
-  prefs.setInt(kModes[kBear].unlockKey, 3);
+  LevelCounts counts = levelCounts(app.engine());
+  if (WalkthroughPlan::check(request, &counts)) return false;
+  PlannedLevel target = WalkthroughPlan::build(request, prefs, counts).back();
+  const ModeKeys& keys = kModes[static_cast<std::size_t>(target.mode)];
+  if (*keys.unlockFlag) prefs.setInt(keys.unlockFlag, 1);
+  prefs.setInt(keys.unlockKey, target.level);
   std::ostringstream quiet;
-  Walkthrough bot(app, WalkthroughPlan::build("bear:3", prefs, levelCounts(app.engine())), quiet);
+  Walkthrough bot(app, WalkthroughPlan::build(request, prefs, counts), quiet);
   Engine& engine = app.engine();
   while (bot.tick()) {
     bool inLevel = engine.scenes().activeSceneName() == "Gameplay" && bot.reports().empty();
@@ -567,10 +580,10 @@ struct Figures {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-Figures ourFrames(GameApp& app) {
+Figures ourFrames(GameApp& app, const std::string& level) {
   Figures f;
   Engine& engine = app.engine();
-  bool won = playBearLevel3(app, [&](bool inLevel) {
+  bool won = playLevel(app, level, [&](bool inLevel) {
     if (!inLevel) {
       engine.runFrame(kFrame);
       return;
@@ -593,6 +606,8 @@ Figures ourFrames(GameApp& app) {
 
 void BM_BusiestLevelAgainstBareBullet(benchmark::State& state) {
   Log::setEcho(false);
+  const std::string level = measuredLevel();
+  state.SetLabel(level);
   // What the game does to its world at each step, recorded from a run of its own (one engine
   // at a time, so it goes before the measured run).
   std::vector<Step> steps;
@@ -608,7 +623,7 @@ void BM_BusiestLevelAgainstBareBullet(benchmark::State& state) {
       recorder.reset();
     };
     gravity = recorded.app().physics().nativeWorld().getGravity();
-    won = playBearLevel3(recorded.app(), [&](bool inLevel) {
+    won = playLevel(recorded.app(), level, [&](bool inLevel) {
       if (inLevel && !recorder && steps.empty())
         recorder = std::make_unique<Recorder>(recorded.app().physics());
       if (!inLevel && recorder) keep();
@@ -617,7 +632,7 @@ void BM_BusiestLevelAgainstBareBullet(benchmark::State& state) {
     if (recorder) keep();
   }
   if (!won || steps.empty()) {
-    state.SkipWithError("bear level 3 was not won");
+    state.SkipWithError((level + " was not won").c_str());
     return;
   }
   Figures ours;
@@ -625,7 +640,7 @@ void BM_BusiestLevelAgainstBareBullet(benchmark::State& state) {
   int objects = 0;
   for (auto _ : state) {
     FreshInstall install;
-    ours = ourFrames(install.app());
+    ours = ourFrames(install.app(), level);
     BareWorld bare(gravity);
     bare.apply(steps.front());  // the world as the level's first step found it
     bare.step(static_cast<btScalar>(0.02));
@@ -633,7 +648,7 @@ void BM_BusiestLevelAgainstBareBullet(benchmark::State& state) {
     floor = bareSteps(bare, steps);
   }
   if (ours.frames == 0) {
-    state.SkipWithError("bear level 3 was not won");
+    state.SkipWithError((level + " was not won").c_str());
     return;
   }
   double frames = ours.frames;

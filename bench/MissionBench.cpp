@@ -12,8 +12,8 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "flow/LevelOutcome.h"
+#include "flow/TimeCounter.h"
 #include "physics/PhysicsWorld.h"
-#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 
 namespace hh {

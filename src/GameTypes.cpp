@@ -29,7 +29,6 @@
 #include "flow/EndlessBar.h"
 #include "flow/FirstTimeHandHint.h"
 #include "flow/FramePacedLoadingBar.h"
-#include "flow/GameManager.h"
 #include "flow/GameplayController.h"
 #include "flow/Garage.h"
 #include "flow/GoatLevelPanel.h"
@@ -48,6 +47,7 @@
 #include "flow/OneShotBar.h"
 #include "flow/PauseCanvasHider.h"
 #include "flow/RelaxedSwitch.h"
+#include "flow/RescueCount.h"
 #include "flow/SceneSwitchButtons.h"
 #include "flow/SettingsScreen.h"
 #include "flow/ShowOnActivation.h"
@@ -58,6 +58,7 @@
 #include "flow/TigerLevelPanel.h"
 #include "flow/UnlockHint.h"
 #include "flow/WalkthroughRoute.h"
+#include "world/GameManager.h"
 
 // Rewards and sound
 #include "rewards/ClickSound.h"
@@ -98,6 +99,7 @@
 #include "world/LedAnimalController.h"
 #include "world/LevelLook.h"
 #include "world/LevelObjectSwitch.h"
+#include "world/LevelTruck.h"
 #include "world/MiniMap.h"
 #include "world/ParkingGaugeHider.h"
 #include "world/ShowLabelAfterDelay.h"
@@ -108,6 +110,9 @@
 #include "world/WheelDust.h"
 
 // Missions
+#include "flow/ClockWarning.h"
+#include "flow/RelaxedClock.h"
+#include "flow/TimeCounter.h"
 #include "missions/BearMissions.h"
 #include "missions/CamelMissions.h"
 #include "missions/DogMissions.h"
@@ -120,10 +125,7 @@
 #include "missions/TruckRescue.h"
 #include "missions/TruckZone.h"
 #include "missions/TruckZones.h"
-#include "rewards/ClockWarning.h"
-#include "rewards/RelaxedClock.h"
 #include "rewards/SelfTypingMessage.h"
-#include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 
 namespace hh {
@@ -165,6 +167,8 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<SceneSwitchButtons>("Handling", "Behaviour");
   r.add<GameplayController>("MoodManager", "Behaviour");
   r.add<LevelOutcome>("LevelOutcome", "Behaviour");
+  // What the stars ask of whatever rescued the player (the truck's rescue is one).
+  r.add<RescueCount>("RescueCount", "Behaviour");
   r.add<LevelStars>("LevelStars", "Behaviour");
   r.add<Garage>("Garage", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
@@ -213,6 +217,8 @@ void registerPlacementTypes(TypeRegistry& r) {
 // Characters and world: the handler and the led animals, goals and loading points, traffic,
 // the guiding arrow and the small world behaviours.
 void registerWorldTypes(TypeRegistry& r) {
+  // The level's truck as the world reaches it (the truck's zone rules, in the missions, are one).
+  r.add<LevelTruck>("LevelTruck", "Behaviour");
   r.add<HandlerController>("Human_Controller", "Behaviour");
   r.add<LedAnimalController>("Human_Controller1", "Behaviour");
   r.add<DeliveryGoal>("detectanimal", "Behaviour");
@@ -249,8 +255,8 @@ void registerMissionTypes(TypeRegistry& r) {
   r.add<CamelMissions>("CowManager", "Behaviour");
   r.add<TigerMissions>("DeerManager", "Behaviour");
   r.add<DogMissions>("DogManager", "Behaviour");
-  r.add<TruckZones>("playerscript", "Behaviour");
-  r.add<TruckRescue>("TruckRescue", "Behaviour");
+  r.add<TruckZones>("playerscript", "LevelTruck");
+  r.add<TruckRescue>("TruckRescue", "RescueCount");
   r.add<GuideLine>("GuideLine", "Behaviour");
   r.add<FirstTimeHint>("FirstTimeHint", "Behaviour");
   r.add<TruckZone>("TruckZone", "Behaviour");

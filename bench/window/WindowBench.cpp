@@ -8,6 +8,8 @@
 //     (the slowest named, then measured again at full view resolution and at 1280x720), and of
 //     the game's own busiest screen (the level selection scene), and a hitch level with and
 //     without the guide on the ground and the mini-map (--guide: only that).
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no), only the measured frames are
+// counted, one dump each measure: instruction counts, steady where the machine is shared.
 // Run it under a display, e.g.  xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/hh_window_bench
 // (on two cores: LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run ...)
 // (Mesa's llvmpipe there: the figures are those of the software renderer).
@@ -27,6 +29,23 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HH_COUNT_START()             \
+  do {                               \
+    CALLGRIND_START_INSTRUMENTATION; \
+    CALLGRIND_ZERO_STATS;            \
+  } while (0)
+#define HH_COUNT_STOP()             \
+  do {                              \
+    CALLGRIND_DUMP_STATS;           \
+    CALLGRIND_STOP_INSTRUMENTATION; \
+  } while (0)
+#else
+#define HH_COUNT_START()
+#define HH_COUNT_STOP()
+#endif
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
@@ -199,12 +218,14 @@ double lastProcessorMs = 0;
 double framesPerSecond(hh::WindowedGame& game, int frames) {
   for (int i = 0; i < 10; ++i)
     game.frame(1.0 / 60);  // warm-up
+  HH_COUNT_START();
   auto start = Clock::now();
   double processor = processorSeconds();
   for (int i = 0; i < frames; ++i) {
     game.pumpEvents();
     game.frame(1.0 / 60);
   }
+  HH_COUNT_STOP();
   lastProcessorMs = (processorSeconds() - processor) * 1000 / frames;
   return frames / secondsSince(start);
 }
@@ -291,6 +312,9 @@ struct BenchChoice {
   bool levelsOnly = false;        // --levels: only the levels' table
   std::vector<LevelInPlay> only;  // --level MODE:N (repeatable): just these
   int frames = 180;               // --frames N: frames measured per level
+  // --size WxH: only this window size (else 1920x1080 and 1280x720).
+  std::vector<std::pair<int, int>> sizes{{1920, 1080}, {1280, 720}};
+  float view = 0;  // --view S: the 3D view fixed at this fraction (else automatic)
 };
 
 void playLevel(hh::WindowedGame& game, const LevelInPlay& l, int warmUpFrames) {
@@ -328,9 +352,11 @@ hh::Options levelOptions(const BenchData& data, int width, int height) {
 
 struct LevelRow {
   LevelInPlay level;
-  double fps[2] = {0, 0};
-  double processorMs[2] = {0, 0};
-  float view[2] = {1, 1};
+  struct AtSize {
+    double fps = 0, processorMs = 0;
+    float view = 1;
+  };
+  std::vector<AtSize> at;  // one per measured window size
   int meshes = 0;
 };
 
@@ -345,48 +371,54 @@ void gameplayFps(const BenchData& data, const BenchChoice& choice) {
         bool chosen = choice.only.empty();
         for (const LevelInPlay& o : choice.only)
           chosen = chosen || (o.mode == m && o.level == level);
-        if (chosen) rows.push_back({l});
+        if (chosen) rows.push_back({l, {}, 0});
       }
     }
   }
-  const std::pair<int, int> sizes[2] = {{1920, 1080}, {1280, 720}};
-  for (int size = 0; size < 2; ++size) {
-    hh::Options options = levelOptions(data, sizes[size].first, sizes[size].second);
+  for (auto [width, height] : choice.sizes) {
+    hh::Options options = levelOptions(data, width, height);
     hh::GameApp app(options, options.dataDir);
     hh::WindowedGame game(app, options);
-    game.viewScale().setFixed(0);
+    game.viewScale().setFixed(choice.view);
     for (LevelRow& row : rows) {
-      row.fps[size] = levelFps(game, row.level, choice.frames);
-      row.processorMs[size] = lastProcessorMs;
-      row.view[size] = game.viewScale().scale();
-      if (size == 0) row.meshes = game.sceneRenderer().drawnMeshes();
+      double fps = levelFps(game, row.level, choice.frames);
+      row.at.push_back({fps, lastProcessorMs, game.viewScale().scale()});
+      if (row.at.size() == 1) row.meshes = game.sceneRenderer().drawnMeshes();
     }
   }
   std::printf(
       "every level: frames/s, processor ms a frame (all threads), the 3D view's resolution\n"
-      "(automatic, where it settled):\n");
-  std::printf("  %-10s %26s %26s %7s\n", "level", "1920x1080", "1280x720", "meshes");
+      "(%s):\n",
+      choice.view > 0 ? "fixed" : "automatic, where it settled");
+  std::printf("  %-10s", "level");
+  for (auto [width, height] : choice.sizes) {
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::printf(" %26s", size.c_str());
+  }
+  std::printf(" %7s\n", "meshes");
   const LevelRow* slowest = nullptr;
   for (const LevelRow& row : rows) {
-    std::printf("  %-6s %3d %8.1f /s %6.1f ms %3.0f %% %8.1f /s %6.1f ms %3.0f %% %7d\n",
-                modeName(row.level), row.level.level, row.fps[0], row.processorMs[0],
-                row.view[0] * 100, row.fps[1], row.processorMs[1], row.view[1] * 100, row.meshes);
-    if (!slowest || row.fps[0] < slowest->fps[0]) slowest = &row;
+    std::printf("  %-6s %3d", modeName(row.level), row.level.level);
+    for (const LevelRow::AtSize& at : row.at)
+      std::printf(" %8.1f /s %6.1f ms %3.0f %%", at.fps, at.processorMs, at.view * 100);
+    std::printf(" %7d\n", row.meshes);
+    if (!slowest || row.at[0].fps < slowest->at[0].fps) slowest = &row;
   }
   if (!slowest) return;
-  std::printf("slowest level at 1920x1080: %s %d, %.1f frames/s\n", modeName(slowest->level),
-              slowest->level.level, slowest->fps[0]);
+  auto [width, height] = choice.sizes[0];
+  std::printf("slowest level at %dx%d: %s %d, %.1f frames/s\n", width, height,
+              modeName(slowest->level), slowest->level.level, slowest->at[0].fps);
+  if (choice.view > 0) return;
   for (float scale : {1.0f, 0.5f}) {
-    hh::Options options = levelOptions(data, 1920, 1080);
+    hh::Options options = levelOptions(data, width, height);
     hh::GameApp app(options, options.dataDir);
     hh::WindowedGame game(app, options);
     game.viewScale().setFixed(scale);
     double fps = levelFps(game, slowest->level, choice.frames);
     std::printf("%.1f processor ms a frame; ", lastProcessorMs);
-    std::printf(
-        "slowest level (%s %d), %d meshes, 1920x1080, view fixed at %.0f %%: %.1f frames/s\n",
-        modeName(slowest->level), slowest->level.level, game.sceneRenderer().drawnMeshes(),
-        scale * 100, fps);
+    std::printf("slowest level (%s %d), %d meshes, %dx%d, view fixed at %.0f %%: %.1f frames/s\n",
+                modeName(slowest->level), slowest->level.level, game.sceneRenderer().drawnMeshes(),
+                width, height, scale * 100, fps);
   }
 }
 
@@ -412,8 +444,8 @@ void guideAndMapFps(const BenchData& data, const BenchChoice& choice) {
   }
 }
 
-// The command line: --guide, --levels, --level MODE:N, --frames N; false (with a message) when
-// wrong.
+// The command line: --guide, --levels, --level MODE:N, --frames N, --size WxH, --view S; false
+// (with a message) when wrong.
 bool readChoice(int argc, char** argv, BenchChoice& choice) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -421,11 +453,26 @@ bool readChoice(int argc, char** argv, BenchChoice& choice) {
       choice.guideOnly = true;
     } else if (a == "--levels") {
       choice.levelsOnly = true;
-    } else if ((a == "--level" || a == "--frames") && i + 1 < argc) {
+    } else if ((a == "--level" || a == "--frames" || a == "--size" || a == "--view") &&
+               i + 1 < argc) {
       std::string v = argv[++i];
       if (a == "--frames") {
         choice.frames = std::atoi(v.c_str());
         if (choice.frames < 1) return false;
+        continue;
+      }
+      if (a == "--size") {
+        int width = 0, height = 0;
+        if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
+          return false;
+        choice.sizes = {{width, height}};
+        choice.levelsOnly = true;
+        continue;
+      }
+      if (a == "--view") {
+        choice.view = std::strtof(v.c_str(), nullptr);
+        if (!(choice.view >= 0.5f && choice.view <= 1)) return false;
+        choice.levelsOnly = true;
         continue;
       }
       std::size_t colon = v.find(':');
@@ -454,7 +501,10 @@ int main(int argc, char** argv) {
   if (!readChoice(argc, argv, choice)) {
     std::fprintf(stderr,
                  "usage: hh_window_bench [--guide] [--levels] [--level MODE:N]... [--frames N]\n"
-                 "  MODE is horse, lion, ... as the walkthrough names them\n");
+                 "                       [--size WxH] [--view 0.5..1]\n"
+                 "  MODE is horse, bear, ... as the walkthrough names them; --size measures the\n"
+                 "  levels at that window size only, --view with the 3D view fixed at that\n"
+                 "  fraction of it\n");
     return 64;
   }
   BenchData data;

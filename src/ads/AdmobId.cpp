@@ -1,5 +1,7 @@
 #include "ads/AdmobId.h"
 
+#include "scene/Settings.h"
+
 namespace hh {
 
 AdmobId AdmobId::fromSettings(const Settings& settings, const std::string& key) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "scene/Settings.h"
-
 namespace hh {
+
+class Settings;
 
 struct AdmobId {
   std::string ADMOB_APP_ID;

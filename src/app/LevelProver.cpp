@@ -9,7 +9,7 @@
 #include "app/RouteRunner.h"
 #include "core/Engine.h"
 #include "flow/LevelOutcome.h"
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 #include "scene/JsonText.h"
 #include "ui/Text.h"
 
@@ -37,10 +37,10 @@ std::string seconds(double s) {
 // Plays one wrong way and judges it as it goes.
 class Referee {
  public:
-  Referee(LevelGame& game, const WalkthroughRoute& route)
+  Referee(LevelGame& game, const WalkthroughRoute& route, std::vector<RouteStep> steps)
       : game_(game),
         hands_(game.engine()),
-        runner_(game.engine(), hands_, route.steps),
+        runner_(game.engine(), hands_, std::move(steps)),
         expect_(route.expect),
         finish_(route.finish),
         store_(route.store),
@@ -170,7 +170,13 @@ WrongWayReport LevelProver::play(PlannedLevel level, std::size_t index, std::siz
   const WalkthroughRoute& route = *ways[index];
   r.name = route.wrongWay;
   r.expect = route.expect;
-  std::optional<std::string> verdict = Referee(game, route).play();
+  std::string why;
+  std::vector<RouteStep> steps = route.playedSteps(game.engine(), why);
+  if (!why.empty()) {
+    r.why = why;
+    return r;
+  }
+  std::optional<std::string> verdict = Referee(game, route, std::move(steps)).play();
   r.held = verdict && verdict->empty();
   if (!r.held) r.why = verdict ? *verdict : "no verdict";
   return r;

@@ -33,6 +33,7 @@
 #include "scene/JsonText.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Text.h"
 
 namespace hh {

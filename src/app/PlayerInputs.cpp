@@ -4,6 +4,7 @@
 
 #include "core/Engine.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh {
 

@@ -11,6 +11,7 @@
 #include "flow/StarCount.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"

@@ -6,9 +6,9 @@
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
-#include "missions/TruckRescue.h"
-#include "rewards/RelaxedClock.h"
-#include "rewards/TimeCounter.h"
+#include "flow/RelaxedClock.h"
+#include "flow/RescueCount.h"
+#include "flow/TimeCounter.h"
 #include "ui/Text.h"
 
 namespace hh {
@@ -69,7 +69,7 @@ void LevelStars::update() {
 
 void LevelStars::record() {
   recorded_ = true;
-  TruckRescue* r = rescue.get();
+  RescueCount* r = rescue.get();
   bool rescued = r && r->rescues() > 0;
   TimeCounter* clock = timer.get();
   int left = clock ? clock->totalSeconds() : 0;

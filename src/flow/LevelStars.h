@@ -3,7 +3,7 @@
 // shown on the success panel.
 //
 // Stars: 1 for the win; 2 with at least a quarter of the level's clock left; 3 with at least
-// half of it left and no rescue needed (TruckRescue). A level without a clock earns 3 without a
+// half of it left and no rescue needed (`rescue`). A level without a clock earns 3 without a
 // rescue, else 2. The time taken is the clock's start minus what it shows at the win (a level
 // without a clock: the seconds played). Both are taken the moment the win is earned, not when
 // its panel shows 5 s later.
@@ -26,13 +26,13 @@ namespace hh {
 class Preferences;
 class Text;
 class TimeCounter;
-class TruckRescue;
+class RescueCount;
 struct ModeKeys;
 
 class LevelStars : public Behaviour {
  public:
   Ref<TimeCounter> timer;
-  Ref<TruckRescue> rescue;
+  Ref<RescueCount> rescue;
   std::vector<ObjectRef> starShapes;  // shown one per star earned
   Ref<Text> summary;                  // "3 stars  Time 1:05  Best 0:58"
 

@@ -66,6 +66,7 @@ namespace keys {
 inline constexpr const char* kPrivacyAccepted = "PP";
 inline constexpr const char* kFirstTime = "FirstTime";
 inline constexpr const char* kLeveNo = "LeveNo";
+inline constexpr const char* kPrice = "Price";  // reward total, + 200 per delivery
 }  // namespace keys
 
 }  // namespace hh

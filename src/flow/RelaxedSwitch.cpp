@@ -4,7 +4,7 @@
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
-#include "rewards/RelaxedClock.h"
+#include "flow/RelaxedClock.h"
 #include "ui/Text.h"
 
 namespace hh {

@@ -8,7 +8,6 @@
 #include "flow/PlayerSettings.h"
 #include "flow/ProgressKeys.h"
 #include "rewards/CoinBalance.h"
-#include "world/WorldKeys.h"
 
 namespace hh {
 namespace {

@@ -1,13 +1,14 @@
 #include "flow/WalkthroughRoute.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/Engine.h"
 #include "core/StepListField.h"
+#include "core/StepReader.h"
 #include "core/TypeBuilder.h"
 #include "flow/ProgressKeys.h"
 #include "ui/Text.h"
@@ -48,32 +49,25 @@ constexpr std::array<std::pair<Expect, const char*>, 4> kExpectNames{{
     {Expect::TimeUp, "time up"},
 }};
 
-// Reads one step; every problem names the step and the key.
-class StepReader {
+// Reads one step; every problem names the step, its action and the key.
+class RouteStepReader {
  public:
-  StepReader(const json& j, std::size_t index, const FieldContext& ctx)
-      : j_(j), ctx_(ctx), where_("step " + std::to_string(index + 1)) {}
+  RouteStepReader(const json& j, std::size_t index, const FieldContext& ctx) : in_(j, index, ctx) {}
 
   RouteStep read() {
-    if (!j_.is_object()) fail("a step is an object {\"do\": ACTION, ...}");
-    const ActionRules& rules = action();
-    where_ += " (" + std::string(rules.name) + ")";
-    for (const auto& [key, value] : j_.items()) {
-      if (key != "do" && key != "timeout" && !rules.keys.contains(key)) {
-        fail("unknown key '" + key + "'");
-      }
-    }
+    const ActionRules& rules = in_.action(
+        actionRules(), "\"drive\", \"walk\", \"hold\", \"tap\", \"wait\" or \"key\"", {"timeout"});
     RouteStep s;
     s.action = rules.action;
     s.within = number("within", rules.within);
     s.speed = number("speed", s.speed);
-    s.seconds = number("seconds", 0, true);
+    s.seconds = in_.number("seconds", atLeastZero, "a number above 0").value_or(0);
     s.stop = flag("stop", true);
     s.reverse = flag("reverse", false);
     s.untilActive = flag("active", true);
-    s.body = object("body");
-    s.control = object("control");
-    s.until = object("until");
+    s.body = in_.object("body");
+    s.control = in_.object("control");
+    s.until = in_.object("until");
     s.key = text("key");
     target(s);
     s.timeout = number("timeout", rules.timeout + s.seconds);
@@ -82,81 +76,57 @@ class StepReader {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const { throw FieldError(where_ + ": " + what); }
+  static bool aboveZero(double v) { return v > 0; }
+  static bool atLeastZero(double v) { return v >= 0; }
 
-  const ActionRules& action() const {
-    std::string name = j_.contains("do") && j_["do"].is_string() ? j_["do"].get<std::string>() : "";
-    for (const ActionRules& r : actionRules()) {
-      if (name == r.name) return r;
-    }
-    fail("\"do\" must be \"drive\", \"walk\", \"hold\", \"tap\", \"wait\" or \"key\"");
-  }
-
-  float number(const char* key, float fallback, bool zeroAllowed = false) const {
-    if (!j_.contains(key)) return fallback;
-    const json& v = j_[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
-        (!zeroAllowed && v.get<double>() == 0)) {
-      fail(std::string("'") + key + "' must be a number above 0");
-    }
-    return v.get<float>();
+  float number(const char* key, float fallback) const {
+    return in_.number(key, aboveZero, "a number above 0").value_or(fallback);
   }
 
   bool flag(const char* key, bool fallback) const {
-    if (!j_.contains(key)) return fallback;
-    if (!j_[key].is_boolean()) fail(std::string("'") + key + "' must be true or false");
-    return j_[key].get<bool>();
+    if (!in_.has(key)) return fallback;
+    if (!in_.at(key).is_boolean()) in_.fail(std::string("'") + key + "' must be true or false");
+    return in_.at(key).get<bool>();
   }
 
   std::string text(const char* key) const {
-    if (!j_.contains(key)) return {};
-    if (!j_[key].is_string() || j_[key].get<std::string>().empty()) {
-      fail(std::string("'") + key + "' must be a name such as \"W\"");
+    if (!in_.has(key)) return {};
+    if (!in_.at(key).is_string() || in_.at(key).get<std::string>().empty()) {
+      in_.fail(std::string("'") + key + "' must be a name such as \"W\"");
     }
-    return j_[key].get<std::string>();
-  }
-
-  ObjectRef object(const char* key) const {
-    if (!j_.contains(key)) return {};
-    try {
-      return FieldCodec<ObjectRef>::fromJson(j_[key], ctx_);
-    } catch (const FieldError& e) {
-      fail(std::string("'") + key + "': " + e.what());
-    }
+    return in_.at(key).get<std::string>();
   }
 
   void target(RouteStep& s) const {
-    if (!j_.contains("to")) return;
-    if (j_["to"].is_array()) {
+    if (!in_.has("to")) return;
+    if (in_.at("to").is_array()) {
       try {
-        s.toPoint = FieldCodec<Vec3>::fromJson(j_["to"], ctx_);
+        s.toPoint = FieldCodec<Vec3>::fromJson(in_.at("to"), in_.context());
       } catch (const FieldError&) {
-        fail("'to' must be [x, y, z] or an object path");
+        in_.fail("'to' must be [x, y, z] or an object path");
       }
       return;
     }
-    s.toObject = object("to");
+    s.toObject = in_.object("to");
   }
 
   void require(const RouteStep& s) const {
     bool moves = s.action == Action::Drive || s.action == Action::Walk;
-    if (moves && !s.toPoint && !s.toObject) fail("'to' is required");
-    if (s.action == Action::Walk && !s.body) fail("'body' is required: what the stick moves");
+    if (moves && !s.toPoint && !s.toObject) in_.fail("'to' is required");
+    if (s.action == Action::Walk && !s.body) in_.fail("'body' is required: what the stick moves");
     if ((s.action == Action::Hold || s.action == Action::Tap) && !s.control) {
-      fail("'control' is required");
+      in_.fail("'control' is required");
     }
     if ((s.action == Action::Hold || s.action == Action::Key) && s.seconds <= 0) {
-      fail("'seconds' is required");
+      in_.fail("'seconds' is required");
     }
-    if (s.action == Action::Key && s.key.empty()) fail("'key' is required");
+    if (s.action == Action::Key && s.key.empty()) in_.fail("'key' is required");
     if (s.action == Action::Wait && s.seconds <= 0 && !s.until) {
-      fail("'seconds' or 'until' is required");
+      in_.fail("'seconds' or 'until' is required");
     }
   }
 
-  const json& j_;
-  const FieldContext& ctx_;
-  std::string where_;
+  StepReader in_;
 };
 
 json stepJson(const RouteStep& s) {
@@ -182,7 +152,7 @@ FieldInfo stepsField() {
   return stepListField(
       &WalkthroughRoute::steps,
       [](const json& v, std::size_t i, const FieldContext& ctx) {
-        return StepReader(v, i, ctx).read();
+        return RouteStepReader(v, i, ctx).read();
       },
       stepJson,
       [](RouteStep& s, const CloneMap& m) {
@@ -301,6 +271,21 @@ int WalkthroughRoute::modeIndex(std::string_view name) {
   return -1;
 }
 
+std::vector<RouteStep> WalkthroughRoute::playedSteps(const Engine& engine, std::string& why) const {
+  if (botSteps == 0) return steps;
+  int row = modeIndex(mode);
+  const WalkthroughRoute* bot = row < 0 ? nullptr : botRoute(engine, row, level);
+  std::size_t wanted = static_cast<std::size_t>(std::max(botSteps, 0));
+  if (botSteps < 0 || !bot || bot->steps.size() < wanted) {
+    why = "'botSteps' is " + std::to_string(botSteps) + " but the bot's route has " +
+          std::to_string(bot ? bot->steps.size() : 0) + " steps";
+    return {};
+  }
+  std::vector<RouteStep> out(bot->steps.begin(), bot->steps.begin() + botSteps);
+  out.insert(out.end(), steps.begin(), steps.end());
+  return out;
+}
+
 const char* WalkthroughRoute::modeName(int index) {
   return index >= 0 && index < static_cast<int>(kModeNames.size()) ? kModeNames[index] : "?";
 }
@@ -313,6 +298,7 @@ void WalkthroughRoute::bind(TypeBuilder<WalkthroughRoute>& t) {
   t.field("finish", &WalkthroughRoute::finish);
   t.custom(stepsField());
   t.field("wrongWay", &WalkthroughRoute::wrongWay);
+  t.field("botSteps", &WalkthroughRoute::botSteps);
   t.custom(expectField());
   t.custom(storeField());
 }

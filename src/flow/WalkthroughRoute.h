@@ -69,6 +69,9 @@ class WalkthroughRoute : public Component {
   float finish = 30;  // real seconds the level has, after the last step, to show success
   std::vector<RouteStep> steps;
   std::string wrongWay;  // empty for the bot's route
+  // A wrong way that goes as the bot does up to a point: the first `botSteps` steps of the
+  // level's bot route, played before its own `steps`.
+  int botSteps = 0;
   Expect expect = Expect::Won;
   // Keys and the values the store must hold once a wrong way is over.
   std::vector<std::pair<std::string, int>> store;
@@ -78,6 +81,9 @@ class WalkthroughRoute : public Component {
   static std::vector<WalkthroughRoute*> forLevel(const Engine& engine, int mode, int level);
   // The bot's route of the level (the first that is no wrong way), or nullptr.
   static WalkthroughRoute* botRoute(const Engine& engine, int mode, int level);
+  // What a wrong way plays: the bot route's first `botSteps` steps, then its own. Empty, with
+  // `why` set, when the level's bot route has fewer steps than that.
+  std::vector<RouteStep> playedSteps(const Engine& engine, std::string& why) const;
   // "won", "not won", "failed", "time up", as written in data.
   static const char* expectName(Expect e);
 

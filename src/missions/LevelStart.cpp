@@ -1,11 +1,11 @@
 #include "missions/LevelStart.h"
 
 #include <array>
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/StepListField.h"
+#include "core/StepReader.h"
 #include "core/TypeBuilder.h"
 #include "kits/FollowCamera.h"
 
@@ -41,119 +41,70 @@ const std::array<ActionRules, 14>& actionRules() {
   return rules;
 }
 
-// Reads one step; every problem names the step and the key.
-class StepReader {
- public:
-  StepReader(const json& j, std::size_t index, const FieldContext& ctx)
-      : j_(j), ctx_(ctx), where_("step " + std::to_string(index + 1)) {}
+std::string actionNames() {
+  std::string names;
+  for (const ActionRules& r : actionRules())
+    names += std::string(names.empty() ? "" : ", ") + r.name;
+  return "one of " + names;
+}
 
-  LevelStep read() {
-    if (!j_.is_object()) fail("a step is an object {\"do\": ACTION, ...}");
-    const ActionRules& rules = action();
-    where_ += " (" + std::string(rules.name) + ")";
-    for (const auto& [key, value] : j_.items()) {
-      if (key != "do" && !rules.keys.contains(key)) fail("unknown key '" + key + "'");
-    }
-    LevelStep s;
-    s.action = rules.action;
-    switch (s.action) {
-      case Action::Mission:
-        s.text = text("text");
-        break;
-      case Action::Timer:
-        s.minutes = number("minutes");
-        s.seconds = number("seconds");
-        if (!s.minutes && !s.seconds) fail("'minutes' or 'seconds' is required");
-        break;
-      case Action::Enable:
-      case Action::Disable:
-        s.object = object("object");
-        s.component = component();
-        break;
-      case Action::Follow:
-        s.camera = camera();
-        if (j_.contains("target")) s.object = object("target");
-        s.distance = number("distance");
-        s.height = number("height");
-        break;
-      case Action::Arrow:
-        s.object = object("to");
-        break;
-      case Action::Lead:
-        s.object = object("animal");
-        break;
-      case Action::HideArrow:
-      case Action::CutScene:
-        break;
-      default:
-        s.object = object("object");
-    }
-    return s;
+bool fromZeroToAMillion(double v) {
+  return v >= 0 && v <= 1e6;
+}
+
+const TypeInfo* component(const StepReader& in) {
+  std::string name = in.has("component") && in.at("component").is_string()
+                         ? in.at("component").get<std::string>()
+                         : "";
+  const TypeInfo* type = name.empty() ? nullptr : TypeRegistry::global().find(name);
+  if (!type) in.fail("'component' must be a registered type, such as \"Animator\"");
+  return type;
+}
+
+// Reads one step; every problem names the step, its action and the key.
+LevelStep readStep(const json& j, std::size_t index, const FieldContext& ctx) {
+  StepReader in(j, index, ctx);
+  LevelStep s;
+  s.action = in.action(actionRules(), actionNames()).action;
+  auto number = [&](const char* key) {
+    return in.number(key, fromZeroToAMillion, "a number from 0 to 1000000");
+  };
+  switch (s.action) {
+    case Action::Mission:
+      if (!in.has("text") || !in.at("text").is_string()) in.fail("'text' is required: a text");
+      s.text = in.at("text").get<std::string>();
+      break;
+    case Action::Timer:
+      s.minutes = number("minutes");
+      s.seconds = number("seconds");
+      if (!s.minutes && !s.seconds) in.fail("'minutes' or 'seconds' is required");
+      break;
+    case Action::Enable:
+    case Action::Disable:
+      s.object = in.object("object", true);
+      s.component = component(in);
+      break;
+    case Action::Follow:
+      if (!in.has("camera")) in.fail("'camera' is required: the path of a FollowCamera");
+      s.camera = in.component<FollowCamera>("camera");
+      s.object = in.object("target");
+      s.distance = number("distance");
+      s.height = number("height");
+      break;
+    case Action::Arrow:
+      s.object = in.object("to", true);
+      break;
+    case Action::Lead:
+      s.object = in.object("animal", true);
+      break;
+    case Action::HideArrow:
+    case Action::CutScene:
+      break;
+    default:
+      s.object = in.object("object", true);
   }
-
- private:
-  [[noreturn]] void fail(const std::string& what) const { throw FieldError(where_ + ": " + what); }
-
-  const ActionRules& action() const {
-    std::string name = j_.contains("do") && j_["do"].is_string() ? j_["do"].get<std::string>() : "";
-    for (const ActionRules& r : actionRules()) {
-      if (name == r.name) return r;
-    }
-    std::string names;
-    for (const ActionRules& r : actionRules())
-      names += std::string(names.empty() ? "" : ", ") + r.name;
-    fail("\"do\" must be one of " + names);
-  }
-
-  std::optional<float> number(const char* key) const {
-    if (!j_.contains(key)) return std::nullopt;
-    const json& v = j_[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
-        v.get<double>() > 1e6) {
-      fail(std::string("'") + key + "' must be a number from 0 to 1000000");
-    }
-    return v.get<float>();
-  }
-
-  std::string text(const char* key) const {
-    if (!j_.contains(key) || !j_[key].is_string()) {
-      fail(std::string("'") + key + "' is required: a text");
-    }
-    return j_[key].get<std::string>();
-  }
-
-  // A null path is a missing reference: the step then writes a debug line when it runs.
-  ObjectRef object(const char* key) const {
-    if (!j_.contains(key)) fail(std::string("'") + key + "' is required: an object path");
-    try {
-      return FieldCodec<ObjectRef>::fromJson(j_[key], ctx_);
-    } catch (const FieldError& e) {
-      fail(std::string("'") + key + "': " + e.what());
-    }
-  }
-
-  Ref<FollowCamera> camera() const {
-    if (!j_.contains("camera")) fail("'camera' is required: the path of a FollowCamera");
-    try {
-      return FieldCodec<Ref<FollowCamera>>::fromJson(j_["camera"], ctx_);
-    } catch (const FieldError& e) {
-      fail(std::string("'camera': ") + e.what());
-    }
-  }
-
-  const TypeInfo* component() const {
-    std::string name = j_.contains("component") && j_["component"].is_string()
-                           ? j_["component"].get<std::string>()
-                           : "";
-    const TypeInfo* type = name.empty() ? nullptr : TypeRegistry::global().find(name);
-    if (!type) fail("'component' must be a registered type, such as \"Animator\"");
-    return type;
-  }
-
-  const json& j_;
-  const FieldContext& ctx_;
-  std::string where_;
-};
+  return s;
+}
 
 json stepJson(const LevelStep& s) {
   json out = {{"do", LevelStep::actionName(s.action)}};
@@ -189,16 +140,10 @@ json stepJson(const LevelStep& s) {
 }
 
 FieldInfo stepsField() {
-  return stepListField(
-      &LevelStart::steps,
-      [](const json& v, std::size_t i, const FieldContext& ctx) {
-        return StepReader(v, i, ctx).read();
-      },
-      stepJson,
-      [](LevelStep& s, const CloneMap& m) {
-        s.object = FieldCodec<ObjectRef>::clone(s.object, m);
-        s.camera = FieldCodec<Ref<FollowCamera>>::clone(s.camera, m);
-      });
+  return stepListField(&LevelStart::steps, readStep, stepJson, [](LevelStep& s, const CloneMap& m) {
+    s.object = FieldCodec<ObjectRef>::clone(s.object, m);
+    s.camera = FieldCodec<Ref<FollowCamera>>::clone(s.camera, m);
+  });
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
+#include "flow/TimeCounter.h"
 #include "kits/TruckController.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
-#include "rewards/TimeCounter.h"
 #include "world/DeliveryGoal.h"
 #include "world/LedAnimalController.h"
 

@@ -28,13 +28,14 @@
 #include "core/Behaviour.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+#include "flow/RescueCount.h"
 
 namespace hh {
 
 class TimeCounter;
 class TruckController;
 
-class TruckRescue : public Behaviour {
+class TruckRescue : public RescueCount {
  public:
   std::vector<ObjectRef> trucks;
   Ref<TimeCounter> timer;      // the clock a rescue costs
@@ -52,7 +53,7 @@ class TruckRescue : public Behaviour {
   bool Rescue();
   void HideNotice();
 
-  int rescues() const { return rescues_; }
+  int rescues() const override { return rescues_; }
   bool hasSafePlace() const { return haveSpot_; }
 
   static void bind(TypeBuilder<TruckRescue>& t);

@@ -52,7 +52,7 @@ void activateIfPresent(const ObjectRef& o, bool active) {
 
 void TruckZones::awake() {
   parkingDone_ = false;
-  playerinst = this;
+  last = this;
   const ObjectRef* controls[] = {&_horsecontrols, &lioncontrolsl, &sheepcontrols,
                                  &cowcontrols,    &deercontrols,  &dogcontrols};
   for (std::size_t m = 0; m < kModes.size(); ++m) {
@@ -62,6 +62,20 @@ void TruckZones::awake() {
     }
   }
   if (Image* image = _parkingimg.get()) gauge_ = image->fillAmount();
+}
+
+void TruckZones::takeTheWheel() {
+  setActive(*this, &TruckZones::_rccCam, true);
+  setActive(*this, &TruckZones::maincam, false);
+  setActive(*this, &TruckZones::_back, false);
+  setActive(*this, &TruckZones::animalcontroller, false);
+  setActive(*this, &TruckZones::truckcontrol, true);
+  if (auto* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
+}
+
+void TruckZones::hideParkingGauge() {
+  setActive(*this, &TruckZones::parkingimgg, false);
+  with(*this, &TruckZones::_parkingimg, [](Image& fill) { fill.gameObject().setActive(false); });
 }
 
 void TruckZones::start() {

@@ -28,15 +28,15 @@
 
 #include <vector>
 
-#include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "world/LevelTruck.h"
 
 namespace hh {
 
 class Image;
 class TruckZone;
 
-class TruckZones : public Behaviour {
+class TruckZones : public LevelTruck {
  public:
   Ref<Image> _parkingimg;      // the gauge's fill image
   ObjectRef _back;             // carries an Animator
@@ -60,8 +60,7 @@ class TruckZones : public Behaviour {
   ObjectRef cowcontrols;
   ObjectRef deercontrols;
   ObjectRef dogcontrols;
-  ObjectRef parkingimgg;                     // the gauge frame: three images faded together
-  static inline Ref<TruckZones> playerinst;  // the last created instance
+  ObjectRef parkingimgg;  // the gauge frame: three images faded together
 
   void awake() override;
   void start() override;
@@ -78,6 +77,9 @@ class TruckZones : public Behaviour {
   float gauge() const;
   // 1 once the parking gauge has completed (the scene's `z`).
   int parkingDone() const { return parkingDone_ ? 1 : 0; }
+
+  void takeTheWheel() override;
+  void hideParkingGauge() override;
 
   static void bind(TypeBuilder<TruckZones>& t);
 

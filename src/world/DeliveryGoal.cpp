@@ -7,11 +7,11 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
+#include "flow/ProgressKeys.h"
 #include "physics/Collider.h"
 #include "rewards/CoinCount.h"
 #include "scene/Animation.h"
 #include "ui/Image.h"
-#include "world/WorldKeys.h"
 
 namespace hh {
 

@@ -34,12 +34,14 @@ void HorseColourChoice::countadd() {
 void HorseColourChoice::firstmaterial() {
   Preferences& p = engine().prefs();
   int level = p.getInt(kModes[kHorse].levelKey);
-  if (level == 2) {
-    dress(&HorseColourChoice::_horse2, count + 1);
-    p.setInt(keys::kHorseColour2, count + 1);
-  } else if (level == 1) {
+  std::size_t index = static_cast<std::size_t>(level - 1);
+  int horse = level >= 1 && index < levelHorses.size() ? levelHorses[index] : 0;
+  if (horse == 1) {
     dress(&HorseColourChoice::_horse, count + 1);
     p.setInt(keys::kHorseColour1, count + 1);
+  } else if (horse == 2) {
+    dress(&HorseColourChoice::_horse2, count + 1);
+    p.setInt(keys::kHorseColour2, count + 1);
   }
 }
 
@@ -89,6 +91,7 @@ void HorseColourChoice::bind(TypeBuilder<HorseColourChoice>& t) {
   t.field("_horse", &HorseColourChoice::_horse);
   t.field("_horse2", &HorseColourChoice::_horse2);
   t.field("_modelColours", &HorseColourChoice::_modelColours);
+  t.field("levelHorses", &HorseColourChoice::levelHorses);
   t.readonly("count", &HorseColourChoice::countValue);
   t.op("firstmaterial", &HorseColourChoice::firstmaterial);
   t.op("countadd", &HorseColourChoice::countadd);

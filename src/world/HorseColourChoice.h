@@ -1,12 +1,13 @@
 #pragma once
-// The horse colour choice of horse levels 1 and 2. Five material sets (`_materialh1` ..
-// `_materialh5`, each the colours of a renderer's materials) can dress the two renderers of the
-// level-1 horse (`_horse`) and of the level-2 horse (`_horse2`).
+// The horse colour choice. Five material sets (`_materialh1` .. `_materialh5`, each the colours
+// of a renderer's materials) can dress two horses' renderers, `_horse` and `_horse2`; which of
+// them a horse level shows is data (`levelHorses`).
 //   - first frame: the saved colours are applied, "horse1cl" to `_horse` and "horse1cl2" to
 //     `_horse2` (1 to 5 picks a set; 0, absent or out of range keeps the scene's look);
 //   - `countadd` moves the colour index 0..4 on, wrapping from 4 to 0 (debug line: the index);
-//   - `firstmaterial` dresses the horse of the level played ("HLevel" 1 or 2) in set index + 1
-//     and saves that number; other levels change nothing.
+//   - `firstmaterial` dresses the horse of the level played ("HLevel" N: `levelHorses` entry
+//     N - 1) in set index + 1 and saves that number under its key; a level that shows neither
+//     horse changes nothing.
 // An empty material set is not applied (it would strip the renderer of its colours).
 //
 // The garage's horse colour ("GarageHorse", 1 to 5 picks a set) dresses both lists on the first
@@ -37,6 +38,9 @@ class HorseColourChoice : public Behaviour {
   std::vector<Ref<MeshRenderer>> _horse;
   std::vector<Ref<MeshRenderer>> _horse2;
   std::vector<Color> _modelColours;  // the horse model's coat, mane ..., which a set replaces
+  // Which horse each horse level shows (entry N - 1 for level N): 1 `_horse`, 2 `_horse2`, any
+  // other value none.
+  std::vector<int> levelHorses;
 
   void start() override;
 

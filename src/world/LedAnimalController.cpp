@@ -6,7 +6,6 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
-#include "flow/ProgressKeys.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
 #include "scene/Animation.h"
@@ -18,11 +17,6 @@ namespace {
 constexpr Color kYellow{1, 0.92f, 0.016f, 1};
 
 enum Missing { kNoAnimation = 1, kNoBody = 2, kNoAudio = 4 };
-
-bool levelIs(Engine& e, ModeIndex mode, int level) {
-  const ModeKeys& m = kModes[mode];
-  return e.prefs().getInt(m.modeKey) == 1 && e.prefs().getInt(m.levelKey) == level;
-}
 }  // namespace
 
 void LedAnimalController::start() {
@@ -176,11 +170,7 @@ void LedAnimalController::onTriggerEnter(Collider& other) {
 
 void LedAnimalController::onTriggerStay(Collider& other) {
   GameObject& zone = other.gameObject();
-  if (!zone.compareTag("parking")) return;
-  Engine& e = engine();
-  bool horseFirst = levelIs(e, kHorse, 1);
-  bool camelFirst = levelIs(e, kCamel, 1);
-  if (!horseFirst && !camelFirst) return;
+  if (!marksParking || !zone.compareTag("parking")) return;
   GameObject* marker = zone.child(2);
   MeshRenderer* r = marker ? marker->getComponent<MeshRenderer>() : nullptr;
   if (!r) {
@@ -201,6 +191,7 @@ void LedAnimalController::bind(TypeBuilder<LedAnimalController>& t) {
   t.field("walk", &LedAnimalController::walk);
   t.field("_up", &LedAnimalController::_up);
   t.field("kick", &LedAnimalController::kick);
+  t.field("marksParking", &LedAnimalController::marksParking);
   t.op("_downstate", &LedAnimalController::_downstate);
   t.op("Kick", &LedAnimalController::Kick);
   t.op("up", &LedAnimalController::up);

@@ -23,9 +23,9 @@
 //   routine; an earlier one that ends first still returns the animal to rest.
 //
 // Trigger reactions (they run while the controller is disabled too): entering an
-// "animalsounds" volume enables that volume's audio source; staying in a "parking" zone on horse
-// level 1 or camel level 1 turns the zone's marker (the first material of the renderer on its
-// child 2) yellow.
+// "animalsounds" volume enables that volume's audio source; with `marksParking` set, staying in
+// a "parking" zone turns the zone's marker (the first material of the renderer on its child 2)
+// yellow.
 //
 // The clip animation, rigid body and audio source are looked up on the controller's own object
 // on the first frame; a missing one is reported once in the debug log and its part is skipped.
@@ -49,10 +49,11 @@ class LedAnimalController : public Behaviour {
   Ref<Animation> Person;
   Ref<Rigidbody> rb;
   Ref<AudioSource> _audiosource;
-  bool checksound = false;  // set by the sounding actions; the next forward step restarts walk
-  std::string walk;         // looping walking sound
-  std::string _up;          // sound of the up action
-  std::string kick;         // sound of the kick action
+  bool checksound = false;    // set by the sounding actions; the next forward step restarts walk
+  std::string walk;           // looping walking sound
+  std::string _up;            // sound of the up action
+  std::string kick;           // sound of the kick action
+  bool marksParking = false;  // a "parking" zone it stands in turns its marker yellow
 
   void start() override;
   void fixedUpdate() override;

@@ -96,6 +96,7 @@ void MiniMap::gather() {
 }
 
 void MiniMap::file() {
+  listed_ = false;
   traffic_.clear();
   firsts_.clear();
   filed_.clear();
@@ -154,35 +155,40 @@ void MiniMap::file() {
   }
 }
 
-// The candidates that may lie on the map, in the order they were gathered, each once: marked
-// in a set of bits, one per candidate, read back in order.
-void MiniMap::nearby(const MapView& view, std::vector<std::uint32_t>& out) {
-  bits_.assign((candidates_.size() + 63) / 64, 0);
-  auto note = [&](std::uint32_t i) { bits_[i / 64] |= std::uint64_t{1} << (i % 64); };
-  for (std::uint32_t i : traffic_)
-    note(i);
+// Into looked_, the candidates that may lie on the map, in the order they were gathered, each
+// once: marked in a set of bits, one per candidate, read back in order. The map moves a little
+// each frame and mostly stays over the same squares: then the last frame's list stands.
+void MiniMap::nearby(const MapView& view) {
+  Squares over{0, -1, 0, -1};  // none
   float reach = view.span * 0.75f;
   if (columns_ > 0 && std::isfinite(view.centre.x + view.centre.z + reach)) {
     auto index = [&](float v, float low, int count) {
       float at = std::floor((v - low) / square_);
       return static_cast<int>(std::clamp(at, -1.0f, static_cast<float>(count)));
     };
-    int fromCol = std::max(index(view.centre.x - reach, gridX_, columns_), 0);
-    int toCol = std::min(index(view.centre.x + reach, gridX_, columns_), columns_ - 1);
-    int fromRow = std::max(index(view.centre.z - reach, gridZ_, rows_), 0);
-    int toRow = std::min(index(view.centre.z + reach, gridZ_, rows_), rows_ - 1);
-    for (int r = fromRow; r <= toRow; ++r) {
-      for (int col = fromCol; col <= toCol; ++col) {
-        auto s = static_cast<std::size_t>(r * columns_ + col);
-        for (std::uint32_t k = firsts_[s]; k < firsts_[s + 1]; ++k)
-          note(filed_[k]);
-      }
+    over.fromCol = std::max(index(view.centre.x - reach, gridX_, columns_), 0);
+    over.toCol = std::min(index(view.centre.x + reach, gridX_, columns_), columns_ - 1);
+    over.fromRow = std::max(index(view.centre.z - reach, gridZ_, rows_), 0);
+    over.toRow = std::min(index(view.centre.z + reach, gridZ_, rows_), rows_ - 1);
+  }
+  if (listed_ && over == listedOver_) return;
+  listed_ = true;
+  listedOver_ = over;
+  bits_.assign((candidates_.size() + 63) / 64, 0);
+  auto note = [&](std::uint32_t i) { bits_[i / 64] |= std::uint64_t{1} << (i % 64); };
+  for (std::uint32_t i : traffic_)
+    note(i);
+  for (int r = over.fromRow; r <= over.toRow; ++r) {
+    for (int col = over.fromCol; col <= over.toCol; ++col) {
+      auto s = static_cast<std::size_t>(r * columns_ + col);
+      for (std::uint32_t k = firsts_[s]; k < firsts_[s + 1]; ++k)
+        note(filed_[k]);
     }
   }
-  out.clear();
+  looked_.clear();
   for (std::size_t w = 0; w < bits_.size(); ++w) {
     for (std::uint64_t word = bits_[w]; word; word &= word - 1)
-      out.push_back(
+      looked_.push_back(
           static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
   }
 }
@@ -227,7 +233,7 @@ void MiniMap::lateUpdate() {
     Vec3 p = who->transform().position();
     view->centre = {p.x, 0, p.z};
   }
-  nearby(*view, looked_);
+  nearby(*view);
   for (std::uint32_t i : looked_)
     place(*view, candidates_[i]);
   if (ArrowTarget* a = arrow.get(); a && a->gameObject().activeInHierarchy()) {

@@ -56,7 +56,7 @@ class MiniMap : public Behaviour {
   GameObject* player() const;
   void place(MapView& view, const Candidate& c);
   void file();
-  void nearby(const MapView& view, std::vector<std::uint32_t>& out);
+  void nearby(const MapView& view);
 
   std::vector<Candidate> candidates_;
   // What stands still, by square: square i holds filed_[firsts_[i] .. firsts_[i + 1]), indices
@@ -64,8 +64,14 @@ class MiniMap : public Behaviour {
   float gridX_ = 0, gridZ_ = 0, square_ = 1;
   int columns_ = 0, rows_ = 0;
   std::vector<std::uint32_t> firsts_, filed_, traffic_;
-  std::vector<std::uint32_t> looked_;  // the frame's candidates, kept for reuse
-  std::vector<std::uint64_t> bits_;    // one a candidate: looked at this frame
+  struct Squares {
+    int fromCol, toCol, fromRow, toRow;
+    bool operator==(const Squares&) const = default;
+  };
+  std::vector<std::uint32_t> looked_;  // the candidates over listedOver_
+  Squares listedOver_{};
+  bool listed_ = false;
+  std::vector<std::uint64_t> bits_;  // one a candidate: looked at this frame
   std::uint64_t seen_ = ~std::uint64_t{0};
 };
 

@@ -1,17 +1,13 @@
 #include "world/ParkingGaugeHider.h"
 
-#include "core/GameObject.h"
 #include "core/TypeBuilder.h"
-#include "missions/TruckZones.h"
-#include "ui/Image.h"
+#include "world/LevelTruck.h"
 
 namespace hh {
 
 void ParkingGaugeHider::onEnable() {
-  TruckZones::playerinst.with("Off_Park: playerscript.playerinst", [](TruckZones& truck) {
-    setActive(truck, &TruckZones::parkingimgg, false);
-    with(truck, &TruckZones::_parkingimg, [](Image& fill) { fill.gameObject().setActive(false); });
-  });
+  LevelTruck::last.with("Off_Park: playerscript.playerinst",
+                        [](LevelTruck& truck) { truck.hideParkingGauge(); });
 }
 
 void ParkingGaugeHider::bind(TypeBuilder<ParkingGaugeHider>&) {}

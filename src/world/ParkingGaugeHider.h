@@ -1,7 +1,7 @@
 #pragma once
-// On activation hides the truck's parking gauge: the gauge frame `parkingimgg` and the fill
-// image's object `_parkingimg` of the last created truck (`TruckZones::playerinst`, the registered
-// `playerscript`).
+// On activation hides the parking gauge of the last created truck (LevelTruck::last, the
+// registered `playerscript`): its gauge frame `parkingimgg` and its fill image's object
+// `_parkingimg`.
 
 #include "core/Behaviour.h"
 

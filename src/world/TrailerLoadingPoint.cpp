@@ -5,15 +5,15 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
-#include "flow/GameManager.h"
 #include "flow/ProgressKeys.h"
-#include "missions/TruckZones.h"
 #include "physics/Collider.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/Animation.h"
 #include "scene/MeshRenderer.h"
+#include "world/GameManager.h"
 #include "world/LedAnimalController.h"
+#include "world/LevelTruck.h"
 
 namespace hh {
 
@@ -65,17 +65,11 @@ void TrailerLoadingPoint::loadCheck() {
 }
 
 void TrailerLoadingPoint::handToTruck() {
-  TruckZones* truck = _player.get();
-  if (!truck) {
+  if (LevelTruck* truck = _player.get()) {
+    truck->takeTheWheel();
+  } else {
     logMissing(boundFieldName(*this, &_player));
-    return;
   }
-  setActive(*truck, &TruckZones::_rccCam, true);
-  setActive(*truck, &TruckZones::maincam, false);
-  setActive(*truck, &TruckZones::_back, false);
-  setActive(*truck, &TruckZones::animalcontroller, false);
-  setActive(*truck, &TruckZones::truckcontrol, true);
-  if (auto* body = truck->gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
 }
 
 void TrailerLoadingPoint::_nextpoints() {

@@ -7,10 +7,11 @@
 // turns kinematic; then `GameManager::count` goes up by one and the load check runs.
 //
 // Load check: once `count` reaches `GameManager::totalcount` the level is handed to the truck
-// (`_player`: vehicle camera on, on-foot camera, `_back` and animal controls off, drive controls
-// on, body released) and `_nextarrows` becomes the level's destination marker (`_nextpoints`);
-// before that `GameManager::percount` goes up by one, so the level controller hands over the
-// next animal. Either way `_nextarrows` is shown and `count` is written to the debug log.
+// (`_player`, LevelTruck::takeTheWheel: vehicle camera on, on-foot camera, `_back` and animal
+// controls off, drive controls on, body released) and `_nextarrows` becomes the level's destination
+// marker (`_nextpoints`); before that `GameManager::percount` goes up by one, so the level
+// controller hands over the next animal. Either way `_nextarrows` is shown and `count` is written
+// to the debug log.
 //
 // `_nextpoints` reads "LeveNo" N and takes entry N - 1 of `_nextdestinations`; a level number
 // without an entry leaves `_nextarrows` as it is and writes a debug line.
@@ -22,11 +23,11 @@
 
 namespace hh {
 
-class TruckZones;
+class LevelTruck;
 
 class TrailerLoadingPoint : public Behaviour {
  public:
-  Ref<TruckZones> _player;                   // the truck
+  Ref<LevelTruck> _player;                   // the truck
   ObjectRef _nextarrows;                     // the marker shown after each loaded animal
   std::vector<ObjectRef> _nextdestinations;  // one destination marker per level number
 

@@ -18,11 +18,19 @@ bool WheelDust::paved(Vec3 p) {
     for (GameObject* o : engine().findAllWithTag(pavedTag))
       paving_.push_back(o);
   }
-  for (const ObjectRef& ref : paving_) {
-    GameObject* o = ref.get();
-    if (!o || !o->activeInHierarchy()) continue;
+  auto under = [&](std::size_t i) {
+    GameObject* o = paving_[i].get();
+    if (!o || !o->activeInHierarchy()) return false;
     Vec3 local = o->transform().inverseTransformPoint(p);
-    if (std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f) return true;
+    return std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f;
+  };
+  // A wheel on a road is on the same stretch of it frame after frame: that one is asked first.
+  if (lastPaved_ < paving_.size() && under(lastPaved_)) return true;
+  for (std::size_t i = 0; i < paving_.size(); ++i) {
+    if (under(i)) {
+      lastPaved_ = i;
+      return true;
+    }
   }
   return false;
 }

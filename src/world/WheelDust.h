@@ -33,6 +33,7 @@ class WheelDust : public Behaviour {
  private:
   std::vector<ObjectRef> paving_;
   std::uint64_t pavingSeen_ = ~std::uint64_t{0};
+  std::size_t lastPaved_ = 0;  // the paving last found under the wheel
   float fullRate_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "kits/TruckController.h"
 #include "platform/PhysicsFixture.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh::test {
 namespace {

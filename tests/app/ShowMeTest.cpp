@@ -21,7 +21,7 @@
 #include "core/SandboxPreferences.h"
 #include "flow/LevelOutcome.h"
 #include "flow/ProgressKeys.h"
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 #include "scene/SceneManager.h"
 
 namespace hh {

@@ -20,6 +20,7 @@
 #include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "world/ArrowTarget.h"
 
 namespace hh {

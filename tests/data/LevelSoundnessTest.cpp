@@ -17,6 +17,7 @@
 #include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "world/ArrowTarget.h"

@@ -12,9 +12,9 @@
 #include "flow/LevelOutcome.h"
 #include "flow/LevelStars.h"
 #include "flow/ProgressKeys.h"
+#include "flow/TimeCounter.h"
 #include "missions/TruckZones.h"
 #include "physics/PhysicsWorld.h"
-#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -63,7 +63,7 @@ class LevelStarsTest : public testing::Test {
   void win() {
     LevelOutcome::instance.get()->earnCompletion();
     runFor(5);
-    TruckZones::playerinst.get()->lvl_complete();
+    static_cast<TruckZones*>(LevelTruck::last.get())->lvl_complete();
     runFor(0.5);
   }
   int wonShown() {

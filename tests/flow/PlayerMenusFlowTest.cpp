@@ -8,6 +8,7 @@
 #include "flow/SettingsScreen.h"
 #include "flow/UnlockHint.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 

@@ -3,14 +3,15 @@
 
 #include "FlowFixture.h"
 #include "flow/BearLevelPanel.h"
-#include "flow/GameManager.h"
 #include "flow/HorseLevelPanel.h"
 #include "flow/MissionUnlock.h"
 #include "flow/ModeSelection.h"
 #include "flow/ProgressKeys.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
+#include "world/GameManager.h"
 
 namespace hh::test {
 namespace {

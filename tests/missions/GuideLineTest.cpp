@@ -51,7 +51,8 @@ class GuideLineTest : public testing::Test {
     return out;
   }
   // The dashes lie flat on the ground in a line from `from` to `to`, from a few metres ahead
-  // of `from` to within one spacing of `to`.
+  // of `from` to within one spacing of `to` (or, for a bay further than the most dashes reach,
+  // as many as it lays, towards it).
   void expectLineBetween(Vec3 from, Vec3 to) {
     std::vector<Vec3> line = dashes();
     ASSERT_GE(line.size(), 2u);
@@ -71,7 +72,10 @@ class GuideLineTest : public testing::Test {
     }
     Vec3 last = line.back() - to;
     last.y = 0;
-    EXPECT_LT(last.length(), guide().spacing + 0.01f) << "the line reaches the bay";
+    if (static_cast<int>(line.size()) < guide().maxDashes)
+      EXPECT_LT(last.length(), guide().spacing + 0.01f) << "the line reaches the bay";
+    else
+      EXPECT_GT(last.length(), guide().spacing) << "a far bay: its longest line, towards it";
   }
 
   Engine engine;

@@ -11,8 +11,11 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "LevelScene.h"
 #include "MissionFixture.h"
+#include "flow/TimeCounter.h"
 #include "kits/FollowCamera.h"
 #include "missions/BearMissions.h"
 #include "missions/CamelMissions.h"
@@ -23,7 +26,6 @@
 #include "missions/TruckZones.h"
 #include "physics/MeshCollider.h"
 #include "physics/Rigidbody.h"
-#include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "scene/Animator.h"
 #include "ui/Text.h"

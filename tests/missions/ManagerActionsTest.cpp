@@ -5,8 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "LevelScene.h"
 #include "MissionFixture.h"
+#include "flow/TimeCounter.h"
 #include "kits/FollowCamera.h"
 #include "missions/BearMissions.h"
 #include "missions/CamelMissions.h"
@@ -15,7 +18,6 @@
 #include "missions/HorseMissions.h"
 #include "missions/TigerMissions.h"
 #include "physics/Rigidbody.h"
-#include "rewards/TimeCounter.h"
 #include "rewards/TypingText.h"
 #include "scene/Animation.h"
 #include "scene/Animator.h"

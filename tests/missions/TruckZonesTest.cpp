@@ -384,7 +384,7 @@ TEST_F(TruckZonesTest, TheHitchPutsWhatTheZoneNamesInTheTrucksPlace) {
       bool named = std::find(c.after.begin(), c.after.end(), p) != c.after.end();
       EXPECT_EQ(active(p), named) << p;
     }
-    EXPECT_EQ(TruckZones::playerinst.get(), nullptr);
+    EXPECT_EQ(LevelTruck::last.get(), nullptr);
   }
 }
 

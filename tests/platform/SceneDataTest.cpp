@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "scene/MeshRenderer.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 

@@ -11,10 +11,10 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "flow/LevelOutcome.h"
+#include "flow/RelaxedClock.h"
+#include "flow/TimeCounter.h"
 #include "missions/TruckZones.h"
 #include "physics/PhysicsWorld.h"
-#include "rewards/RelaxedClock.h"
-#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 #include "ui/Text.h"
 
@@ -63,7 +63,7 @@ TEST_P(RelaxedClockTest, TheSettingLengthensOrTakesAwayTheClockAndKeepsItsStarsA
   }
   LevelOutcome::instance.get()->earnCompletion();
   runFor(5);
-  TruckZones::playerinst.get()->lvl_complete();
+  static_cast<TruckZones*>(LevelTruck::last.get())->lvl_complete();
   runFor(0.5);
   bool relaxed = GetParam() != RelaxedClock::kOff;
   EXPECT_EQ(engine.prefs().getInt("HLevel2Stars") > 0, !relaxed);

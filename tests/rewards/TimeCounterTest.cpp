@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "flow/TimeCounter.h"
 #include "missions/MissionFixture.h"
-#include "rewards/TimeCounter.h"
 #include "ui/Text.h"
 
 namespace hh::test {

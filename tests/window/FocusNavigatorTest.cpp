@@ -14,6 +14,7 @@
 #include "render/WidgetRenderer.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh {
 namespace {

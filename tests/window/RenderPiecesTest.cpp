@@ -22,6 +22,7 @@
 #include "render/WidgetRenderer.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh {
 namespace {

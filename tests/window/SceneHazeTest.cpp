@@ -3,6 +3,8 @@
 // (in the sky's horizon colour) must hide as much of it as the rule says: 1 - exp(-(d / D)^2)
 // for a point d metres away and the camera's fog distance D. A surface drawn as a few large
 // triangles, its haze worked out at the corners only, would read hazy near the camera.
+// Past the edge of the land the renderer's own ground goes on to the horizon, also where the
+// land is turned about the vertical (it lies round the land, not under it).
 
 #include <gtest/gtest.h>
 
@@ -35,12 +37,19 @@ json scene(const json& surface) {
   return {{"objects", objects}};
 }
 
-json surface(const char* shape, json position, json scale) {
+json surface(const char* shape, json position, json scale, json colour = {0.36, 0.6, 0.3},
+             json rotation = {0, 0, 0}) {
   return {{"name", "Surface"},
           {"position", position},
+          {"rotation", rotation},
           {"scale", scale},
-          {"components",
-           {{{"type", "MeshRenderer"}, {"shape", shape}, {"materials", {{0.36, 0.6, 0.3}}}}}}};
+          {"components", {{{"type", "MeshRenderer"}, {"shape", shape}, {"materials", {colour}}}}}};
+}
+
+// The picture's row, at its centre, where the ground `ahead` metres on is seen.
+int rowAhead(const PixelImage& shot, double ahead) {
+  double tanHalf = std::tan(kFieldOfView / 2 * 3.14159265 / 180);
+  return static_cast<int>(std::lround(shot.height() / 2.0 * (1 + kHeight / ahead / tanHalf)));
 }
 
 TEST(WindowScreenHaze, LargeSurfacesFadeIntoTheHazeAsTheDistanceSays) {
@@ -70,6 +79,33 @@ TEST(WindowScreenHaze, LargeSurfacesFadeIntoTheHazeAsTheDistanceSays) {
       double expected = 1 - std::exp(-(d / kFogDistance) * (d / kFogDistance));
       double seen = (shot.at(w / 2, row).b - near) / (haze - near);
       EXPECT_NEAR(seen, expected, 0.08) << ahead << " m ahead (row " << row << ")";
+    }
+  }
+}
+
+TEST(WindowScreenHaze, TheGroundGoesOnPastTheEdgeOfTheLand) {
+  if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
+  ScenePicture picture;
+  // A red land 100 m square whose middle lies 120 m ahead, as laid and turned by 30 degrees:
+  // straight ahead it lies from 62 to 178 m on; nearer and farther only the renderer's ground.
+  struct Case {
+    const char* what;
+    json rotation;
+  };
+  const Case cases[] = {{"a level land", {0, 0, 0}},
+                        {"a land turned about the vertical", {0, 30, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelImage shot =
+        picture(scene(surface("plane", {0, 0, -270}, {10, 1, 10}, {0.9, 0.15, 0.1}, c.rotation)));
+    int x = shot.width() / 2;
+    PixelImage::Rgba land = shot.at(x, rowAhead(shot, 120));
+    EXPECT_GT(land.r, land.g + 25) << "the land shows, not a ground drawn over it";
+    double sky = (kSky[2] * 0.6 + 0.4) * 255;  // the horizon's colour, also the haze's
+    for (double ahead : {30.0, 230.0}) {
+      PixelImage::Rgba ground = shot.at(x, rowAhead(shot, ahead));
+      EXPECT_LT(ground.b, sky - 8) << ahead << " m ahead: ground, not sky, below the horizon";
+      EXPECT_GT(ground.g, ground.r) << ahead << " m ahead: the green ground";
     }
   }
 }

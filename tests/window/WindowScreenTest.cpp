@@ -44,6 +44,7 @@
 #include "ui/Text.h"
 #include "ui/Widget.h"
 #include "world/LevelLook.h"
+#include "world/LevelTruck.h"
 
 namespace hh {
 namespace {
@@ -536,7 +537,7 @@ TEST_F(WindowScreenGame, AWonLevelsSuccessPanelShowsItsStars) {
   // As the level's last zone wins it: the completion is earned, its panel shows 5 s later.
   LevelOutcome::instance.get()->earnCompletion();
   run({{"cmd", "wait"}, {"seconds", 5}});
-  TruckZones::playerinst.get()->lvl_complete();
+  static_cast<TruckZones*>(LevelTruck::last.get())->lvl_complete();
   run({{"cmd", "until"}, {"path", "Canvas/SuccessPanel/Next"}, {"active", true}, {"timeout", 10}});
   run({{"cmd", "wait"}, {"seconds", 1.5}});
   PixelImage shot = game->capture();

@@ -9,6 +9,7 @@
 #include "scene/Animator.h"
 #include "scene/MeshRenderer.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "world/HandlerController.h"
 #include "world/LedAnimalController.h"
 
@@ -348,19 +349,29 @@ TEST_F(ControllerTest, DisabledAnimalStaysAndIsHeldUprightOnlyWhileEnabled) {
   EXPECT_EQ(position("Horse"), from);
 }
 
-TEST_F(ControllerTest, AnimalTurnsOnASoundZoneAndMarksTheParkingOnlyOnTheFirstLevels) {
+TEST_F(ControllerTest, AnimalTurnsOnASoundZoneAndMarksTheParkingOnlyWhereItsDataSaysSo) {
   struct Case {
+    bool marksParking;
     ModeIndex mode;
     int level;
     bool yellow;
   };
-  const Case cases[] = {
-      {kHorse, 1, true}, {kCamel, 1, true}, {kHorse, 2, false}, {kTiger, 1, false}};
+  // What the level played is does not matter: the controller's data decides.
+  const Case cases[] = {{true, kHorse, 2, true},
+                        {true, kTiger, 1, true},
+                        {false, kHorse, 1, false},
+                        {false, kCamel, 1, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(kModes[c.mode].modeKey) + " " + std::to_string(c.level));
+    SCOPED_TRACE(std::string(kModes[c.mode].modeKey) + " " + std::to_string(c.level) +
+                 (c.marksParking ? " marking" : ""));
     engine.clearScene();
     play(kModes[c.mode], c.level, c.level);
-    load(kAnimal);
+    std::string scene = kAnimal;
+    if (c.marksParking) {
+      scene.replace(scene.find("\"kick\": \"snort\""), 15,
+                    "\"kick\": \"snort\", \"marksParking\": true");
+    }
+    load(scene.c_str());
     steps(1);
     at("Horse").transform().setPosition({30, 0, 0});  // into the parking zone
     steps(3);

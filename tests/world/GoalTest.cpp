@@ -3,7 +3,6 @@
 // counts and the dog point's hand-over to the truck.
 
 #include "WorldFixture.h"
-#include "flow/GameManager.h"
 #include "flow/LevelOutcome.h"
 #include "kits/Joystick.h"
 #include "missions/CamelMissions.h"
@@ -18,6 +17,7 @@
 #include "ui/Image.h"
 #include "world/ArrowTarget.h"
 #include "world/DeliveryGoal.h"
+#include "world/GameManager.h"
 #include "world/GoalArrow.h"
 #include "world/LedAnimalController.h"
 

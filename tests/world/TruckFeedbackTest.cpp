@@ -58,6 +58,10 @@ TEST_F(TruckFeedbackTest, DustRisesOnlyBehindAMovingTruckOffTheRoad) {
   steps(30);
   EXPECT_FALSE(dust().emitting) << "on the road";
   EXPECT_TRUE(dust().particles().empty());
+
+  at("Road").setActive(false);  // the stretch it was on is gone: grass again
+  steps(2);
+  EXPECT_TRUE(dust().emitting) << "the road taken away";
 }
 
 TEST_F(TruckFeedbackTest, TheEnginesNoteRisesWithTheSpeedAndFallsWhenItBrakes) {

@@ -56,7 +56,8 @@ constexpr const char* kHorses = R"({ "objects": [
   { "name": "Colours", "components": [ { "type": "materialschangeshorse",
       "_materialh1": [[1, 0, 0]], "_materialh2": [[0, 1, 0]], "_materialh3": [[0, 0, 1], [1, 1, 0]],
       "_materialh4": [[0, 0, 0]], "_materialh5": [],
-      "_horse": ["Horse1/Body", "Horse1/Mane"], "_horse2": ["Horse2/Body", "Horse2/Mane"] } ] },
+      "_horse": ["Horse1/Body", "Horse1/Mane"], "_horse2": ["Horse2/Body", "Horse2/Mane"],
+      "levelHorses": [1, 2, 0, 2] } ] },
   { "name": "Horse1", "children": [
       { "name": "Body", "components": [ { "type": "MeshRenderer", "materials": [[0.5, 0.5, 0.5]] } ] },
       { "name": "Mane", "components": [ { "type": "MeshRenderer", "materials": [[0.5, 0.5, 0.5]] } ] } ] },
@@ -117,11 +118,18 @@ TEST_F(HorseColourTest, TheChoiceWrapsAndDressesTheHorseOfTheLevelPlayed) {
   EXPECT_EQ(getInt("horse1cl2"), 2);
   EXPECT_EQ(getInt("horse1cl"), 1);
 
-  setInt("HLevel", 3);
-  choice.countadd();
+  for (int level : {3, 5, 0}) {  // a level that shows neither horse, one past the list, none
+    setInt("HLevel", level);
+    choice.countadd();
+    choice.firstmaterial();
+    EXPECT_EQ(getInt("horse1cl2"), 2);
+    EXPECT_EQ(colours("Horse2/Body"), (std::vector<Color>{{0, 1, 0, 1}}));
+  }
+
+  setInt("HLevel", 4);  // the data says level 4 shows the second horse
   choice.firstmaterial();
-  EXPECT_EQ(getInt("horse1cl2"), 2);
-  EXPECT_EQ(colours("Horse2/Body"), (std::vector<Color>{{0, 1, 0, 1}}));
+  EXPECT_EQ(getInt("horse1cl2"), 5);  // the index moved on three times: set 5
+  EXPECT_EQ(getInt("horse1cl"), 1);
 }
 
 class EngineSoundTest : public WorldTest {

@@ -79,10 +79,12 @@ void FollowCamera::lateUpdate() {
     blend = 1 - std::exp(-smoothing * engine().time().deltaTime);
   }
   followed_ = target.id();
-  transform().setPosition(transform().position() - offset_);
+  // The shake's offset is taken off before following and put back after; most frames there is
+  // none, and the camera is left alone.
+  if (offset_ != Vec3{}) transform().setPosition(transform().position() - offset_);
   follow(blend);
   tremble();
-  transform().setPosition(transform().position() + offset_);
+  if (offset_ != Vec3{}) transform().setPosition(transform().position() + offset_);
 }
 
 void FollowCamera::bind(TypeBuilder<FollowCamera>& t) {

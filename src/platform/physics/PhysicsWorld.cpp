@@ -22,6 +22,7 @@
 #include "physics/MeshCollider.h"
 #include "physics/PhysicsShapes.h"
 #include "physics/Rigidbody.h"
+#include "physics/SegmentCast.h"
 #include "physics/WheelRaycaster.h"
 
 namespace hh {
@@ -633,30 +634,22 @@ void PhysicsWorld::writeBack(float dt) {
 std::optional<float> PhysicsWorld::raycast(Vec3 from, Vec3 to, const GameObject* ignore) const {
   if (!native_) return std::nullopt;
   // Solid colliders only; none of `ignore` or of what it carries.
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& a, const btVector3& b, const GameObject* skip)
-        : ClosestRayResultCallback(a, b), skip_(skip) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const GameObject* owner = nullptr;
-      if (o->getUserIndex() == kColliderProxy) {
-        const auto* c = static_cast<const PhysicsColliderState*>(o->getUserPointer());
-        if (c->collider->isTrigger()) return false;
-        owner = &c->collider->gameObject();
-      } else if (o->getUserIndex() == kBodyProxy) {
-        owner = &static_cast<const PhysicsBodyState*>(o->getUserPointer())->body->gameObject();
-      } else {
-        return false;
-      }
-      if (skip_ && (owner == skip_ || owner->isDescendantOf(*skip_))) return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
+  auto solid = [ignore](const btCollisionObject& o) {
+    const GameObject* owner = nullptr;
+    if (o.getUserIndex() == kColliderProxy) {
+      const auto* c = static_cast<const PhysicsColliderState*>(o.getUserPointer());
+      if (c->collider->isTrigger()) return false;
+      owner = &c->collider->gameObject();
+    } else if (o.getUserIndex() == kBodyProxy) {
+      owner = &static_cast<const PhysicsBodyState*>(o.getUserPointer())->body->gameObject();
+    } else {
+      return false;
     }
-    const GameObject* skip_;
+    return !ignore || (owner != ignore && !owner->isDescendantOf(*ignore));
   };
-  Callback hit(toBt(from), toBt(to), ignore);
-  native_->world.rayTest(toBt(from), toBt(to), hit);
-  if (!hit.hasHit()) return std::nullopt;
-  return hit.m_closestHitFraction;
+  SegmentHit hit = castSegment(native_->world, toBt(from), toBt(to), solid);
+  if (!hit.object) return std::nullopt;
+  return hit.fraction;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/GameObject.h"
 #include "core/TypeRegistry.h"
 #include "ui/Button.h"
+#include "ui/ButtonBinding.h"
 #include "ui/Widget.h"
 
 namespace hh {

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "render/GlProgram.h"
 #include "render/PrimitiveMesh.h"
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
@@ -195,6 +195,25 @@ in vec4 vColour;
 out vec4 frag;
 void main() { frag = vColour; })";
 
+// The view, drawn offscreen, copied onto the whole target by one rectangle, each pixel from the
+// nearest of the view's (at a lower resolution, a block of the same colour: sharp, where a
+// filtered picture blurs). A screen-aligned rectangle that only copies a picture, with no depth
+// buffer and no blending, is what a software renderer draws fastest: Mesa's llvmpipe copies it
+// row by row, or as a plain memory copy at full resolution.
+constexpr const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vAt;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+  vec2 p = kCorners[gl_VertexID];
+  vAt = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+constexpr const char* kUpscaleFragment = R"(#version 330 core
+in vec2 vAt;
+uniform sampler2D uView;
+out vec4 frag;
+void main() { frag = texture(uView, vAt); })";
 constexpr const char* kSkyVertex = R"(#version 330 core
 out float vHeight;
 void main() {
@@ -209,34 +228,6 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 frag;
 void main() { frag = vec4(mix(uHorizon, uTop, smoothstep(0.35, 1.0, vHeight)), 1.0); })";
-
-GLuint compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("a shader does not compile: ") + log);
-  }
-  return s;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-  GLuint p = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("a shader program does not link");
-  return p;
-}
 
 int shapeIndex(const std::string& shape) {
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
@@ -332,7 +323,8 @@ struct DrawItem {
   const MeshRenderer* renderer;
   int shape;  // -1: the renderer's model
   float distance;
-  bool casts;  // casts a shadow on the ground
+  float radius;  // of the sphere round it
+  bool casts;    // casts a shadow on the ground
 };
 
 constexpr int kModelShape = -1;
@@ -343,15 +335,19 @@ Vec3 horizonOf(Color c) {
 
 constexpr Color kGround{0.40f, 0.58f, 0.28f, 1};
 constexpr float kFar = 1000.0f;
+// The view ends where the haze hides all but 1 % of anything (1 - exp(-2.2^2)), this many fog
+// distances away: nothing farther is drawn.
+constexpr float kHazeOut = 2.2f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  program_ = link(kMeshVertex, kMeshFragment);
-  skyProgram_ = link(kSkyVertex, kSkyFragment);
-  shadowProgram_ = link(kShadowVertex, kShadowFragment);
+  program_ = linkProgram(kMeshVertex, kMeshFragment);
+  skyProgram_ = linkProgram(kSkyVertex, kSkyFragment);
+  upscaleProgram_ = linkProgram(kUpscaleVertex, kUpscaleFragment);
+  shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
   glGenVertexArrays(1, &shadowVao_);
   glGenBuffers(1, &shadowVbo_);
   glBindVertexArray(shadowVao_);
@@ -360,7 +356,7 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
   shadowShapes_ = shadowStandIns();
-  particleProgram_ = link(kParticleVertex, kParticleFragment);
+  particleProgram_ = linkProgram(kParticleVertex, kParticleFragment);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glBindVertexArray(particleVao_);
@@ -414,11 +410,12 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &skyVao_);
   if (target_) {
     glDeleteFramebuffers(1, &target_);
-    glDeleteRenderbuffers(1, &targetColour_);
+    glDeleteTextures(1, &targetColour_);
     glDeleteRenderbuffers(1, &targetDepth_);
   }
   glDeleteProgram(program_);
   glDeleteProgram(skyProgram_);
+  glDeleteProgram(upscaleProgram_);
 }
 
 const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
@@ -617,16 +614,21 @@ void SceneRenderer::prepareTarget(int width, int height) {
   if (target_ && width == targetWidth_ && height == targetHeight_) return;
   if (!target_) {
     glGenFramebuffers(1, &target_);
-    glGenRenderbuffers(1, &targetColour_);
+    glGenTextures(1, &targetColour_);
     glGenRenderbuffers(1, &targetDepth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindTexture(GL_TEXTURE_2D, targetColour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColour_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             targetDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -638,28 +640,40 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
   int scaledWidth = static_cast<int>(std::lround(static_cast<float>(width) * viewScale));
   int scaledHeight = static_cast<int>(std::lround(static_cast<float>(height) * viewScale));
   if (viewScale >= 0.999f || scaledWidth < 16 || scaledHeight < 16) {
-    drawScene(engine, width, height);
+    scaledWidth = width;
+    scaledHeight = height;
+  }
+  const Camera* camera = activeCamera(engine);
+  if (!camera) {
+    drawScene(engine, nullptr, width, height);
     return;
   }
   prepareTarget(scaledWidth, scaledHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  drawScene(engine, scaledWidth, scaledHeight);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+  drawScene(engine, camera, scaledWidth, scaledHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glUseProgram(upscaleProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targetColour_);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
 }
 
-void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
+void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int width, int height) {
   drawn_ = 0;
   drawnParticles_ = 0;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  const Camera* camera = activeCamera(engine);
   if (!camera || width <= 0 || height <= 0) {
     glClearColor(0.12f, 0.13f, 0.15f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -675,7 +689,6 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   float fov = std::clamp(camera->fieldOfView, 5.0f, 170.0f);
   float aspect = static_cast<float>(width) / static_cast<float>(height);
   float nearPlane = std::clamp(camera->nearClip, 0.01f, kFar / 2);
-  Mat4 vp = perspective(fov, aspect, nearPlane, kFar) * view(eye, eyeT.rotation());
   ViewVolume volume(eye, eyeT.rotation(), fov, aspect, nearPlane, kFar);
 
   std::vector<DrawItem> opaque, blended;
@@ -684,6 +697,8 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   // The ground shadows fall on: the top of the widest flat thing (the level's ground plane).
   float groundTop = 0, widest = -1;
   const Sunlight* sunlight = nullptr;
+  const Transform* ground = nullptr;       // that thing's place
+  float groundHalfX = 0, groundHalfZ = 0;  // and its half extents, in its own axes
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (!sunlight) {
@@ -707,12 +722,17 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
       if (thickness < 0.3f && footprint > widest) {
         widest = footprint;
         groundTop = p.y + thickness / 2;
+        ground = &o.transform();
+        float half = shape == kPlane ? 5.0f : 0.5f;  // a plane is 10 units across, a box 1
+        groundHalfX = half * std::abs(s.x);
+        groundHalfZ = half * std::abs(s.z);
       }
       float reach = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      if (!volume.sees(p, (m ? m->radius() : boundingRadius(shape)) * reach)) continue;
+      float radius = (m ? m->radius() : boundingRadius(shape)) * reach;
+      if (!volume.sees(p, radius)) continue;
       // Flat things (roads, markings, planes) lie on the ground and cast nothing.
       bool casts = m || (shape != kPlane && 2 * halfHeight(shape) * std::abs(s.y) > 0.12f);
-      DrawItem item{r, shape, distance(p, eye), casts};
+      DrawItem item{r, shape, distance(p, eye), radius, casts};
       (r->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   });
@@ -726,6 +746,11 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   glUseProgram(program_);
   const Air air = airOf(*camera, sunlight);
   const Vec3 sun = air.towardsSun, fog = air.horizon;
+  float farPlane = std::clamp(kHazeOut * air.fogDistance, std::max(10.0f, nearPlane * 2), kFar);
+  Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
+  auto beyond = [farPlane](const DrawItem& item) { return item.distance - item.radius > farPlane; };
+  opaque.erase(std::remove_if(opaque.begin(), opaque.end(), beyond), opaque.end());
+  blended.erase(std::remove_if(blended.begin(), blended.end(), beyond), blended.end());
   glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
   glUniform3f(glGetUniformLocation(program_, "uSun"), air.sun.x, air.sun.y, air.sun.z);
   glUniform3f(glGetUniformLocation(program_, "uAmbient"), air.ambient.x, air.ambient.y,
@@ -857,7 +882,28 @@ void SceneRenderer::drawScene(const Engine& engine, int width, int height) {
   addBatches(true);
   bool anything = !opaque.empty() || !blended.empty();
   if (anything) {
-    shapePiece(kPlane, {eye.x, lowest - 0.05f, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    // The horizon's ground lies under everything, out to the end of the view. Under the widest
+    // flat thing (the level's land) it is hidden, yet a software renderer would still test every
+    // pixel of it: where that thing lies level, the ground is four strips round it instead.
+    float y = lowest - 0.05f;
+    Quat turn = ground ? ground->rotation() : Quat::identity();
+    if (ground && dot(turn * Vec3::up(), Vec3::up()) > 0.9999f) {
+      Vec3 centre = ground->position();
+      float hx = groundHalfX, hz = groundHalfZ;
+      float outer = std::max(hx, hz) + farPlane +
+                    std::hypot(eye.x - centre.x, eye.z - centre.z);  // past the view's end
+      // Each strip: its centre and half extents in the land's axes.
+      const float strips[4][4] = {{0, (hz + outer) / 2, outer, (outer - hz) / 2},
+                                  {0, -(hz + outer) / 2, outer, (outer - hz) / 2},
+                                  {(hx + outer) / 2, 0, (outer - hx) / 2, hz},
+                                  {-(hx + outer) / 2, 0, (outer - hx) / 2, hz}};
+      for (const auto& strip : strips) {
+        Vec3 at = centre + turn * Vec3{strip[0], 0, strip[1]};
+        shapePiece(kPlane, {at.x, y, at.z}, turn, {strip[2] / 5, 1, strip[3] / 5}, kGround);
+      }
+    } else {
+      shapePiece(kPlane, {eye.x, y, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+    }
     addBatches(false);
   }
   std::size_t groundBatches = batches_.size();

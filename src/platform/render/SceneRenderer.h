@@ -11,9 +11,11 @@
 // no camera the frame is cleared to a dark grey. The particles of every enabled emitter near the
 // camera are drawn last, blended, as squares facing the camera, all in one draw.
 //
-// The view may be drawn at a lower internal resolution (a fraction of the target's size, into an
-// offscreen picture scaled up onto the target), so the screen's widgets, drawn afterwards, stay
-// at full resolution while the scene costs fewer pixels.
+// The view is drawn into an offscreen picture with its own depth and stencil buffers, at the
+// target's size or at a lower internal resolution (a fraction of it), and copied onto the
+// target, each pixel from the nearest of the view's: the screen's widgets, drawn afterwards, stay
+// at full resolution while the scene costs fewer pixels, and the target itself needs no depth
+// buffer.
 //
 // Needs a current OpenGL 3.3 core context for its whole life.
 
@@ -41,7 +43,8 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws into the default framebuffer, `width` x `height` pixels; below 1, `viewScale` draws
-  // the scene at that fraction of the size and scales it up.
+  // the scene at that fraction of the size and scales it up. Leaves depth test, blending and
+  // culling off.
   void draw(const Engine& engine, int width, int height, float viewScale = 1);
 
   // The camera the scene is drawn from, or nullptr.
@@ -99,11 +102,13 @@ class SceneRenderer {
   // an emitter that stretches them), in one draw.
   void drawParticles(const std::vector<const ParticleEmitter*>& emitters,
                      const float* viewProjection, Vec3 eye, Vec3 right, Vec3 up);
-  void drawScene(const Engine& engine, int width, int height);
+  // `camera` null: the target cleared to a dark grey.
+  void drawScene(const Engine& engine, const Camera* camera, int width, int height);
   // The offscreen target for a scaled view, (re)made at `width` x `height`.
   void prepareTarget(int width, int height);
 
   std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::uint32_t upscaleProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
   std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;
   std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;

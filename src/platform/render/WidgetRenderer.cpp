@@ -1,6 +1,7 @@
 #include "render/WidgetRenderer.h"
 
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,28 @@ bool contains(const std::string& s, std::initializer_list<const char*> words) {
 
 float rounding(const UiRect& r, float scale) {
   return Theme::current().cornerRadius(r.w, r.h, scale);
+}
+
+// A filled rectangle, its corners rounded by `radius`, made of screen-aligned rectangles only: the
+// middle band, and above and below it the corners' arcs as rows at most 2 pixels high. A
+// software renderer draws such rectangles on its fast path, where a corner made of triangles
+// (a fan) would send every tile it touches down the slow one.
+void fillRect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float radius = 0) {
+  radius = std::min({radius, (b.x - a.x) / 2, (b.y - a.y) / 2});
+  if (radius < 1) {
+    list.AddRectFilled(a, b, colour);
+    return;
+  }
+  list.AddRectFilled({a.x, a.y + radius}, {b.x, b.y - radius}, colour);
+  int rows = static_cast<int>(std::ceil(radius / 2));
+  for (int i = 0; i < rows; ++i) {
+    float top = radius * static_cast<float>(i) / static_cast<float>(rows);
+    float bottom = radius * static_cast<float>(i + 1) / static_cast<float>(rows);
+    float up = radius - (top + bottom) / 2;  // the row's middle, above the arcs' centres
+    float inset = radius - std::sqrt(std::max(0.0f, radius * radius - up * up));
+    list.AddRectFilled({a.x + inset, a.y + top}, {b.x - inset, a.y + bottom}, colour);
+    list.AddRectFilled({a.x + inset, b.y - bottom}, {b.x - inset, b.y - top}, colour);
+  }
 }
 
 ImU32 look(const char* name) {
@@ -129,14 +152,14 @@ Color scaled(Color c, Color by) {
 
 // A padlock over a darkened rectangle: the thing it sits on is locked.
 void padlock(ImDrawList& list, const UiRect& r, float scale, Color tint) {
-  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col({0, 0, 0, 0.45f * tint.a}),
-                     rounding(r, scale));
+  fillRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, col({0, 0, 0, 0.45f * tint.a}),
+           rounding(r, scale));
   float size = std::min(r.w, r.h) * 0.5f;
   ImVec2 c(r.centerX(), r.centerY() + size * 0.12f);
   ImU32 metal = col(scaled(tint, {0.92f, 0.92f, 0.92f}));
   list.AddCircle({c.x, c.y - size * 0.2f}, size * 0.28f, metal, 24, std::max(2.0f, size * 0.1f));
-  list.AddRectFilled({c.x - size * 0.4f, c.y - size * 0.15f},
-                     {c.x + size * 0.4f, c.y + size * 0.4f}, metal, size * 0.08f);
+  fillRect(list, {c.x - size * 0.4f, c.y - size * 0.15f}, {c.x + size * 0.4f, c.y + size * 0.4f},
+           metal, size * 0.08f);
   list.AddCircleFilled({c.x, c.y + size * 0.1f}, size * 0.07f, col({0.2f, 0.2f, 0.2f, 1}));
 }
 
@@ -162,13 +185,13 @@ void confetti(ImDrawList& list, const UiRect& r, float scale, float progress) {
     float w = (6 + 6 * unit()) * scale, hgt = (4 + 8 * unit()) * scale;
     Color c = kColours[i % 6];
     c.a = fade;
-    list.AddRectFilled({x, y}, {x + w, y + hgt}, col(c));
+    fillRect(list, {x, y}, {x + w, y + hgt}, col(c));
   }
 }
 
 // The studio's logo: a rounded card with an emblem and the name.
 void logo(ImDrawList& list, const UiRect& r, float scale, Color tint) {
-  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col(tint), rounding(r, scale));
+  fillRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, col(tint), rounding(r, scale));
   float radius = std::min(r.w, r.h) * 0.22f;
   ImVec2 emblem(r.centerX(), r.y + r.h * 0.38f);
   list.AddCircleFilled(emblem, radius, col({0.25f, 0.55f, 0.25f, tint.a}), 40);
@@ -279,7 +302,7 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
   const Widget* widget = o.getComponent<Widget>();
   bool hasLook = false;
   if (widget && widget->enabled() && widget->background.a > 0) {
-    list.AddRectFilled(a, b, col(widget->background), node.screen ? 0 : rounding(r, node.scale));
+    fillRect(list, a, b, col(widget->background), node.screen ? 0 : rounding(r, node.scale));
     hasLook = true;
   }
   if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
@@ -290,13 +313,13 @@ void WidgetRenderer::drawNode(const UiNode& node, ImDrawList& list, const Button
   if (const Button* button = o.getComponent<Button>()) {
     float round = rounding(r, node.scale);
     if (!hasLook) {
-      list.AddRectFilled(a, b, look("button"), round);
+      fillRect(list, a, b, look("button"), round);
       list.AddRect(a, b, look("buttonEdge"), round, 0, 2 * node.scale);
     }
     if (!button->interactable) {
-      list.AddRectFilled(a, b, look("disabled"), round);
+      fillRect(list, a, b, look("disabled"), round);
     } else if (button == held) {
-      list.AddRectFilled(a, b, look("pressed"), round);
+      fillRect(list, a, b, look("pressed"), round);
     }
   }
   if (const MapView* map = o.getComponent<MapView>(); map && map->enabled()) {
@@ -364,11 +387,11 @@ void WidgetRenderer::drawImage(const GameObject& o, const UiRect& r, float scale
     case SpriteKind::Bar:
       if (fill > 0) {
         Color bar = tint == Color{} ? Theme::current().look("bar") : tint;
-        list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(bar), rounding(r, scale));
+        fillRect(list, a, {r.x + r.w * fill, b.y}, col(bar), rounding(r, scale));
       }
       break;
     case SpriteKind::Plain:
-      if (fill > 0) list.AddRectFilled(a, {r.x + r.w * fill, b.y}, col(tint), rounding(r, scale));
+      if (fill > 0) fillRect(list, a, {r.x + r.w * fill, b.y}, col(tint), rounding(r, scale));
       break;
   }
 }
@@ -425,10 +448,10 @@ void WidgetRenderer::drawSlider(const GameObject& o, const UiRect& r, float scal
   float span = s.maxValue() - s.minValue();
   float t = span > 0 ? (s.value() - s.minValue()) / span : 0;
   float round = r.h / 2;
-  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, look("track"), round);
+  fillRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, look("track"), round);
   float inset = std::max(1.0f, 2 * scale);
-  list.AddRectFilled({r.x + inset, r.y + inset},
-                     {r.x + inset + (r.w - 2 * inset) * t, r.y + r.h - inset}, look("bar"), round);
+  fillRect(list, {r.x + inset, r.y + inset},
+           {r.x + inset + (r.w - 2 * inset) * t, r.y + r.h - inset}, look("bar"), round);
 }
 
 void WidgetRenderer::drawJoystick(const GameObject& o, const UiRect& r, ImDrawList& list) const {
@@ -500,7 +523,7 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   for (const AdOverlay& ad : ads) {
     UiRect r = adRect(ad.kind, width, height, scale);
-    list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, col(ad.color));
+    fillRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, col(ad.color));
     list.AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(40, 40, 40, 255), 0, 0, 2);
     bool full = ad.kind == AdOverlay::Kind::FullScreen;
     float titleSize = (full ? 64 : 22) * scale, detailSize = (full ? 30 : 16) * scale;
@@ -513,8 +536,7 @@ void WidgetRenderer::drawAds(const std::vector<AdOverlay>& ads, ImDrawList& list
     centred(ad.detail, detailSize, r.centerY() + detailSize * 0.3f);
     for (std::size_t i = 0; full && i < ad.choices.size(); ++i) {
       UiRect c = choiceRect(i, ad.choices.size(), width, height, scale);
-      list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(60, 120, 200, 255),
-                         8 * scale);
+      fillRect(list, {c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(60, 120, 200, 255), 8 * scale);
       float size = 28 * scale;
       std::string label = Translations::global().lookup(ad.choices[i].label);
       float lw = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str()).x;
@@ -536,7 +558,7 @@ void WidgetRenderer::drawNotice(const std::string& headline, const std::string& 
   w = std::min(w + 40 * scale, width - 20 * scale);
   float h = titleSize + (detail.empty() ? 20 : detailSize + 30) * scale;
   UiRect r{(width - w) / 2, height - h / 2 - fromBottom * scale, w, h};
-  list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(20, 24, 30, 235), 10 * scale);
+  fillRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(20, 24, 30, 235), 10 * scale);
   auto centred = [&](const std::string& s, float size, float y, ImU32 colour) {
     float tw = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str()).x;
     list.AddText(font, size, {r.centerX() - std::min(tw, r.w) / 2, y}, colour, s.c_str());

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/ScreenPainter.h"
 #include "render/XErrorTrap.h"
 
 namespace hh {
@@ -48,8 +49,11 @@ void setCoreProfile() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows darken each pixel once
+  // The window's own picture has no depth or stencil buffer: the scene is drawn offscreen with
+  // its own (render/SceneRenderer.h) and copied in, then the screen's widgets are drawn over
+  // it, which a software renderer does fastest on a plain colour picture.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 // What the driver offers when it has no 3.3 core context: the version of a plain context, or
@@ -125,8 +129,12 @@ Window::Window(const Config& config) : xErrors_(std::make_unique<XErrorTrap>()) 
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
+  // Lines from triangles in plain colour, not from the atlas's baked lines: the screen painter
+  // draws plain triangles without a texture lookup.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  painter_ = std::make_unique<ScreenPainter>();
   loadFonts();
 }
 
@@ -145,6 +153,7 @@ void Window::createContext() {
 }
 
 Window::~Window() {
+  painter_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -234,7 +243,7 @@ void Window::beginFrame() {
 
 void Window::endFrame() {
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  painter_->draw(*ImGui::GetDrawData());
 }
 
 PixelImage Window::readPixels() const {

@@ -13,6 +13,7 @@ struct ImFont;
 
 namespace hh {
 
+class ScreenPainter;
 class XErrorTrap;
 
 class Window {
@@ -61,7 +62,7 @@ class Window {
   // The window's icon; an empty picture leaves it as it is.
   void setIcon(const PixelImage& icon);
 
-  // Starts an ImGui frame; endFrame() draws ImGui's lists over the scene.
+  // Starts an ImGui frame; endFrame() draws ImGui's lists over the scene (render/ScreenPainter.h).
   void beginFrame();
   void endFrame();
   // The frame drawn so far (call before present()).
@@ -83,6 +84,7 @@ class Window {
   void* context_ = nullptr;
   ImFont* labelFont_ = nullptr;
   ImFont* panelFont_ = nullptr;
+  std::unique_ptr<ScreenPainter> painter_;
 };
 
 }  // namespace hh

@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "scene/Model.h"
+#include "scene/SceneLoader.h"
 #include "scene/ThemeFile.h"
 
 namespace hh {
@@ -20,6 +21,11 @@ float AsyncLoad::progress() const {
   double fraction = seconds_ > 0 ? std::min(1.0, elapsed / seconds_) : 1.0;
   return static_cast<float>(0.9 * fraction);
 }
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), loader_(std::make_unique<SceneLoader>("")) {}
+
+SceneManager::~SceneManager() = default;
 
 void SceneManager::setDataDir(const std::string& dir) {
   loader_ = std::make_unique<SceneLoader>(dir);

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "scene/SceneLoader.h"
 
 namespace hh {
 
 class Engine;
+class SceneLoader;
+struct SceneAsset;
 
 class AsyncLoad {
  public:
@@ -42,8 +43,8 @@ class AsyncLoad {
 
 class SceneManager final : public SceneHost {
  public:
-  explicit SceneManager(Engine& engine)
-      : engine_(engine), loader_(std::make_unique<SceneLoader>("")) {}
+  explicit SceneManager(Engine& engine);
+  ~SceneManager() override;
 
   // Reads DIR/build.json ({"scenes": ["Name", ...]}) and DIR/theme.json (the screens' look,
   // scene/ThemeFile.h), and uses DIR for scenes and prefabs. Throws DataError.

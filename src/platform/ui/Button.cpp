@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "ui/ButtonBinding.h"
 
 namespace hh {
 
@@ -15,6 +16,9 @@ Component* firstOfType(const Engine& engine, const TypeInfo& type) {
   return found;
 }
 }  // namespace
+
+Button::Button() = default;
+Button::~Button() = default;
 
 bool Button::canBePressed() const {
   return attached() && gameObject().activeInHierarchy() && interactable;

@@ -8,8 +8,11 @@
 // "arg" is optional and must fit the operation's argument. Without "target" the binding calls
 // the first component of that type found when the button is tapped, in scene order with the
 // objects kept across loads last: the way a screen reaches a kept object such as the ad manager.
+//
+// The bindings themselves are in ui/ButtonBinding.h, which code that reads or changes the lists
+// includes: a screen that only taps, locks or watches a button does not read JSON values.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -17,19 +20,13 @@
 
 namespace hh {
 
-struct OpInfo;
-struct TypeInfo;
-
-struct ButtonBinding {
-  Ref<Component> target;  // empty for a binding found by type at tap time
-  const TypeInfo* type = nullptr;
-  std::string call;  // "TypeName.Operation", kept for reading back
-  const OpInfo* op = nullptr;
-  nlohmann::json arg;
-};
+struct ButtonBinding;
 
 class Button : public Component {
  public:
+  Button();
+  ~Button() override;
+
   bool interactable = true;
   std::vector<ButtonBinding> onClick, onPress, onRelease;
 

@@ -1,4 +1,4 @@
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 
 #include <algorithm>
 #include <cmath>

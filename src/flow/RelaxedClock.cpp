@@ -1,8 +1,8 @@
-#include "rewards/RelaxedClock.h"
+#include "flow/RelaxedClock.h"
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 #include "ui/Text.h"
 
 namespace hh {

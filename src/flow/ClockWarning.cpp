@@ -1,9 +1,9 @@
-#include "rewards/ClockWarning.h"
+#include "flow/ClockWarning.h"
 
 #include "audio/AudioSource.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
-#include "rewards/TimeCounter.h"
+#include "flow/TimeCounter.h"
 #include "ui/Text.h"
 
 namespace hh {

@@ -1,4 +1,4 @@
-#include "flow/GameManager.h"
+#include "world/GameManager.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "core/TypeBuilder.h"
 #include "flow/LevelAnimals.h"
 #include "flow/ProgressKeys.h"
+#include "flow/TimeCounter.h"
 #include "kits/FollowCamera.h"
-#include "rewards/TimeCounter.h"
 #include "scene/SceneManager.h"
 #include "world/LedAnimalController.h"
 
