@@ -9,4 +9,11 @@ namespace hh {
 
 std::uint32_t linkProgram(const char* vertexSource, const char* fragmentSource);
 
+// The fragment stage that paints each fragment the colour its vertices hand it (`vColour`): the
+// particles' and the screen's plain shapes.
+inline constexpr const char* kVertexColourFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 frag;
+void main() { frag = vColour; })";
+
 }  // namespace hh

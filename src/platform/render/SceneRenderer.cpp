@@ -190,11 +190,6 @@ void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
-constexpr const char* kParticleFragment = R"(#version 330 core
-in vec4 vColour;
-out vec4 frag;
-void main() { frag = vColour; })";
-
 // The view, drawn offscreen, copied onto the whole target by one rectangle, each pixel from the
 // nearest of the view's (at a lower resolution, a block of the same colour: sharp, where a
 // filtered picture blurs). A screen-aligned rectangle that only copies a picture, with no depth
@@ -356,7 +351,7 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
   shadowShapes_ = shadowStandIns();
-  particleProgram_ = linkProgram(kParticleVertex, kParticleFragment);
+  particleProgram_ = linkProgram(kParticleVertex, kVertexColourFragment);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glBindVertexArray(particleVao_);

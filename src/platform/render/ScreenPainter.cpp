@@ -28,11 +28,6 @@ void main() {
   gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
 })";
 
-constexpr const char* kShapeFragment = R"(#version 330 core
-in vec4 vColour;
-out vec4 frag;
-void main() { frag = vColour; })";
-
 constexpr const char* kGlyphFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColour;
@@ -69,7 +64,7 @@ bool isRectangle(const ImDrawVert* vertices, const ImDrawIdx* at) {
 }  // namespace
 
 ScreenPainter::ScreenPainter() {
-  shapes_ = linkProgram(kVertex, kShapeFragment);
+  shapes_ = linkProgram(kVertex, kVertexColourFragment);
   glyphs_ = linkProgram(kVertex, kGlyphFragment);
   shapesProjection_ = glGetUniformLocation(shapes_, "uProjection");
   glyphsProjection_ = glGetUniformLocation(glyphs_, "uProjection");
