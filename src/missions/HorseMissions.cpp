@@ -3,97 +3,75 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
-#include "flow/ProgressKeys.h"
 #include "flow/TimeCounter.h"
 #include "kits/FollowCamera.h"
 #include "missions/MissionSteps.h"
 #include "rewards/TypingText.h"
 #include "ui/Button.h"
-#include "world/ArrowTarget.h"
 #include "world/LedAnimalController.h"
 
 namespace hh {
 
 namespace {
 constexpr const char* kWho = "HorseManager";
-constexpr const char* kNoController = "Human Controller not found";
 constexpr double kUpLock = 2.7;    // as long as the up action plays
 constexpr double kKickLock = 1.0;  // as long as the kick action plays
 constexpr double kRingAt = 3.0;
 constexpr double kCutScene = 25.5;
 
-const ModeKeys& horse() {
-  return kModes[kHorse];
+// The button on `object`, locked until unlockAfter gives it back.
+Ref<Button> lock(const ObjectRef& object, const char* who) {
+  Ref<Button> button = object ? object.get()->getComponent<Button>() : nullptr;
+  button.with(who, [](Button& b) { b.interactable = false; });
+  return button;
 }
 }  // namespace
 
+const MissionManager::Rules& HorseMissions::rules() const {
+  static const Rules horse{kHorse,
+                           TimeScale::CreationActivationAndFirstFrame,
+                           {Search::AsLevelAsks, Report::WhenSearchingAncestors},
+                           {Search::AsLevelAsks, Report::Always},
+                           {Search::OnAnimal, Report::Never},
+                           "Human Controller not found",
+                           true};
+  return horse;
+}
+
 void HorseMissions::awake() {
   horseManager = this;
-  engine().setTimeScale(1);
+  MissionManager::awake();
 }
 
-void HorseMissions::onEnable() {
-  engine().setTimeScale(1);
-}
-
-void HorseMissions::start() {
-  engine().setTimeScale(1);
-  if (mission::enterLevel(engine(), horse(), kWho, _levels, _player) == 0) return;
-  _textoflevel();
-}
-
-void HorseMissions::_textoflevel() {
-  const mission::LevelSetUp level = mission::applyLevelStart(
-      engine(), horse(), {_levels, _type, _time, _target, anim, true}, kWho);
-  if (!level) return;
-  controllerInParents_ = level.controllerInParents;
+void HorseMissions::levelSetUp(const mission::LevelSetUp& level) {
   cutSceneAsked_ = level.cutScene;
-  if (cutSceneAsked_) {
-    // The dialogue bar starts the cut scene once it has typed the mission text out.
-    Ref<HorseMissions> self = this;
-    _type.with("HorseManager: _type", [self](TypingText& bar) {
-      bar.cutScene = [self] {
-        self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
-      };
-    });
+  if (!cutSceneAsked_) {
+    MissionManager::levelSetUp(level);
+    return;
   }
-  // A level with the cut scene starts its clock when the cut scene hands the truck over.
-  if (!cutSceneAsked_) startRoutine(mission::startTimerWhenTyped(_type, _time));
+  // The dialogue bar starts the cut scene once it has typed the mission text out; the clock
+  // starts when the cut scene hands the truck over.
+  Ref<HorseMissions> self = this;
+  _type.with("HorseManager: _type", [self](TypingText& bar) {
+    bar.cutScene = [self] {
+      self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
+    };
+  });
 }
 
-void HorseMissions::_upmovehorse() {
-  LedAnimalController* c =
-      mission::controllerOf(anim, controllerInParents_, controllerInParents_ ? kNoController : "");
-  if (!c) return;
-  c->_downstate();
-  Ref<Button> button = upbtn ? upbtn.get()->getComponent<Button>() : nullptr;
-  button.with("HorseManager._upmovehorse: upbtn", [](Button& b) { b.interactable = false; });
-  startRoutine(waitforupbuttton(button));
+void HorseMissions::afterUp() {
+  startRoutine(unlockAfter(lock(upbtn, "HorseManager._upmovehorse: upbtn"), kUpLock,
+                           "HorseManager.waitforupbuttton"));
 }
 
-void HorseMissions::_idle() {
-  if (LedAnimalController* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
-    c->up();
-  }
+void HorseMissions::afterKick() {
+  startRoutine(unlockAfter(lock(kickbtn, "HorseManager._kickhorse: kickbtn"), kKickLock,
+                           "HorseManager.waitforkickbuttton"));
 }
 
-void HorseMissions::_kickhorse() {
-  LedAnimalController* c = mission::controllerOf(anim, false, "");
-  if (!c) return;
-  c->Kick();
-  Ref<Button> button = kickbtn ? kickbtn.get()->getComponent<Button>() : nullptr;
-  button.with("HorseManager._kickhorse: kickbtn", [](Button& b) { b.interactable = false; });
-  startRoutine(waitforkickbuttton(button));
-}
-
-Routine HorseMissions::waitforupbuttton(Ref<Button> button) {
-  co_await WaitSeconds{kUpLock};
-  button.with("HorseManager.waitforupbuttton", [](Button& b) { b.interactable = true; });
-}
-
-Routine HorseMissions::waitforkickbuttton(Ref<Button> button) {
-  co_await WaitSeconds{kKickLock};
-  button.with("HorseManager.waitforkickbuttton", [](Button& b) { b.interactable = true; });
+Routine HorseMissions::unlockAfter(Ref<Button> button, double seconds, const char* who) {
+  co_await WaitSeconds{seconds};
+  button.with(who, [](Button& b) { b.interactable = true; });
 }
 
 void HorseMissions::cut3() {
@@ -103,7 +81,7 @@ void HorseMissions::cut3() {
     return;
   }
   cutStarted_ = true;
-  cutRoutine_ = startRoutine(Nextframe());
+  cutRoutine_ = startRoutine(playCutScene());
 }
 
 void HorseMissions::SkipCutScene() {
@@ -123,7 +101,7 @@ void HorseMissions::ringon() {
 
 // The cut scene plays once the level can be seen (the timer's "Get ready" cover has lifted).
 // Its end hands the truck to the player with a fresh 2:40, and the clock starts.
-Routine HorseMissions::Nextframe() {
+Routine HorseMissions::playCutScene() {
   while (_time && _time.get()->coverShown())
     co_await NextFrame{};
   setActive(cutscene, true, "HorseManager.cut3: cutscene");
@@ -157,13 +135,7 @@ void HorseMissions::wait11() {
 }
 
 void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
-  t.field("_levels", &HorseMissions::_levels);
-  t.field("_player", &HorseMissions::_player);
   t.field("next", &HorseMissions::next);
-  t.field("_type", &HorseMissions::_type);
-  t.field("_time", &HorseMissions::_time);
-  t.field("_target", &HorseMissions::_target);
-  t.field("_assighntargets", &HorseMissions::_assighntargets);
   t.field("horse1st", &HorseMissions::horse1st);
   t.field("horse3rd", &HorseMissions::horse3rd);
   t.field("horse4th", &HorseMissions::horse4th);
@@ -175,9 +147,7 @@ void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
   t.field("_2ndhorsetruck", &HorseMissions::_2ndhorsetruck);
   t.field("destination", &HorseMissions::destination);
   t.field("destination1", &HorseMissions::destination1);
-  t.field("back", &HorseMissions::back);
   t.field("_2ndlevelhorse", &HorseMissions::_2ndlevelhorse);
-  t.field("anim", &HorseMissions::anim);
   t.field("upbtn", &HorseMissions::upbtn);
   t.field("kickbtn", &HorseMissions::kickbtn);
   t.field("cutscene", &HorseMissions::cutscene);
@@ -185,10 +155,8 @@ void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
   t.field("sound", &HorseMissions::sound);
   t.field("ring", &HorseMissions::ring);
   t.field("skip", &HorseMissions::skip);
-  t.op("_textoflevel", &HorseMissions::_textoflevel);
-  t.op("_upmovehorse", &HorseMissions::_upmovehorse);
-  t.op("_idle", &HorseMissions::_idle);
-  t.op("_kickhorse", &HorseMissions::_kickhorse);
+  t.op("_upmovehorse", &HorseMissions::animalUp);
+  t.op("_kickhorse", &HorseMissions::animalKick);
   t.op("cut3", &HorseMissions::cut3);
   t.op("ringon", &HorseMissions::ringon);
   t.op("SkipCutScene", &HorseMissions::SkipCutScene);
