@@ -1,5 +1,8 @@
 #include "missions/HorseMissions.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
@@ -13,14 +16,13 @@
 namespace hh {
 
 namespace {
-constexpr const char* kWho = "HorseManager";
 constexpr double kUpLock = 2.7;    // as long as the up action plays
 constexpr double kKickLock = 1.0;  // as long as the kick action plays
 constexpr double kRingAt = 3.0;
 constexpr double kCutScene = 25.5;
 
 // The button on `object`, locked until unlockAfter gives it back.
-Ref<Button> lock(const ObjectRef& object, const char* who) {
+Ref<Button> lockButton(const ObjectRef& object, std::string_view who) {
   Ref<Button> button = object ? object.get()->getComponent<Button>() : nullptr;
   button.with(who, [](Button& b) { b.interactable = false; });
   return button;
@@ -52,7 +54,7 @@ void HorseMissions::levelSetUp(const mission::LevelSetUp& level) {
   // The dialogue bar starts the cut scene once it has typed the mission text out; the clock
   // starts when the cut scene hands the truck over.
   Ref<HorseMissions> self = this;
-  _type.with("HorseManager: _type", [self](TypingText& bar) {
+  _type.with(boundFieldName(*this, &_type), [self](TypingText& bar) {
     bar.cutScene = [self] {
       self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
     };
@@ -60,16 +62,16 @@ void HorseMissions::levelSetUp(const mission::LevelSetUp& level) {
 }
 
 void HorseMissions::afterUp() {
-  startRoutine(unlockAfter(lock(upbtn, "HorseManager._upmovehorse: upbtn"), kUpLock,
-                           "HorseManager.waitforupbuttton"));
+  std::string who = boundFieldName(*this, &upbtn);
+  startRoutine(unlockAfter(lockButton(upbtn, who), kUpLock, who));
 }
 
 void HorseMissions::afterKick() {
-  startRoutine(unlockAfter(lock(kickbtn, "HorseManager._kickhorse: kickbtn"), kKickLock,
-                           "HorseManager.waitforkickbuttton"));
+  std::string who = boundFieldName(*this, &kickbtn);
+  startRoutine(unlockAfter(lockButton(kickbtn, who), kKickLock, who));
 }
 
-Routine HorseMissions::unlockAfter(Ref<Button> button, double seconds, const char* who) {
+Routine HorseMissions::unlockAfter(Ref<Button> button, double seconds, std::string who) {
   co_await WaitSeconds{seconds};
   button.with(who, [](Button& b) { b.interactable = true; });
 }
@@ -96,7 +98,7 @@ void HorseMissions::SkipCutScene() {
 }
 
 void HorseMissions::ringon() {
-  setActive(ring, true, "HorseManager.ringon: ring");
+  setActive(*this, &HorseMissions::ring, true);
 }
 
 // The cut scene plays once the level can be seen (the timer's "Get ready" cover has lifted).
@@ -104,8 +106,8 @@ void HorseMissions::ringon() {
 Routine HorseMissions::playCutScene() {
   while (_time && _time.get()->coverShown())
     co_await NextFrame{};
-  setActive(cutscene, true, "HorseManager.cut3: cutscene");
-  setActive(skip, true, "HorseManager.cut3: skip");
+  setActive(*this, &HorseMissions::cutscene, true);
+  setActive(*this, &HorseMissions::skip, true);
   cutPlaying_ = true;
   invoke(&HorseMissions::ringon, kRingAt);
   co_await WaitSeconds{kCutScene};
@@ -114,24 +116,24 @@ Routine HorseMissions::playCutScene() {
 
 void HorseMissions::handOverTruck() {
   cutPlaying_ = false;
-  setActive(skip, false, "HorseManager.Nextframe: skip");
-  setActive(cutscene, false, "HorseManager.Nextframe: cutscene");
-  setActive(nextlvl3, true, "HorseManager.Nextframe: nextlvl3");
-  setActive(sound, true, "HorseManager.Nextframe: sound");
-  setActive(_player, true, "HorseManager.Nextframe: _player");
-  mission::setTimer(_time, 2, 40, kWho);
-  mission::animatorEnabled(back, false, "HorseManager.Nextframe: back");
-  mission::vehicleCameraOn(rcccam, kWho);
-  mission::setKinematic(_player, false, "HorseManager.Nextframe: _player");
-  mission::trailerOn(_player, kWho);
-  setActive(truckcontrolls, true, "HorseManager.Nextframe: truckcontrolls");
-  setActive(destination, false, "HorseManager.Nextframe: destination");
-  mission::startTimer(_time, kWho);
+  setActive(*this, &HorseMissions::skip, false);
+  setActive(*this, &HorseMissions::cutscene, false);
+  setActive(*this, &HorseMissions::nextlvl3, true);
+  setActive(*this, &HorseMissions::sound, true);
+  setActive(*this, &HorseMissions::_player, true);
+  mission::setTimer(_time, 2, 40, who());
+  mission::animatorEnabled(back, false, boundFieldName(*this, &back));
+  mission::vehicleCameraOn(rcccam, who());
+  mission::setKinematic(_player, false, boundFieldName(*this, &_player));
+  mission::trailerOn(_player, who());
+  setActive(*this, &HorseMissions::truckcontrolls, true);
+  setActive(*this, &HorseMissions::destination, false);
+  mission::startTimer(_time, who());
 }
 
 void HorseMissions::wait11() {
   mission::behaviourEnabled<LedAnimalController>(_1sthorsetruck, true,
-                                                 "HorseManager.wait11: _1sthorsetruck");
+                                                 boundFieldName(*this, &_1sthorsetruck));
 }
 
 void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {

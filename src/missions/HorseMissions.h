@@ -16,6 +16,8 @@
 // once, leaving the level as the cut scene's end does; before the cut scene and after the
 // hand-over a skip does nothing.
 
+#include <string>
+
 #include "core/Handle.h"
 #include "missions/MissionManager.h"
 
@@ -72,7 +74,7 @@ class HorseMissions : public MissionManager {
   Routine playCutScene();
   void handOverTruck();
   // Gives the button back after `seconds`; `who` names it should it be gone by then.
-  Routine unlockAfter(Ref<Button> button, double seconds, const char* who);
+  Routine unlockAfter(Ref<Button> button, double seconds, std::string who);
   bool cutSceneAsked_ = false;  // the level's start asked for the cut scene
   bool cutStarted_ = false;     // the cut scene plays once
   bool cutPlaying_ = false;     // shown, not yet handed over
