@@ -282,9 +282,8 @@ void WindowedGame::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_QUIT) closed_ = true;
-    if (std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()))) {
-      app_.engine().setForeground(*foreground);
-    }
+    std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()));
+    if (foreground && followsFocus_) app_.engine().setForeground(*foreground);
     if (showMe_->playing() && showMeTakes(e)) continue;
     if (keyDown(e, SDLK_F11)) settings_->toggleFullscreen();
     if (adTakesTap(e) || adTakesKey(e)) continue;
@@ -539,6 +538,7 @@ int WindowedGame::runInteractive() {
   Engine& engine = app_.engine();
   if (int status = runAutoplay()) return status;
   linksOpened_ = engine.app().openedUrls().size();
+  followsFocus_ = true;
   realFrameSeconds();
   while (!closed_ && !engine.app().quitRequested()) {
     pumpEvents();
