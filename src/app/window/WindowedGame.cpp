@@ -107,6 +107,8 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   // Interactive play measures ages on the system clock, so time spent minimised or suspended
   // counts; a screenshot run keeps the fixed clock.
   if (options.screenshot.empty()) app.engine().app().setWallClock(systemWallClock);
+  // A screenshot or a walkthrough run follows its script, whatever the desktop's focus does.
+  followsFocus_ = options.screenshot.empty() && !options.walkthrough;
   addCommands();
 }
 
@@ -538,7 +540,6 @@ int WindowedGame::runInteractive() {
   Engine& engine = app_.engine();
   if (int status = runAutoplay()) return status;
   linksOpened_ = engine.app().openedUrls().size();
-  followsFocus_ = true;
   realFrameSeconds();
   while (!closed_ && !engine.app().quitRequested()) {
     pumpEvents();

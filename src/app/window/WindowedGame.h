@@ -179,8 +179,7 @@ class WindowedGame {
   bool capturing_ = false;
   PixelImage captured_;
   bool closed_ = false;
-  bool followsFocus_ =
-      false;  // the window's focus sends the app to the background (interactive play)
+  bool followsFocus_ = false;  // the window's focus sends the app to the background
   long framesDrawn_ = 0;
 };
 
