@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -34,6 +35,11 @@ class MeshRenderer;
 class Model;
 class ParticleEmitter;
 class Sunlight;
+
+// Spreads a `fromWidth` x `fromHeight` picture over `width` x `height` pixels, each taking the
+// source pixel under its centre (nearest, no filtering), rows in the same order.
+void upscaleNearest(const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
+                    int width, int height);
 
 class SceneRenderer {
  public:
@@ -110,14 +116,16 @@ class SceneRenderer {
                      const float* viewProjection, Vec3 eye, Vec3 right, Vec3 up);
   // `camera` null: the target cleared to a dark grey.
   void drawScene(const Engine& engine, const Camera* camera, int width, int height);
-  // The offscreen target for a scaled view, (re)made at `width` x `height`.
+  // A picture `width` x `height` to draw into or copy from, (re)made at that size.
+  static void prepareTexture(std::uint32_t& texture, std::pair<int, int>& size, int width,
+                             int height);
+  // The offscreen target the view is drawn into, with depth and stencil buffers.
   void prepareTarget(int width, int height);
 
   // The meshes' programs: haze per vertex, and per pixel.
-  std::uint32_t program_ = 0, hazedProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::uint32_t program_ = 0, hazedProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   std::uint32_t skyBandVao_ = 0, skyBandVbo_ = 0;
   std::vector<float> skyVertices_;  // this frame's sky: position and colour
-  std::uint32_t upscaleProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
   std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;
   std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;
@@ -134,7 +142,11 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   int drawn_ = 0;
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
-  int targetWidth_ = 0, targetHeight_ = 0;
+  std::uint32_t fullColour_ = 0;  // a scaled view spread over the window's pixels
+  std::pair<int, int> targetSize_, fullSize_;
+  std::uint32_t copyProgram_ = 0, copyVao_ = 0;
+  // A scaled view read back, and spread over the window's pixels.
+  std::vector<std::uint32_t> viewPixels_, windowPixels_;
 };
 
 }  // namespace hh
