@@ -756,13 +756,14 @@ void SceneRenderer::prepareTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height, float viewScale) {
+void SceneRenderer::drawView(const Engine& engine, int width, int height, float viewScale) {
   int scaledWidth = static_cast<int>(std::lround(static_cast<float>(width) * viewScale));
   int scaledHeight = static_cast<int>(std::lround(static_cast<float>(height) * viewScale));
   if (viewScale >= 0.999f || scaledWidth < 16 || scaledHeight < 16) {
     scaledWidth = width;
     scaledHeight = height;
   }
+  viewDrawn_ = false;
   const Camera* camera = activeCamera(engine);
   if (!camera) {
     drawScene(engine, nullptr, width, height);
@@ -772,6 +773,18 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   drawScene(engine, camera, scaledWidth, scaledHeight);
   glDisable(GL_SCISSOR_TEST);
+  glFlush();
+  viewDrawn_ = true;
+  windowSize_ = {width, height};
+  viewSize_ = {scaledWidth, scaledHeight};
+}
+
+void SceneRenderer::showView() {
+  if (!viewDrawn_) return;
+  viewDrawn_ = false;
+  auto [width, height] = windowSize_;
+  auto [scaledWidth, scaledHeight] = viewSize_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   std::uint32_t picture = targetColour_;
   if (scaledWidth != width || scaledHeight != height) {
     // Scaled up on the processor: a software renderer fills each pixel of a scaled copy with a

@@ -13,9 +13,9 @@
 //
 // The view is drawn into an offscreen picture with its own depth and stencil buffers, at the
 // target's size or at a lower internal resolution (a fraction of it), and copied onto the
-// target, each pixel from the nearest of the view's: the screen's widgets, drawn afterwards, stay
-// at full resolution while the scene costs fewer pixels, and the target itself needs no depth
-// buffer.
+// target, each pixel from the nearest of the view's (spread on the processor when scaled, see
+// upscaleNearest): the screen's widgets, drawn afterwards, stay at full resolution while the
+// scene costs fewer pixels, and the target itself needs no depth buffer.
 //
 // Needs a current OpenGL 3.3 core context for its whole life.
 
@@ -48,16 +48,19 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws into the default framebuffer, `width` x `height` pixels; below 1, `viewScale` draws
-  // the scene at that fraction of the size and scales it up. Leaves depth test, blending and
+  // Draws the view for the default framebuffer, `width` x `height` pixels; below 1, `viewScale`
+  // draws the scene at that fraction of the size, to be scaled up. The driver may go on drawing
+  // it (a software renderer on threads of its own) while the caller does other work until
+  // showView(), which puts it onto the default framebuffer and leaves depth test, blending and
   // culling off.
-  void draw(const Engine& engine, int width, int height, float viewScale = 1);
+  void drawView(const Engine& engine, int width, int height, float viewScale = 1);
+  void showView();
 
   // The camera the scene is drawn from, or nullptr.
   static const Camera* activeCamera(const Engine& engine);
-  // Renderers drawn by the last draw() (in view), ground excluded.
+  // Renderers drawn by the last drawView() (in view), ground excluded.
   int drawnMeshes() const { return drawn_; }
-  // Particles drawn by the last draw().
+  // Particles drawn by the last drawView().
   int drawnParticles() const { return drawnParticles_; }
 
  private:
@@ -144,6 +147,9 @@ class SceneRenderer {
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
   std::uint32_t fullColour_ = 0;  // a scaled view spread over the window's pixels
   std::pair<int, int> targetSize_, fullSize_;
+  // What drawView() left for showView(): the window's size and the view's, none without a camera.
+  std::pair<int, int> windowSize_, viewSize_;
+  bool viewDrawn_ = false;
   std::uint32_t copyProgram_ = 0, copyVao_ = 0;
   // A scaled view read back, and spread over the window's pixels.
   std::vector<std::uint32_t> viewPixels_, windowPixels_;
