@@ -1,5 +1,11 @@
 #pragma once
-// Hides `Pause_Canvas` while its own object is active and shows it again afterwards.
+// Hides what it names while its own object is active: `Pause_Canvas` and each of `hides` (a
+// panel over the level hides the controls of play behind it). What was shown when the first
+// hider of it came is shown again when the last one holding it goes; what was hidden before
+// stays hidden. So two panels over one another, or the pause over the "Get ready" cover, never
+// bring the controls back while one of them is still up.
+
+#include <vector>
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"
@@ -9,11 +15,21 @@ namespace hh {
 class PauseCanvasHider : public Behaviour {
  public:
   ObjectRef Pause_Canvas;
+  std::vector<ObjectRef> hides;
 
   void onEnable() override;
   void onDisable() override;
 
+  // True while this hider is active and names `object`.
+  bool holds(const GameObject& object) const;
+
   static void bind(TypeBuilder<PauseCanvasHider>& t);
+
+ private:
+  PauseCanvasHider* otherHolderOf(const GameObject& object) const;
+
+  std::vector<ObjectRef> held_;    // what it names, while active
+  std::vector<ObjectRef> hidden_;  // of those, what was shown before: to be shown again
 };
 
 }  // namespace hh
