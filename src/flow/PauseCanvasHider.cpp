@@ -4,6 +4,7 @@
 
 #include "core/Engine.h"
 #include "core/TypeBuilder.h"
+#include "flow/GameplayController.h"
 
 namespace hh {
 
@@ -26,13 +27,14 @@ void PauseCanvasHider::onDisable() {
   std::vector<ObjectRef> shown = std::move(hidden_);
   held_.clear();
   hidden_.clear();
+  GameplayController* level = GameplayController::instance.get();
   for (const ObjectRef& ref : shown) {
     GameObject* o = ref.get();
     if (!o) continue;
-    // The last hider to go shows it.
-    if (PauseCanvasHider* other = otherHolderOf(*o)) {
+    // The last hider to go shows it; a pause that keeps it hidden shows it on resume.
+    if (PauseCanvasHider* other = holderOf(engine(), *o, this)) {
       other->hidden_.push_back(ref);
-    } else {
+    } else if (!(level && level->keepsHidden(*o))) {
       o->setActive(true);
     }
   }
@@ -43,12 +45,17 @@ bool PauseCanvasHider::holds(const GameObject& object) const {
                      [&](const ObjectRef& ref) { return ref.get() == &object; });
 }
 
-PauseCanvasHider* PauseCanvasHider::otherHolderOf(const GameObject& object) const {
+bool PauseCanvasHider::hiding(const Engine& engine, const GameObject& object) {
+  return holderOf(engine, object, nullptr) != nullptr;
+}
+
+PauseCanvasHider* PauseCanvasHider::holderOf(const Engine& engine, const GameObject& object,
+                                             const PauseCanvasHider* besides) {
   PauseCanvasHider* holder = nullptr;
-  engine().forEachObject([&](GameObject& o) {
+  engine.forEachObject([&](GameObject& o) {
     if (holder || !o.activeInHierarchy()) return;
-    for (PauseCanvasHider* other : o.getComponents<PauseCanvasHider>()) {
-      if (other != this && other->isActiveAndEnabled() && other->holds(object)) holder = other;
+    for (PauseCanvasHider* hider : o.getComponents<PauseCanvasHider>()) {
+      if (hider != besides && hider->isActiveAndEnabled() && hider->holds(object)) holder = hider;
     }
   });
   return holder;
