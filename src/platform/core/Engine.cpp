@@ -400,6 +400,7 @@ void Engine::destroyAll() {
 
 void Engine::clearScene() {
   destroyNow(std::vector<GameObject*>(sceneRoots_));
+  physicsClock_ = 0;
 }
 
 void Engine::destroyImmediate(GameObject& object) {
