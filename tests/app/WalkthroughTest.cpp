@@ -230,7 +230,7 @@ class WalkthroughRun : public testing::Test {
 TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
   EXPECT_EQ(play("horse:1"), 0) << out.str();
   EXPECT_EQ(out.str(),
-            "horse 1  won        11.9 s  timer 2:33 of 2:40\n"
+            "horse 1  won        12.4 s  timer 2:33 of 2:40\n"
             "walkthrough: 1 of 1 levels won\n");
   Preferences& prefs = app->engine().prefs();
   EXPECT_EQ(prefs.getInt("PP"), 1) << "the privacy panel was accepted";

@@ -403,6 +403,7 @@ void Engine::destroyAll() {
 
 void Engine::clearScene() {
   destroyNow(std::vector<GameObject*>(sceneRoots_));
+  physicsClock_ = 0;
 }
 
 void Engine::destroyImmediate(GameObject& object) {

@@ -7,7 +7,9 @@
 //   2. the main-thread dispatcher runs actions handed over by other threads
 //   3. first-frame steps (start) of behaviours created since the last frame
 //   4. physics: as many fixed steps as the accumulated scaled time allows; each runs every
-//      behaviour's fixedUpdate, then the simulation, then contact notifications
+//      behaviour's fixedUpdate, then the simulation, then contact notifications. A scene that
+//      replaces another starts its fixed steps afresh (nothing left over from the old scene's
+//      frames), so a scene plays the same whenever it was loaded
 //   5. per-frame steps (update)
 //   6. due delayed calls, then due timed routines
 //   7. late per-frame steps (lateUpdate), then, in a frame that is drawn, the draw-only steps
@@ -137,7 +139,8 @@ class Engine {
   void rootAdded(GameObject& o);
   void noteStructureChange() { ++structureVersion_; }
   void rootRemoved(GameObject& o);
-  // Destroys every object not kept across loads, at once (scene replacement).
+  // Destroys every object not kept across loads, at once (scene replacement), and starts the
+  // fixed steps afresh for the scene that follows.
   void clearScene();
   // Destroys an object and its subtree at once, outside the frame (loading and validation).
   void destroyImmediate(GameObject& object);
