@@ -89,12 +89,64 @@ btTransform colliderPose(const Collider& c) {
 
 }  // namespace
 
+// Bullet's world, minus two walks of every collision object a step. A solid collider without a
+// body sleeps for good (Bullet never wakes what is static, and it is placed by placeStandalone
+// when the game moves it), so the bounds and the kinematic state are brought up to date over
+// the other objects only, in Bullet's own order; the list is made again when objects come or go.
+class StepsWhatCanMove : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    listed_ = false;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    listed_ = false;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    listed_ = false;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+  void updateAabbs() override {
+    for (btCollisionObject* o : canMove()) {
+      if (o->isActive()) updateSingleAabb(o);
+    }
+  }
+  void saveKinematicState(btScalar dt) override {
+    for (btCollisionObject* o : canMove()) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+        body->saveKinematicState(dt);
+      }
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>& canMove() {
+    if (listed_) return canMove_;
+    canMove_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      bool stillForGood = !btRigidBody::upcast(o) && o->isStaticObject();
+      if (!stillForGood) canMove_.push_back(o);
+    }
+    listed_ = true;
+    return canMove_;
+  }
+
+  std::vector<btCollisionObject*> canMove_;
+  bool listed_ = false;
+};
+
 struct PhysicsNative {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepsWhatCanMove world{&dispatcher, &broadphase, &solver, &config};
 };
 
 struct PhysicsBodyState {
