@@ -1,20 +1,17 @@
 // The 3D view's resolution follows the measured frame time: down when frames miss the budget,
 // back up when they have room, never below the floor, a fixed choice holds, and a lower
 // resolution that is not measured faster is given up. A view drawn at a lower resolution shows
-// the same picture in blocks: each window pixel takes the view's pixel under its centre.
+// the same picture in blocks.
 
 #include "render/ViewScale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "render/PixelImage.h"
-#include "render/SceneRenderer.h"
 #include "render/Window.h"
 #include "window/ScenePicture.h"
 
@@ -115,35 +112,6 @@ TEST(ViewScale, OneStallInAWindowChangesNothingAndAFixedChoiceHolds) {
   EXPECT_FLOAT_EQ(fixed.scale(), ViewScale::kMinimum);
   fixed.setFixed(0);
   EXPECT_TRUE(fixed.automatic());
-}
-
-TEST(ViewScale, EachWindowPixelTakesTheViewPixelUnderItsCentre) {
-  struct Case {
-    int fromWidth, fromHeight, width, height;
-  };
-  // Doubled (the usual half resolution), uneven ratios both ways, the same size, one pixel.
-  const Case cases[] = {{4, 3, 8, 6}, {5, 3, 8, 7}, {7, 5, 9, 6}, {4, 4, 4, 4}, {1, 1, 5, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.fromWidth << "x" << c.fromHeight << " to " << c.width << "x" << c.height);
-    std::vector<std::uint32_t> from(static_cast<std::size_t>(c.fromWidth * c.fromHeight));
-    for (std::size_t i = 0; i < from.size(); ++i)
-      from[i] = static_cast<std::uint32_t>(0x01000000 * (i + 1) + i);
-    std::vector<std::uint32_t> to(static_cast<std::size_t>(c.width * c.height), 0);
-    upscaleNearest(from.data(), c.fromWidth, c.fromHeight, to.data(), c.width, c.height);
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        auto under = [](int at, int size, int fromSize) {
-          return static_cast<int>(std::floor((at + 0.5) / size * fromSize));
-        };
-        std::size_t source = static_cast<std::size_t>(under(y, c.height, c.fromHeight)) *
-                                 static_cast<std::size_t>(c.fromWidth) +
-                             static_cast<std::size_t>(under(x, c.width, c.fromWidth));
-        ASSERT_EQ(to[static_cast<std::size_t>(y * c.width + x)], from[source])
-            << "at " << x << ", " << y;
-      }
-    }
-  }
 }
 
 // A field, a red box on the left and a blue one on the right, seen at full and at half

@@ -3,10 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -201,9 +197,11 @@ void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
-// The view, drawn offscreen, copied onto the whole target by one rectangle at the same size: a
-// screen-aligned rectangle that only copies a picture, with no depth buffer and no blending, is
-// what a software renderer draws fastest (Mesa's llvmpipe takes it on its linear path).
+// The view, drawn offscreen, copied onto the whole target by one rectangle, each pixel from the
+// nearest of the view's (at a lower resolution, a block of the same colour: sharp, where a
+// filtered picture blurs). A screen-aligned rectangle that only copies a picture, with no depth
+// buffer and no blending, is what a software renderer draws fastest: Mesa's llvmpipe takes it on
+// its linear path.
 constexpr const char* kCopyVertex = R"(#version 330 core
 out vec2 vAt;
 const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
@@ -379,56 +377,6 @@ void makeVertexArray(GLuint& vao, GLuint& vbo, GLsizei stride,
 
 }  // namespace
 
-void upscaleNearest(const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
-                    int width, int height) {
-  if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
-  // The source pixel under a pixel's centre: x from (2x + 1) / 2 * fromWidth / width.
-  auto source = [](int at, int fromSize, int size) {
-    return static_cast<int>(static_cast<std::int64_t>(2 * at + 1) * fromSize / (2 * size));
-  };
-  // Each source column covers a run of columns; a row either copies the row above (the same
-  // source row, as most rows are when scaling up) or is laid out run by run.
-  static thread_local std::vector<int> runStart;
-  runStart.assign(static_cast<std::size_t>(fromWidth) + 1, width);
-  for (int x = width - 1; x >= 0; --x)
-    runStart[static_cast<std::size_t>(source(x, fromWidth, width))] = x;
-  for (int c = fromWidth - 1; c >= 0; --c)  // columns no pixel takes: empty runs
-    runStart[static_cast<std::size_t>(c)] =
-        std::min(runStart[static_cast<std::size_t>(c)], runStart[static_cast<std::size_t>(c) + 1]);
-  bool doubled = width == 2 * fromWidth;
-  int previous = -1;
-  for (int y = 0; y < height; ++y) {
-    int sourceRow = source(y, fromHeight, height);
-    std::uint32_t* row = to + static_cast<std::ptrdiff_t>(y) * width;
-    if (sourceRow == previous) {
-      std::memcpy(row, row - width, static_cast<std::size_t>(width) * sizeof *row);
-      continue;
-    }
-    previous = sourceRow;
-    const std::uint32_t* in = from + static_cast<std::ptrdiff_t>(sourceRow) * fromWidth;
-    if (doubled) {  // the usual case (half resolution): each pixel twice
-      int c = 0;
-#if defined(__SSE2__)
-      for (; c + 4 <= fromWidth; c += 4) {
-        __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * c), _mm_unpacklo_epi32(four, four));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * c + 4),
-                         _mm_unpackhi_epi32(four, four));
-      }
-#endif
-      for (; c < fromWidth; ++c)
-        row[2 * c] = row[2 * c + 1] = in[c];
-      continue;
-    }
-    for (int c = 0; c < fromWidth; ++c) {
-      std::uint32_t pixel = in[c];
-      for (int x = runStart[static_cast<std::size_t>(c)];
-           x < runStart[static_cast<std::size_t>(c) + 1]; ++x)
-        row[x] = pixel;
-    }
-  }
-}
-
 SceneRenderer::SceneRenderer() {
   program_ = linkProgram((std::string("#version 330 core") + kMeshVertexBody).c_str(),
                          kVertexColourFragment);
@@ -482,7 +430,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &targetColour_);
     glDeleteRenderbuffers(1, &targetDepth_);
   }
-  if (fullColour_) glDeleteTextures(1, &fullColour_);
   glDeleteProgram(program_);
   glDeleteProgram(hazedProgram_);
   glDeleteProgram(skyProgram_);
@@ -760,36 +707,12 @@ void SceneRenderer::drawView(const Engine& engine, int width, int height, float 
   glFlush();
   viewDrawn_ = true;
   windowSize_ = {width, height};
-  viewSize_ = {scaledWidth, scaledHeight};
 }
 
 void SceneRenderer::showView() {
   if (!viewDrawn_) return;
   viewDrawn_ = false;
   auto [width, height] = windowSize_;
-  auto [scaledWidth, scaledHeight] = viewSize_;
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  std::uint32_t picture = targetColour_;
-  if (scaledWidth != width || scaledHeight != height) {
-    // Scaled up on the processor: a software renderer fills each pixel of a scaled copy with a
-    // shader (17 instructions a pixel on Mesa's llvmpipe, 35 M a frame at 1920x1080), where
-    // reading the view back, spreading each pixel over its block and uploading the picture are
-    // memory copies, and the copy at the same size takes the fast path (half the cost).
-    viewPixels_.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight);
-    windowPixels_.resize(static_cast<std::size_t>(width) * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, scaledWidth, scaledHeight, GL_BGRA, GL_UNSIGNED_BYTE, viewPixels_.data());
-    upscaleNearest(viewPixels_.data(), scaledWidth, scaledHeight, windowPixels_.data(), width,
-                   height);
-    prepareTexture(fullColour_, fullSize_, width, height);
-    glBindTexture(GL_TEXTURE_2D, fullColour_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE,
-                    windowPixels_.data());
-    picture = fullColour_;
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -798,7 +721,7 @@ void SceneRenderer::showView() {
   glDisable(GL_STENCIL_TEST);
   glUseProgram(copyProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, picture);
+  glBindTexture(GL_TEXTURE_2D, targetColour_);
   glBindVertexArray(copyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);

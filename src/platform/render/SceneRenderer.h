@@ -13,9 +13,9 @@
 //
 // The view is drawn into an offscreen picture with its own depth and stencil buffers, at the
 // target's size or at a lower internal resolution (a fraction of it), and copied onto the
-// target, each pixel from the nearest of the view's (spread on the processor when scaled, see
-// upscaleNearest): the screen's widgets, drawn afterwards, stay at full resolution while the
-// scene costs fewer pixels, and the target itself needs no depth buffer.
+// target, each pixel from the nearest of the view's: the screen's widgets, drawn afterwards, stay
+// at full resolution while the scene costs fewer pixels, and the target itself needs no depth
+// buffer.
 //
 // Needs a current OpenGL 3.3 core context for its whole life.
 
@@ -35,11 +35,6 @@ class MeshRenderer;
 class Model;
 class ParticleEmitter;
 class Sunlight;
-
-// Spreads a `fromWidth` x `fromHeight` picture over `width` x `height` pixels, each taking the
-// source pixel under its centre (nearest, no filtering), rows in the same order.
-void upscaleNearest(const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
-                    int width, int height);
 
 class SceneRenderer {
  public:
@@ -145,14 +140,11 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   int drawn_ = 0;
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
-  std::uint32_t fullColour_ = 0;  // a scaled view spread over the window's pixels
-  std::pair<int, int> targetSize_, fullSize_;
-  // What drawView() left for showView(): the window's size and the view's, none without a camera.
-  std::pair<int, int> windowSize_, viewSize_;
+  std::pair<int, int> targetSize_;
+  // What drawView() left for showView(): the window's size, none without a camera.
+  std::pair<int, int> windowSize_;
   bool viewDrawn_ = false;
   std::uint32_t copyProgram_ = 0, copyVao_ = 0;
-  // A scaled view read back, and spread over the window's pixels.
-  std::vector<std::uint32_t> viewPixels_, windowPixels_;
 };
 
 }  // namespace hh
