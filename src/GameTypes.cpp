@@ -14,6 +14,7 @@
 // Advertising
 #include "ads/AdmobAdsManager.h"
 #include "ads/MediationHandler.h"
+#include "ads/RewardWait.h"
 
 // Game flow and the analytics gate
 #include "ads/FirebaseHandler.h"
@@ -32,6 +33,7 @@
 #include "flow/GameplayController.h"
 #include "flow/Garage.h"
 #include "flow/GoatLevelPanel.h"
+#include "flow/HorseColours.h"
 #include "flow/HorseLevelPanel.h"
 #include "flow/LevelAnimals.h"
 #include "flow/LevelOutcome.h"
@@ -121,6 +123,7 @@
 #include "missions/GuideLine.h"
 #include "missions/HorseMissions.h"
 #include "missions/LevelStart.h"
+#include "missions/MissionManager.h"
 #include "missions/TigerMissions.h"
 #include "missions/TruckRescue.h"
 #include "missions/TruckZone.h"
@@ -136,6 +139,8 @@ namespace {
 void registerAdvertisingTypes(TypeRegistry& r) {
   r.add<MediationHandler>("MediationHandler", "Behaviour");
   r.add<AdmobAdsManager>("AdmobAdsManager", "MediationHandler");
+  // What the ad manager asks of the rewarded video's waiting panel (the rewards' panel is one).
+  r.add<RewardWait>("RewardWait", "Behaviour");
 }
 
 // Game flow: splash, menus, mode and level selection, loading, in-level controls.
@@ -170,6 +175,8 @@ void registerFlowTypes(TypeRegistry& r) {
   // What the stars ask of whatever rescued the player (the truck's rescue is one).
   r.add<RescueCount>("RescueCount", "Behaviour");
   r.add<LevelStars>("LevelStars", "Behaviour");
+  // What the garage asks of the horse's colours (the horse colour choice is one).
+  r.add<HorseColours>("HorseColours", "Behaviour");
   r.add<Garage>("Garage", "Behaviour");
   r.add<GameManager>("GameManager", "Behaviour");
   r.add<LevelAnimals>("LevelAnimals", "Behaviour");
@@ -197,7 +204,7 @@ void registerRewardTypes(TypeRegistry& r) {
   r.add<GarageStock>("GarageStock", "Behaviour");
   r.add<IdleRewardOffer>("dnt_Touch_AD", "Behaviour");
   r.add<ScreenAdCaller>("new_AD_Call", "Behaviour");
-  r.add<RewardVideoWaitPanel>("Reward_Video_Loading", "Behaviour");
+  r.add<RewardVideoWaitPanel>("Reward_Video_Loading", "RewardWait");
   r.add<ListenerHandOver>("Audio_List_ON_OFF", "Behaviour");
   r.add<ClickSound>("soundmanager", "Behaviour");
   r.add<SurroundingsSilencer>("soundoff", "Behaviour");
@@ -230,7 +237,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<GoalArrow>("GoalArrow", "Behaviour");
   r.add<MiniMap>("MiniMap", "Behaviour");
   r.add<LevelLook>("LevelLook", "Behaviour");
-  r.add<HorseColourChoice>("materialschangeshorse", "Behaviour");
+  r.add<HorseColourChoice>("materialschangeshorse", "HorseColours");
   r.add<Gait>("Gait", "Behaviour");
   r.add<VehicleModel>("VehicleModel", "Behaviour");
   r.add<EnginePitch>("EnginePitch", "Behaviour");
@@ -249,12 +256,14 @@ void registerWorldTypes(TypeRegistry& r) {
 
 // Missions: the six mission managers, the truck's zones, the level timer and the typed text.
 void registerMissionTypes(TypeRegistry& r) {
-  r.add<HorseMissions>("HorseManager", "Behaviour");
-  r.add<BearMissions>("LionManager", "Behaviour");
-  r.add<GoatAndSheepMissions>("SheepManager", "Behaviour");
-  r.add<CamelMissions>("CowManager", "Behaviour");
-  r.add<TigerMissions>("DeerManager", "Behaviour");
-  r.add<DogMissions>("DogManager", "Behaviour");
+  // One manager serves every mode; each mode's type gives its rules and its scene's fields.
+  r.add<MissionManager>("MissionManager", "Behaviour");
+  r.add<HorseMissions>("HorseManager", "MissionManager");
+  r.add<BearMissions>("LionManager", "MissionManager");
+  r.add<GoatAndSheepMissions>("SheepManager", "MissionManager");
+  r.add<CamelMissions>("CowManager", "MissionManager");
+  r.add<TigerMissions>("DeerManager", "MissionManager");
+  r.add<DogMissions>("DogManager", "MissionManager");
   r.add<TruckZones>("playerscript", "LevelTruck");
   r.add<TruckRescue>("TruckRescue", "RescueCount");
   r.add<GuideLine>("GuideLine", "Behaviour");

@@ -19,8 +19,8 @@
 #include "ads/AdmobAdsManager.h"
 #include "ads/GRS_AdIDs.h"
 #include "ads/Logging.h"
+#include "ads/RewardWait.h"
 #include "core/GameObject.h"
-#include "rewards/RewardVideoWaitPanel.h"
 #include "services/AdNetwork.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
@@ -279,7 +279,7 @@ void AdmobAdsManager::EventGiveReward() {
 void AdmobAdsManager::ShowRewardVideo2x(bool showMRecAfter) {
   if (showMRecAfter) hideMediumBanner();
   setActive(*this, &AdmobAdsManager::RewardLoadingPanel, true);
-  if (showMRecAfter) RewardVideoWaitPanel::ShowMRECAfterVideo = true;
+  if (showMRecAfter) RewardWait::ShowMRECAfterVideo = true;
 }
 
 bool AdmobAdsManager::IsRewardPanelOpen() const {
@@ -288,25 +288,23 @@ bool AdmobAdsManager::IsRewardPanelOpen() const {
     return g && g->activeInHierarchy();
   };
   if (shown(RewardLoadingPanel)) return true;
-  const RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get();
-  return panel && shown(panel->MessagePanel);
+  const RewardWait* panel = RewardWait::ins.get();
+  return panel && panel->messageShown();
 }
 
 void AdmobAdsManager::CloseRewardVideoNotification() {
-  if (RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get()) {
-    setActive(*panel, &RewardVideoWaitPanel::MessagePanel, false);
-  }
-  if (RewardVideoWaitPanel::ShowMRECAfterVideo) {
+  if (RewardWait* panel = RewardWait::ins.get()) panel->closeMessage();
+  if (RewardWait::ShowMRECAfterVideo) {
     ShowMediumBanner();
-    RewardVideoWaitPanel::ShowMRECAfterVideo = false;
+    RewardWait::ShowMRECAfterVideo = false;
   }
 }
 
 void AdmobAdsManager::RewardAdReadytoShow() {
   Logging::Log("RewardVideoReady");
-  if (RewardVideoWaitPanel* panel = RewardVideoWaitPanel::ins.get()) {
+  if (RewardWait* panel = RewardWait::ins.get()) {
     Logging::Log("RewardVideoReady///");
-    panel->Loading_Time = 0.5f;
+    panel->shortenWait();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "flow/GameplayController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ads/AnalyticsGate.h"
@@ -7,6 +8,7 @@
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
 #include "flow/LevelOutcome.h"
+#include "flow/PauseCanvasHider.h"
 #include "flow/ProgressKeys.h"
 #include "scene/SceneManager.h"
 
@@ -27,6 +29,12 @@ void GameplayController::awake() {
                       [](GameObject& root) { root.setActive(true); });
 }
 
+void GameplayController::onApplicationPause(bool paused) {
+  if (!paused || paused_ || leaving_ || !LevelOutcome::levelOpen()) return;
+  Log::debug("MoodManager: the app went to the background; the level is paused");
+  _pause();
+}
+
 void GameplayController::_pause() {
   if (!paused_) timeScaleBeforePause_ = engine().timeScale();
   paused_ = true;
@@ -36,10 +44,19 @@ void GameplayController::_pause() {
 }
 
 void GameplayController::_resume() {
-  setEachActive(*this, &GameplayController::Pause_Obj, true);
+  const bool wasPaused = std::exchange(paused_, false);
+  for (std::size_t i = 0; i < Pause_Obj.size(); ++i) {
+    GameObject* o = Pause_Obj[i].get();
+    if (o && PauseCanvasHider::hiding(engine(), *o)) continue;
+    setActive(*this, &GameplayController::Pause_Obj, i, true);
+  }
   setActive(*this, &GameplayController::_pausepannel, false);
-  if (paused_) engine().setTimeScale(timeScaleBeforePause_);
-  paused_ = false;
+  if (wasPaused) engine().setTimeScale(timeScaleBeforePause_);
+}
+
+bool GameplayController::keepsHidden(const GameObject& object) const {
+  return paused_ && std::any_of(Pause_Obj.begin(), Pause_Obj.end(),
+                                [&](const ObjectRef& o) { return o.get() == &object; });
 }
 
 void GameplayController::ShowMe() {
@@ -50,22 +67,37 @@ bool GameplayController::takeShowMeRequest() {
   return std::exchange(showMeAsked_, false);
 }
 
+bool GameplayController::beginLeaving() {
+  if (leaving_) {
+    Log::debug("MoodManager: the scene is changing already; the press is ignored");
+    return false;
+  }
+  leaving_ = true;
+  return true;
+}
+
 void GameplayController::leavePause() {
   paused_ = false;
   engine().setTimeScale(1);
 }
 
 void GameplayController::_restart() {
+  if (!beginLeaving()) return;
   leavePause();
   engine().scenes().loadScene("Gameplay");
 }
 
 void GameplayController::_home() {
+  if (!beginLeaving()) return;
   leavePause();
   engine().scenes().loadScene("MainMenu");
 }
 
 void GameplayController::_Next() {
+  if (leaving_) {
+    beginLeaving();  // says why nothing happens
+    return;
+  }
   leavePause();
   const ModeKeys* mode = chosenMode();
   if (!mode) return;
@@ -74,26 +106,29 @@ void GameplayController::_Next() {
   const int levels = levelCount(engine(), *mode);
   if (level < levels) {
     // The win has opened the next level already (LevelOutcome), whichever button followed it.
+    beginLeaving();
     prefs.setInt(mode->levelKey, level + 1);
     engine().scenes().loadScene("Gameplay");
     AnalyticsGate::logEvent(levelCompleteEvent(*mode, level));
   } else if (level == levels) {
+    beginLeaving();
     if (*mode->nextModeFlag) prefs.setInt(mode->nextModeFlag, 1);
     engine().scenes().loadScene("LevelSelection");
   }
 }
 
 void GameplayController::spinner() {
+  if (!beginLeaving()) return;
   engine().scenes().loadScene(1);
 }
 void GameplayController::HomeFail() {
-  AnalyticsGate::logEvent("Fail_to_Home");
+  if (!leaving_) AnalyticsGate::logEvent("Fail_to_Home");  // once, however often Home is pressed
 }
 void GameplayController::HomePause() {
-  AnalyticsGate::logEvent("Pause_to_Home");
+  if (!leaving_) AnalyticsGate::logEvent("Pause_to_Home");  // once, however often Home is pressed
 }
 void GameplayController::HomeSuccess() {
-  AnalyticsGate::logEvent("Success_to_Home");
+  if (!leaving_) AnalyticsGate::logEvent("Success_to_Home");  // once, however often Home is pressed
 }
 void GameplayController::Success() {
   // A delivery has logged it when it completed the level.

@@ -7,7 +7,6 @@
 #include "rewards/CoinCount.h"
 #include "rewards/GarageStock.h"
 #include "ui/Text.h"
-#include "world/HorseColourChoice.h"
 
 namespace hh {
 namespace {
@@ -25,8 +24,9 @@ Garage::Shelf Garage::paints() const {
 }
 
 Garage::Shelf Garage::horses() const {
-  return {GarageStock::kHorseKey, GarageStock::kHorsesOwnedKey,
-          horseColours ? 1 + HorseColourChoice::kSets : 1, 0};
+  const HorseColours* colours = horseColours.get();
+  return {GarageStock::kHorseKey, GarageStock::kHorsesOwnedKey, colours ? 1 + colours->sets() : 1,
+          0};
 }
 
 void Garage::onEnable() {

@@ -12,17 +12,17 @@
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "flow/HorseColours.h"
 
 namespace hh {
 
 class GarageStock;
 class Text;
-class HorseColourChoice;
 
 class Garage : public Behaviour {
  public:
   Ref<GarageStock> stock;
-  Ref<HorseColourChoice> horseColours;
+  Ref<HorseColours> horseColours;
   std::vector<Ref<Text>> paintLabels;  // one per paint of the stock
   std::vector<Ref<Text>> horseLabels;  // the horse's own colours, then one per set
   Ref<Text> balance;

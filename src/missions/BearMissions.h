@@ -1,33 +1,20 @@
 #pragma once
-// The bear mode's mission manager ("MLion", "LLevel", its levels from data). Like HorseMissions
-// it starts the level on the first frame from its LevelStart; it has no static instance, never
-// sets the time scale, locks no button and has no cut scene. Its up, idle and kick operations
-// look for the controller on `anim` or, where the level's start says so, an ancestor.
+// The bear mode's mission manager ("MLion", "LLevel", its levels from data): a MissionManager
+// that never sets the time scale, has no static instance and, where a level's start asks for
+// it, looks for the led bear's controller on its ancestors too ("Human Controller not found").
+// The other fields are the scene's bears, seats and level objects the level starts switch.
 
-#include <vector>
-
-#include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "missions/MissionManager.h"
 
 namespace hh {
 
-class ArrowTarget;
 class FollowCamera;
-class TimeCounter;
-class TypingText;
 
-class BearMissions : public Behaviour {
+class BearMissions : public MissionManager {
  public:
-  ObjectRef _levels;
-  ObjectRef _player;
-  Ref<TypingText> _type;
-  Ref<TimeCounter> _time;
-  Ref<ArrowTarget> _target;
-  std::vector<ObjectRef> _assighntargets;
   Ref<FollowCamera> _targetLionCam;  // the animal camera
-  ObjectRef back;
-  ObjectRef rccCamera;  // the vehicle camera
-  ObjectRef anim;
+  ObjectRef rccCamera;               // the vehicle camera
   ObjectRef firstlion;
   ObjectRef secondlion;
   ObjectRef trucklion;
@@ -37,17 +24,10 @@ class BearMissions : public Behaviour {
   ObjectRef arrowlevel3;
   ObjectRef came1;
 
-  void start() override;
-
-  void _textoflevel();
-  void _upmoveLion();
-  void _idle();
-  void _kickLion();
-
   static void bind(TypeBuilder<BearMissions>& t);
 
- private:
-  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
+ protected:
+  const Rules& rules() const override;
 };
 
 }  // namespace hh

@@ -1,33 +1,19 @@
 #pragma once
-// The dog mode's mission manager ("MDog", "DogLevel", its levels from data). Like HorseMissions
-// it starts the level on the first frame from its LevelStart; it never sets the time scale,
-// locks no button and has no cut scene. Its up, idle and kick
-// operations take the controller on `anim` itself.
+// The dog mode's mission manager ("MDog", "DogLevel", its levels from data): a MissionManager
+// that never sets the time scale and takes the led dog's controller on `anim` itself, whatever
+// the level's start says. The other fields are the scene's dogs, cameras and level objects the
+// level starts switch.
 
-#include <vector>
-
-#include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "missions/MissionManager.h"
 
 namespace hh {
 
-class ArrowTarget;
-class TimeCounter;
-class TypingText;
-
-class DogMissions : public Behaviour {
+class DogMissions : public MissionManager {
  public:
   static inline Ref<DogMissions> dogManager;  // set on creation
 
-  ObjectRef _levels;
-  ObjectRef _player;
-  Ref<TypingText> _type;
-  Ref<TimeCounter> _time;
-  Ref<ArrowTarget> _target;
-  std::vector<ObjectRef> _assighntargets;
-  ObjectRef back;
   ObjectRef rccCamera;  // the vehicle camera
-  ObjectRef anim;
   ObjectRef firstdog;
   ObjectRef seconddog;
   ObjectRef truckdog;
@@ -40,14 +26,11 @@ class DogMissions : public Behaviour {
   ObjectRef came3;
 
   void awake() override;
-  void start() override;
-
-  void _textoflevel();
-  void _upmoveLion();
-  void _idle();
-  void _kickLion();
 
   static void bind(TypeBuilder<DogMissions>& t);
+
+ protected:
+  const Rules& rules() const override;
 };
 
 }  // namespace hh

@@ -1,99 +1,79 @@
 #include "missions/HorseMissions.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
-#include "flow/ProgressKeys.h"
 #include "flow/TimeCounter.h"
 #include "kits/FollowCamera.h"
 #include "missions/MissionSteps.h"
 #include "rewards/TypingText.h"
 #include "ui/Button.h"
-#include "world/ArrowTarget.h"
 #include "world/LedAnimalController.h"
 
 namespace hh {
 
 namespace {
-constexpr const char* kWho = "HorseManager";
-constexpr const char* kNoController = "Human Controller not found";
 constexpr double kUpLock = 2.7;    // as long as the up action plays
 constexpr double kKickLock = 1.0;  // as long as the kick action plays
 constexpr double kRingAt = 3.0;
 constexpr double kCutScene = 25.5;
 
-const ModeKeys& horse() {
-  return kModes[kHorse];
+// The button on `object`, locked until unlockAfter gives it back.
+Ref<Button> lockButton(const ObjectRef& object, std::string_view who) {
+  Ref<Button> button = object ? object.get()->getComponent<Button>() : nullptr;
+  button.with(who, [](Button& b) { b.interactable = false; });
+  return button;
 }
 }  // namespace
 
+const MissionManager::Rules& HorseMissions::rules() const {
+  static const Rules horse{kHorse,
+                           TimeScale::CreationActivationAndFirstFrame,
+                           {Search::AsLevelAsks, Report::WhenSearchingAncestors},
+                           {Search::AsLevelAsks, Report::Always},
+                           {Search::OnAnimal, Report::Never},
+                           "Human Controller not found",
+                           true};
+  return horse;
+}
+
 void HorseMissions::awake() {
   horseManager = this;
-  engine().setTimeScale(1);
+  MissionManager::awake();
 }
 
-void HorseMissions::onEnable() {
-  engine().setTimeScale(1);
-}
-
-void HorseMissions::start() {
-  engine().setTimeScale(1);
-  if (mission::enterLevel(engine(), horse(), kWho, _levels, _player) == 0) return;
-  _textoflevel();
-}
-
-void HorseMissions::_textoflevel() {
-  const mission::LevelSetUp level = mission::applyLevelStart(
-      engine(), horse(), {_levels, _type, _time, _target, anim, true}, kWho);
-  if (!level) return;
-  controllerInParents_ = level.controllerInParents;
+void HorseMissions::levelSetUp(const mission::LevelSetUp& level) {
   cutSceneAsked_ = level.cutScene;
-  if (cutSceneAsked_) {
-    // The dialogue bar starts the cut scene once it has typed the mission text out.
-    Ref<HorseMissions> self = this;
-    _type.with("HorseManager: _type", [self](TypingText& bar) {
-      bar.cutScene = [self] {
-        self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
-      };
-    });
+  if (!cutSceneAsked_) {
+    MissionManager::levelSetUp(level);
+    return;
   }
-  // A level with the cut scene starts its clock when the cut scene hands the truck over.
-  if (!cutSceneAsked_) startRoutine(mission::startTimerWhenTyped(_type, _time));
+  // The dialogue bar starts the cut scene once it has typed the mission text out; the clock
+  // starts when the cut scene hands the truck over.
+  Ref<HorseMissions> self = this;
+  _type.with(boundFieldName(*this, &_type), [self](TypingText& bar) {
+    bar.cutScene = [self] {
+      self.with("TypingText: HorseManager", [](HorseMissions& m) { m.cut3(); });
+    };
+  });
 }
 
-void HorseMissions::_upmovehorse() {
-  LedAnimalController* c =
-      mission::controllerOf(anim, controllerInParents_, controllerInParents_ ? kNoController : "");
-  if (!c) return;
-  c->_downstate();
-  Ref<Button> button = upbtn ? upbtn.get()->getComponent<Button>() : nullptr;
-  button.with("HorseManager._upmovehorse: upbtn", [](Button& b) { b.interactable = false; });
-  startRoutine(waitforupbuttton(button));
+void HorseMissions::afterUp() {
+  std::string who = boundFieldName(*this, &upbtn);
+  startRoutine(unlockAfter(lockButton(upbtn, who), kUpLock, who));
 }
 
-void HorseMissions::_idle() {
-  if (LedAnimalController* c = mission::controllerOf(anim, controllerInParents_, kNoController)) {
-    c->up();
-  }
+void HorseMissions::afterKick() {
+  std::string who = boundFieldName(*this, &kickbtn);
+  startRoutine(unlockAfter(lockButton(kickbtn, who), kKickLock, who));
 }
 
-void HorseMissions::_kickhorse() {
-  LedAnimalController* c = mission::controllerOf(anim, false, "");
-  if (!c) return;
-  c->Kick();
-  Ref<Button> button = kickbtn ? kickbtn.get()->getComponent<Button>() : nullptr;
-  button.with("HorseManager._kickhorse: kickbtn", [](Button& b) { b.interactable = false; });
-  startRoutine(waitforkickbuttton(button));
-}
-
-Routine HorseMissions::waitforupbuttton(Ref<Button> button) {
-  co_await WaitSeconds{kUpLock};
-  button.with("HorseManager.waitforupbuttton", [](Button& b) { b.interactable = true; });
-}
-
-Routine HorseMissions::waitforkickbuttton(Ref<Button> button) {
-  co_await WaitSeconds{kKickLock};
-  button.with("HorseManager.waitforkickbuttton", [](Button& b) { b.interactable = true; });
+Routine HorseMissions::unlockAfter(Ref<Button> button, double seconds, std::string who) {
+  co_await WaitSeconds{seconds};
+  button.with(who, [](Button& b) { b.interactable = true; });
 }
 
 void HorseMissions::cut3() {
@@ -103,7 +83,7 @@ void HorseMissions::cut3() {
     return;
   }
   cutStarted_ = true;
-  cutRoutine_ = startRoutine(Nextframe());
+  cutRoutine_ = startRoutine(playCutScene());
 }
 
 void HorseMissions::SkipCutScene() {
@@ -118,16 +98,16 @@ void HorseMissions::SkipCutScene() {
 }
 
 void HorseMissions::ringon() {
-  setActive(ring, true, "HorseManager.ringon: ring");
+  setActive(*this, &HorseMissions::ring, true);
 }
 
 // The cut scene plays once the level can be seen (the timer's "Get ready" cover has lifted).
 // Its end hands the truck to the player with a fresh 2:40, and the clock starts.
-Routine HorseMissions::Nextframe() {
+Routine HorseMissions::playCutScene() {
   while (_time && _time.get()->coverShown())
     co_await NextFrame{};
-  setActive(cutscene, true, "HorseManager.cut3: cutscene");
-  setActive(skip, true, "HorseManager.cut3: skip");
+  setActive(*this, &HorseMissions::cutscene, true);
+  setActive(*this, &HorseMissions::skip, true);
   cutPlaying_ = true;
   invoke(&HorseMissions::ringon, kRingAt);
   co_await WaitSeconds{kCutScene};
@@ -136,34 +116,28 @@ Routine HorseMissions::Nextframe() {
 
 void HorseMissions::handOverTruck() {
   cutPlaying_ = false;
-  setActive(skip, false, "HorseManager.Nextframe: skip");
-  setActive(cutscene, false, "HorseManager.Nextframe: cutscene");
-  setActive(nextlvl3, true, "HorseManager.Nextframe: nextlvl3");
-  setActive(sound, true, "HorseManager.Nextframe: sound");
-  setActive(_player, true, "HorseManager.Nextframe: _player");
-  mission::setTimer(_time, 2, 40, kWho);
-  mission::animatorEnabled(back, false, "HorseManager.Nextframe: back");
-  mission::vehicleCameraOn(rcccam, kWho);
-  mission::setKinematic(_player, false, "HorseManager.Nextframe: _player");
-  mission::trailerOn(_player, kWho);
-  setActive(truckcontrolls, true, "HorseManager.Nextframe: truckcontrolls");
-  setActive(destination, false, "HorseManager.Nextframe: destination");
-  mission::startTimer(_time, kWho);
+  setActive(*this, &HorseMissions::skip, false);
+  setActive(*this, &HorseMissions::cutscene, false);
+  setActive(*this, &HorseMissions::nextlvl3, true);
+  setActive(*this, &HorseMissions::sound, true);
+  setActive(*this, &HorseMissions::_player, true);
+  mission::setTimer(_time, 2, 40, who());
+  mission::animatorEnabled(back, false, boundFieldName(*this, &back));
+  mission::vehicleCameraOn(rcccam, who());
+  mission::setKinematic(_player, false, boundFieldName(*this, &_player));
+  mission::trailerOn(_player, who());
+  setActive(*this, &HorseMissions::truckcontrolls, true);
+  setActive(*this, &HorseMissions::destination, false);
+  mission::startTimer(_time, who());
 }
 
 void HorseMissions::wait11() {
   mission::behaviourEnabled<LedAnimalController>(_1sthorsetruck, true,
-                                                 "HorseManager.wait11: _1sthorsetruck");
+                                                 boundFieldName(*this, &_1sthorsetruck));
 }
 
 void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
-  t.field("_levels", &HorseMissions::_levels);
-  t.field("_player", &HorseMissions::_player);
   t.field("next", &HorseMissions::next);
-  t.field("_type", &HorseMissions::_type);
-  t.field("_time", &HorseMissions::_time);
-  t.field("_target", &HorseMissions::_target);
-  t.field("_assighntargets", &HorseMissions::_assighntargets);
   t.field("horse1st", &HorseMissions::horse1st);
   t.field("horse3rd", &HorseMissions::horse3rd);
   t.field("horse4th", &HorseMissions::horse4th);
@@ -175,9 +149,7 @@ void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
   t.field("_2ndhorsetruck", &HorseMissions::_2ndhorsetruck);
   t.field("destination", &HorseMissions::destination);
   t.field("destination1", &HorseMissions::destination1);
-  t.field("back", &HorseMissions::back);
   t.field("_2ndlevelhorse", &HorseMissions::_2ndlevelhorse);
-  t.field("anim", &HorseMissions::anim);
   t.field("upbtn", &HorseMissions::upbtn);
   t.field("kickbtn", &HorseMissions::kickbtn);
   t.field("cutscene", &HorseMissions::cutscene);
@@ -185,10 +157,8 @@ void HorseMissions::bind(TypeBuilder<HorseMissions>& t) {
   t.field("sound", &HorseMissions::sound);
   t.field("ring", &HorseMissions::ring);
   t.field("skip", &HorseMissions::skip);
-  t.op("_textoflevel", &HorseMissions::_textoflevel);
-  t.op("_upmovehorse", &HorseMissions::_upmovehorse);
-  t.op("_idle", &HorseMissions::_idle);
-  t.op("_kickhorse", &HorseMissions::_kickhorse);
+  t.op("_upmovehorse", &HorseMissions::animalUp);
+  t.op("_kickhorse", &HorseMissions::animalKick);
   t.op("cut3", &HorseMissions::cut3);
   t.op("ringon", &HorseMissions::ringon);
   t.op("SkipCutScene", &HorseMissions::SkipCutScene);

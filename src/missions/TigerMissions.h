@@ -1,38 +1,25 @@
 #pragma once
-// The tiger mode's mission manager ("MDeer", "DLevel", its levels from data). Like HorseMissions
-// it starts the level on the first frame from its LevelStart, after setting the time scale to
-// 1; no button locks, no cut scene. Its up, idle and kick operations look for the controller on
-// `anim` or, where the level's start says so (`controllerInParents`, then writing "Human
-// controller not found" when there is none), an ancestor.
+// The tiger mode's mission manager ("MDeer", "DLevel", its levels from data): a MissionManager
+// that sets the time scale to 1 on the level's first frame and, where a level's start asks for
+// it, looks for the led tiger's controller on its ancestors too ("Human controller not found",
+// with a lower-case c). The other fields are the scene's tigers, controls, cameras and level
+// objects the level starts switch.
 
-#include <vector>
-
-#include "core/Behaviour.h"
 #include "core/Handle.h"
+#include "missions/MissionManager.h"
 
 namespace hh {
 
-class ArrowTarget;
 class FollowCamera;
-class TimeCounter;
-class TypingText;
 
-class TigerMissions : public Behaviour {
+class TigerMissions : public MissionManager {
  public:
   static inline Ref<TigerMissions> deerManager;  // set on creation
 
-  ObjectRef _levels;
-  ObjectRef _player;
-  Ref<TypingText> _type;
-  Ref<TimeCounter> _time;
-  Ref<ArrowTarget> _target;
-  std::vector<ObjectRef> _assighntargets;
   ObjectRef animalcontrolls;
   ObjectRef _playercontrolls;     // the truck controls
   ObjectRef rcccam;               // the vehicle camera
   Ref<FollowCamera> _targetDeer;  // the animal camera
-  ObjectRef back;
-  ObjectRef anim;
   ObjectRef cheeta1;
   ObjectRef cheeta2;
   ObjectRef cheeta3;
@@ -42,17 +29,11 @@ class TigerMissions : public Behaviour {
   ObjectRef secondcheetatruck;
 
   void awake() override;
-  void start() override;
-
-  void _textoflevel();
-  void _upmoveSheep();
-  void _idle();
-  void _kickSheep();
 
   static void bind(TypeBuilder<TigerMissions>& t);
 
- private:
-  bool controllerInParents_ = false;  // the level's action buttons also search ancestors
+ protected:
+  const Rules& rules() const override;
 };
 
 }  // namespace hh

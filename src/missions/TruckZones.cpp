@@ -81,7 +81,7 @@ void TruckZones::hideParkingGauge() {
 void TruckZones::start() {
   if (!modeIs(engine(), kBear)) return;
   GameObject* cube = _cube.get();
-  _nextdestipoint.with("playerscript: _nextdestipoint", [cube](GameObject& marker) {
+  _nextdestipoint.with(boundFieldName(*this, &_nextdestipoint), [cube](GameObject& marker) {
     if (!cube) return;
     marker.transform().setPosition(cube->transform().position());
     marker.transform().setRotation(cube->transform().rotation());
@@ -164,7 +164,7 @@ void TruckZones::parkingStay(GameObject& zone) {
     showGauge(true);
     frameAlpha(1);
   }
-  setActive(truckcontrol, false, "playerscript: truckcontrol");
+  setActive(*this, &TruckZones::truckcontrol, false);
   freeze(true);
   float f = gauge();
   if (f < kNearlyFull && !parkingDone_) {
@@ -183,10 +183,10 @@ void TruckZones::parkingStay(GameObject& zone) {
 
 // The hand-over to the animal, then what the zone declares.
 void TruckZones::parkingComplete(GameObject& zone, const TruckZone* rules) {
-  mission::animatorEnabled(_back, true, "playerscript: _back");
-  setActive(_rccCam, false, "playerscript: _rccCam");
-  setActive(maincam, true, "playerscript: maincam");
-  setActive(animalcontroller, true, "playerscript: animalcontroller");
+  mission::animatorEnabled(_back, true, boundFieldName(*this, &_back));
+  setActive(*this, &TruckZones::_rccCam, false);
+  setActive(*this, &TruckZones::maincam, true);
+  setActive(*this, &TruckZones::animalcontroller, true);
   if (!rules) return;
   // The animal a bay hands over (the wild bear, whose controller stays off until then so that
   // it walks neither with the stick nor with the keys beforehand).
@@ -203,8 +203,8 @@ void TruckZones::parkingComplete(GameObject& zone, const TruckZone* rules) {
   for (const ObjectRef& o : rules->hides)
     setActive(o, false, "playerscript: the zone's `hides`");
   if (rules->keepsVehicleCamera) {
-    setActive(_rccCam, true, "playerscript: _rccCam");
-    setActive(maincam, false, "playerscript: maincam");
+    setActive(*this, &TruckZones::_rccCam, true);
+    setActive(*this, &TruckZones::maincam, false);
   }
   if (rules->completesLevel) zoneCompletion(zone, *rules, true);
 }
@@ -214,7 +214,7 @@ void TruckZones::parkingComplete(GameObject& zone, const TruckZone* rules) {
 void TruckZones::zoneCompletion(GameObject& zone, const TruckZone& rules, bool animalControlsOff) {
   if (GameObject* done = zone.child(0)) done->setActive(true);
   if (GameObject* pending = zone.child(1)) pending->setActive(false);
-  if (animalControlsOff) setActive(animalcontroller, false, "playerscript: animalcontroller");
+  if (animalControlsOff) setActive(*this, &TruckZones::animalcontroller, false);
   if (!LevelOutcome::earnCompletion(engine())) return;
   if (!rules.writesFlag.empty()) engine().prefs().setInt(rules.writesFlag, 1);
   if (rules.completeAfter <= 0) {
@@ -229,7 +229,7 @@ void TruckZones::zoneCompletion(GameObject& zone, const TruckZone& rules, bool a
 void TruckZones::unloadingStay(GameObject& zone) {
   showGauge(true);
   zone.setParent(nullptr, true);
-  setActive(truckcontrol, false, "playerscript: truckcontrol");
+  setActive(*this, &TruckZones::truckcontrol, false);
   if (GameObject* park = engine().find("Park")) engine().destroy(*park);
   freeze(true);
   GameObject* holder = engine().find("Animals");
@@ -247,15 +247,16 @@ void TruckZones::unloadingStay(GameObject& zone) {
 void TruckZones::unloadingComplete() {
   freeze(false);
   showGauge(false);
-  mission::animatorEnabled(_back, true, "playerscript: _back");
-  setActive(_rccCam, false, "playerscript: _rccCam");
-  setActive(maincam, true, "playerscript: maincam");
-  setActive(animalcontroller, true, "playerscript: animalcontroller");
-  releasedAnimal.with("playerscript: _sheep",
+  mission::animatorEnabled(_back, true, boundFieldName(*this, &_back));
+  setActive(*this, &TruckZones::_rccCam, false);
+  setActive(*this, &TruckZones::maincam, true);
+  setActive(*this, &TruckZones::animalcontroller, true);
+  releasedAnimal.with(boundFieldName(*this, &releasedAnimal),
                       [](GameObject& animal) { animal.setParent(nullptr, true); });
-  mission::setKinematic(releasedAnimal, false, "playerscript: _sheep");
-  mission::firstChildMeshCollider(releasedAnimal, true, "playerscript: _sheep");
-  mission::behaviourEnabled<LedAnimalController>(releasedAnimal, true, "playerscript: _sheep");
+  mission::setKinematic(releasedAnimal, false, boundFieldName(*this, &releasedAnimal));
+  mission::firstChildMeshCollider(releasedAnimal, true, boundFieldName(*this, &releasedAnimal));
+  mission::behaviourEnabled<LedAnimalController>(releasedAnimal, true,
+                                                 boundFieldName(*this, &releasedAnimal));
 }
 
 // --- hitch zone ---
@@ -269,7 +270,7 @@ void TruckZones::hitchStay(GameObject& zone) {
   const TruckZone* rules = rulesOf(zone);
   if (rules && rules->marksYellow) markYellow(zone, 1);
   showGauge(true);
-  setActive(truckcontrol, false, "playerscript: truckcontrol");
+  setActive(*this, &TruckZones::truckcontrol, false);
   freeze(true);
   float f = gauge();
   if (f < 1) {
@@ -284,7 +285,7 @@ void TruckZones::hitchStay(GameObject& zone) {
 // The trailer is joined: what the zone names takes the truck's place, and the truck goes.
 void TruckZones::hitchComplete(const TruckZone* rules) {
   showGauge(false);
-  setActive(_rccCam, false, "playerscript: _rccCam");
+  setActive(*this, &TruckZones::_rccCam, false);
   freeze(true);
   setGauge(0);
   if (rules) {

@@ -74,6 +74,19 @@ void RewardVideoWaitPanel::GiveReward() {
   showMessage();
 }
 
+void RewardVideoWaitPanel::shortenWait() {
+  Loading_Time = kShortWait;
+}
+
+bool RewardVideoWaitPanel::messageShown() const {
+  const GameObject* panel = MessagePanel.get();
+  return panel && panel->activeInHierarchy();
+}
+
+void RewardVideoWaitPanel::closeMessage() {
+  setActive(*this, &RewardVideoWaitPanel::MessagePanel, false);
+}
+
 void RewardVideoWaitPanel::setFill(float amount) {
   fill_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
   if (Image* bar = Bar.get()) bar->setFillAmount(fill_);

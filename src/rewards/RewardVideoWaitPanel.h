@@ -7,7 +7,7 @@
 // (RewardAdReadytoShow sets Loading_Time of `ins` to 0.5) and closes its message
 // (CloseRewardVideoNotification).
 
-#include "core/Behaviour.h"
+#include "ads/RewardWait.h"
 #include "core/Handle.h"
 
 namespace hh {
@@ -15,13 +15,9 @@ namespace hh {
 class Image;
 class Text;
 
-class RewardVideoWaitPanel : public Behaviour {
+// The panel opened last is `ins` (RewardWait), set at each activation.
+class RewardVideoWaitPanel : public RewardWait {
  public:
-  // The panel opened last; set at each activation. Missing once its object is destroyed.
-  static inline Ref<RewardVideoWaitPanel> ins;
-  // The medium rectangle was hidden for the video and comes back when the message closes.
-  static inline bool ShowMRECAfterVideo = false;
-
   int rewardnumber = 1;    // 0: the reward refills health; any other value: coins
   Ref<Image> Bar;          // loading bar, fill 0..1
   float Loading_Time = 8;  // real seconds the bar takes to fill
@@ -34,6 +30,10 @@ class RewardVideoWaitPanel : public Behaviour {
   // Reward delegate of the video this panel shows: shows the message panel, with the health
   // refill (rewardnumber 0) or with CoinBalance::kVideoReward coins added to the balance.
   void GiveReward();
+
+  void shortenWait() override;
+  bool messageShown() const override;
+  void closeMessage() override;
 
   static void bind(TypeBuilder<RewardVideoWaitPanel>& t);
 

@@ -18,15 +18,15 @@
 
 #include <vector>
 
-#include "core/Behaviour.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+#include "flow/HorseColours.h"
 
 namespace hh {
 
 class MeshRenderer;
 
-class HorseColourChoice : public Behaviour {
+class HorseColourChoice : public HorseColours {
  public:
   static constexpr int kSets = 5;
 
@@ -43,6 +43,7 @@ class HorseColourChoice : public Behaviour {
   std::vector<int> levelHorses;
 
   void start() override;
+  int sets() const override { return kSets; }
 
   void firstmaterial();
   void countadd();

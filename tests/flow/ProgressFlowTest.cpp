@@ -4,6 +4,7 @@
 #include "FlowFixture.h"
 #include "ads/AnalyticsGate.h"
 #include "flow/GameplayController.h"
+#include "flow/LevelOutcome.h"
 #include "flow/PercentText.h"
 #include "flow/ProgressKeys.h"
 #include "flow/StoredProgressCheck.h"
@@ -220,6 +221,113 @@ TEST_F(MoodManagerFlowTest, LeavingAFrozenLevelRestoresTheTimeScale) {
     if (c.op != &GameplayController::spinner) {
       EXPECT_FLOAT_EQ(engine.timeScale(), 1);
     }
+  }
+}
+
+// Fault mended: a second press landing in the frame of the first (a double tap, Enter and a tap)
+// ran Next twice before the scene changed, so horse 5's Next skipped horse 6 and opened the
+// camel mode. The first scene change asked for is the only one; Home logs its event once.
+TEST_F(MoodManagerFlowTest, ASecondPressBeforeTheSceneChangesChangesNothing) {
+  using Op = void (GameplayController::*)();
+  struct Case {
+    const char* name;
+    int level;  // HLevel when the presses come
+    std::vector<Op> presses;
+    const char* scene;
+    int levelAfter, camelFlag;
+    std::vector<std::string> events;
+  };
+  const Op next = &GameplayController::_Next, restart = &GameplayController::_restart,
+           home = &GameplayController::_home, homeEvent = &GameplayController::HomeSuccess;
+  const Case cases[] = {
+      {"Next twice", 5, {next, next}, "Gameplay", 6, 0, {"Horse_Level5complete"}},
+      {"Next twice on the last level", 6, {next, next}, "LevelSelection", 6, 1, {}},
+      {"Retry, then Next", 2, {restart, next}, "Gameplay", 2, 0, {}},
+      {"Next, then Home", 2, {next, homeEvent, home}, "Gameplay", 3, 0, {"Horse_Level2complete"}},
+      {"Home twice", 2, {homeEvent, home, homeEvent, home}, "MainMenu", 2, 0, {"Success_to_Home"}},
+  };
+  addAdManager(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.scenes().loadNow(0);
+    setInt("MHorse", 1);
+    setInt("HLevel", c.level);
+    setInt("CamelUnlockMission", 0);
+    GameplayController& mood = gameplay();
+    for (Op op : c.presses)
+      (mood.*op)();
+    frames(1);
+    EXPECT_EQ(scene(), c.scene);
+    EXPECT_EQ(getInt("HLevel"), c.levelAfter);
+    EXPECT_EQ(getInt("CamelUnlockMission"), c.camelFlag);
+    EXPECT_EQ(analytics.takeDelivered(), c.events);
+  }
+}
+
+// Fault mended: the pause and the "Get ready" cover both hide the controls of play, and whichever
+// went last showed them: a pause and resume under the cover let the truck drive while the clock
+// waited, and the cover lifting during a pause showed the pedals over the pause panel.
+TEST_F(MoodManagerFlowTest, ThePauseAndTheCoverKeepTheControlsHiddenUntilBothHaveGone) {
+  enum Step { Pause, Resume, Uncover };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<bool> shown;  // the controls after each step
+  };
+  const Case cases[] = {
+      {"resumed under the cover", {Pause, Resume, Uncover}, {false, false, true}},
+      {"uncovered while paused", {Pause, Uncover, Resume}, {false, false, true}},
+      {"paused after the cover", {Uncover, Pause, Resume}, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.scenes().loadNow(0);
+    std::string withCover = kGameplay;
+    withCover.replace(withCover.rfind("] }"), 3, R"(, { "name": "Cover",
+        "components": [{ "type": "Canvas_Off", "Pause_Canvas": "Controls" }] }] })");
+    load(withCover);
+    GameplayController& mood = *engine.findPath("Flow")->getComponent<GameplayController>();
+    ASSERT_FALSE(engine.findPath("Controls")->activeSelf());
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      switch (c.steps[i]) {
+        case Pause:
+          mood._pause();
+          break;
+        case Resume:
+          mood._resume();
+          break;
+        case Uncover:
+          engine.findPath("Cover")->setActive(false);
+          break;
+      }
+      EXPECT_EQ(engine.findPath("Controls")->activeSelf(), c.shown[i]) << "step " << i;
+    }
+    EXPECT_TRUE(engine.findPath("Hud")->activeSelf());
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+  }
+}
+
+// Fault mended: with the window in the background (its focus lost, the app sent away) the level
+// played on, its clock running out and its traffic driving into a truck no one watched.
+TEST_F(MoodManagerFlowTest, GoingToTheBackgroundPausesALevelStillInPlay) {
+  struct Case {
+    const char* name;
+    bool decided;  // the level's outcome is earned already
+    bool paused;
+  };
+  for (Case c : {Case{"in play", false, true}, Case{"won", true, false}}) {
+    SCOPED_TRACE(c.name);
+    engine.scenes().loadNow(0);
+    GameplayController& mood = gameplay();
+    auto& outcome = engine.findPath("Flow")->addComponent<LevelOutcome>();
+    if (c.decided) outcome.earnCompletion();
+    engine.setForeground(false);
+    frames(1);
+    engine.setForeground(true);
+    frames(1);
+    EXPECT_EQ(mood.paused(), c.paused);
+    EXPECT_EQ(engine.findPath("Pause")->activeSelf(), c.paused);
+    EXPECT_FLOAT_EQ(engine.timeScale(), c.paused ? 0 : 1);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MissionFixture.h"
+#include "TruckHud.h"
 #include "flow/LevelOutcome.h"
 #include "missions/TruckZone.h"
 #include "physics/Rigidbody.h"
@@ -19,14 +20,8 @@ namespace {
 // A bay 5 m wide and 10 m long at the origin, its way in (+z) pointing north, that takes the
 // truck only backed in; a hitch bay at x = 60 whose trailer's hitch stands at z = -3. The truck
 // (2 m by 4 m, its tow ball 2.5 m behind its middle) waits far off.
-const char* const kYard = R"({ "objects": [
-  { "name": "Outcome", "components": [{ "type": "LevelOutcome" }] },
-  { "name": "HUD", "children": [
-    { "name": "Frame", "active": false, "components": [{ "type": "Image" }], "children": [
-      { "name": "Ring", "components": [{ "type": "Image" }], "children": [
-        { "name": "Glow", "components": [{ "type": "Image" }] }] }] },
-    { "name": "Fill", "active": false, "components": [{ "type": "Image", "fillAmount": 0 }] },
-    { "name": "TruckControls" } ] },
+const std::string kYard = R"({ "objects": [
+  )" + truckHud() + R"(,
   { "name": "Bay", "tag": "parking",
     "components": [{ "type": "BoxCollider", "size": [5, 4, 10], "isTrigger": true },
                    { "type": "TruckZone", "insideLines": true, "lineUp": 10, "reverseIn": true,
@@ -42,8 +37,8 @@ const char* const kYard = R"({ "objects": [
     "components": [
       { "type": "Rigidbody", "useGravity": false },
       { "type": "BoxCollider", "size": [2, 2, 4] },
-      { "type": "playerscript", "_parkingimg": "HUD/Fill", "parkingimgg": "HUD/Frame",
-        "truckcontrol": "HUD/TruckControls" }],
+      { "type": "playerscript", )" +
+                          kTruckHudFields + R"( }],
     "children": [{ "name": "Body", "children": [{ "name": "Hitch", "children": [
       { "name": "TowBall", "position": [0, 0, -2.5] }, { "name": "Trailer", "active": false }] }] }] }
 ] })";

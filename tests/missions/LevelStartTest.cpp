@@ -284,34 +284,55 @@ TEST_F(LevelStartTest, AMissingReferenceIsADebugLine) {
 }
 
 // Every manager applies its own level's start: the level object shown, the truck on its start
-// point, the steps applied to the manager's own `anim`, and the clock started.
+// point, the steps applied to the manager's own `anim`, and the clock started. Each sets the
+// time scale to 1 where its mode does (the horse's on creation and on activation too, the bear's
+// and the dog's never), and the camel's alone turns its vehicle camera off before the start.
 TEST_F(LevelStartTest, EveryManagerAppliesItsLevelsStart) {
+  enum class Scale { Never, FirstFrame, Always };
   struct Manager {
     const char* type;
     const char* modeKey;
     const char* levelKey;
+    const char* vehicleCamera;  // the field naming it
+    Scale scale;
+    bool camelCamera = false;  // the vehicle camera goes off
   };
   const Manager managers[] = {
-      {"HorseManager", "MHorse", "HLevel"}, {"LionManager", "MLion", "LLevel"},
-      {"SheepManager", "MSheep", "SLevel"}, {"CowManager", "MCow", "CLevel"},
-      {"DeerManager", "MDeer", "DLevel"},   {"DogManager", "MDog", "DogLevel"},
+      {"HorseManager", "MHorse", "HLevel", "rcccam", Scale::Always},
+      {"LionManager", "MLion", "LLevel", "rccCamera", Scale::Never},
+      {"SheepManager", "MSheep", "SLevel", "rcccam", Scale::FirstFrame},
+      {"CowManager", "MCow", "CLevel", "rcccam", Scale::FirstFrame, true},
+      {"DeerManager", "MDeer", "DLevel", "rcccam", Scale::FirstFrame},
+      {"DogManager", "MDog", "DogLevel", "rccCamera", Scale::Never},
   };
   for (const Manager& m : managers) {
     SCOPED_TRACE(m.type);
     fresh();
     play(m.modeKey, m.levelKey, 4);
-    load(levelScene(
-        std::string(R"({ "type": ")") + m.type + R"(", )" + kCommon + R"(, "anim": "Herd/A4" })",
-        {}, {{4, levelStart(R"({"do": "mission", "text": "Go"},
+    engine.setTimeScale(0);
+    load(levelScene(std::string(R"({ "type": ")") + m.type + R"(", )" + kCommon +
+                        R"(, "anim": "Herd/A4", ")" + m.vehicleCamera + R"(": "VehicleCam" })",
+                    {}, {{4, levelStart(R"({"do": "mission", "text": "Go"},
                                           {"do": "timer", "minutes": 1, "seconds": 5},
                                           {"do": "lead", "animal": "Herd/A3"},
                                           {"do": "arrow", "to": "Targets/T2"})")}}));
+    EXPECT_EQ(engine.timeScale(), m.scale == Scale::Always ? 1 : 0) << "on creation";
+    EXPECT_EQ(active("VehicleCam"), !m.camelCamera) << "on creation";
+    at("VehicleCam").setActive(true);
+    engine.setTimeScale(0);
     Vec3 startPoint = at("Levels/L4/Start").transform().position();
     steps(1);
+    EXPECT_EQ(engine.timeScale(), m.scale == Scale::Never ? 0 : 1) << "on the first frame";
+    EXPECT_EQ(active("VehicleCam"), !m.camelCamera) << "on the first frame";
+    Behaviour& manager = *at("Mode").getComponent<Behaviour>();
+    engine.setTimeScale(0);
+    manager.setEnabled(false);
+    manager.setEnabled(true);
+    EXPECT_EQ(engine.timeScale(), m.scale == Scale::Always ? 1 : 0) << "on activation";
+    engine.setTimeScale(1);
     EXPECT_TRUE(active("Levels/L4"));
     EXPECT_EQ(at("Truck").transform().position(), startPoint);
     EXPECT_EQ(arrowTarget(), "Targets/T2");
-    Behaviour& manager = *at("Mode").getComponent<Behaviour>();
     EXPECT_EQ(manager.type().field("anim")->get(manager), "Herd/A3");
     runFor(1);
     EXPECT_EQ(get<Text>("Bar").text, "Go");

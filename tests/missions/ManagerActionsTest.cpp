@@ -114,11 +114,11 @@ TEST_F(ManagerActionsTest, UpAndKickLockTheirButtonsWhileTheActionPlays) {
 // parent, and idle during the up action returns the horse to rest at once.
 TEST_F(ManagerActionsTest, HorseFindsTheControllerAboveTheLedAnimalWhereTheLevelSaysSo) {
   horse(1);
-  get<HorseMissions>("Mode")._upmovehorse();
+  get<HorseMissions>("Mode").animalUp();
   EXPECT_EQ(clip("Herd/A4"), "Up");
-  get<HorseMissions>("Mode")._idle();
+  get<HorseMissions>("Mode").animalIdle();
   EXPECT_EQ(clip("Herd/A4"), "Idle");
-  get<HorseMissions>("Mode")._kickhorse();  // kick looks on `anim` itself only
+  get<HorseMissions>("Mode").animalKick();  // kick looks on `anim` itself only
   EXPECT_EQ(clip("Herd/A4"), "Idle");
   EXPECT_TRUE(kick().interactable);
 }

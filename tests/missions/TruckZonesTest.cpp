@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "MissionFixture.h"
+#include "TruckHud.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "flow/LevelOutcome.h"
@@ -24,18 +25,15 @@ namespace hh::test {
 namespace {
 
 // Zones stand 30 m apart along x; the truck waits far off until a test puts it somewhere.
-const char* const kYard = R"({ "objects": [
-  { "name": "Outcome", "components": [{ "type": "LevelOutcome" }] },
-  { "name": "HUD", "children": [
-    { "name": "Frame", "active": false, "components": [{ "type": "Image" }], "children": [
-      { "name": "Ring", "components": [{ "type": "Image" }], "children": [
-        { "name": "Glow", "components": [{ "type": "Image" }] }] }] },
-    { "name": "Fill", "active": false, "components": [{ "type": "Image", "fillAmount": 0 }] },
-    { "name": "TruckControls" },
-    { "name": "HorseControls", "active": false }, { "name": "BearControls", "active": false },
+const std::string kYard =
+    R"({ "objects": [
+  )" +
+    truckHud(
+        R"({ "name": "HorseControls", "active": false }, { "name": "BearControls", "active": false },
     { "name": "SheepControls", "active": false }, { "name": "CamelControls", "active": false },
     { "name": "TigerControls", "active": false }, { "name": "DogControls", "active": false },
-    { "name": "Complete", "active": false }, { "name": "Failed", "active": false } ] },
+    { "name": "Complete", "active": false }, { "name": "Failed", "active": false })") +
+    R"(,
   { "name": "VehicleCam", "components": [{ "type": "AudioListener" }] },
   { "name": "AnimalCam", "active": false },
   { "name": "Back", "components": [{ "type": "Animator", "enabled": false }] },
@@ -99,15 +97,16 @@ const char* const kYard = R"({ "objects": [
     "components": [
       { "type": "Rigidbody", "useGravity": false },
       { "type": "BoxCollider", "size": [2, 2, 4] },
-      { "type": "playerscript", "_parkingimg": "HUD/Fill", "_back": "Back",
+      { "type": "playerscript", )" +
+    kTruckHudFields + R"(, "_back": "Back",
         "parkanim": "After/P0", "parkanim1": "After/P1", "parkanim2": "After/P2",
         "parkanim3": "After/P3", "parkanim4": "After/P4", "_sheep": "Herd/Sheep",
-        "_rccCam": "VehicleCam", "maincam": "AnimalCam", "truckcontrol": "HUD/TruckControls",
+        "_rccCam": "VehicleCam", "maincam": "AnimalCam",
         "_nextdestipoint": "Marker", "LevelComplete": "HUD/Complete",
         "levelfail": "HUD/Failed", "_cube": "Cube", "_horsecontrols": "HUD/HorseControls",
         "lioncontrolsl": "HUD/BearControls", "sheepcontrols": "HUD/SheepControls",
         "cowcontrols": "HUD/CamelControls", "deercontrols": "HUD/TigerControls",
-        "dogcontrols": "HUD/DogControls", "parkingimgg": "HUD/Frame" }],
+        "dogcontrols": "HUD/DogControls" }],
     "children": [{ "name": "Chassis", "children": [{ "name": "Hitch", "children": [
       { "name": "Cab" }, { "name": "Trailer", "active": false }] }] }] }
 ] })";
@@ -406,7 +405,7 @@ TEST_F(TruckZonesTest, TheFrameStaysAndTheRemovedTruckIsAMissingHandle) {
   EXPECT_TRUE(active("After/HorseNext"));
   // The horse manager's level set-up reaches for the truck that is gone.
   setInt("HLevel", 6);
-  get<HorseMissions>("Managers")._textoflevel();
+  get<HorseMissions>("Managers").setUpLevel();
   std::vector<std::string> lines = debugLines();
   for (const char* line : {"missing reference: HorseManager: step 1 (show)",
                            "missing reference: HorseManager: step 2 (free): rigid body"}) {

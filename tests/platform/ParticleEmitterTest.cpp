@@ -11,6 +11,7 @@ namespace {
 
 class ParticleTest : public EngineTest {
  protected:
+  ParticleTest() { drawFrames(engine); }  // particles are only for the picture
   ParticleEmitter& emitter(const std::string& fields) {
     loadText(R"({ "objects": [ { "name": "Puff", "position": [0, 1, 0], "components": [
                   { "type": "ParticleEmitter", )" +

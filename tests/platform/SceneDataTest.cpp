@@ -32,6 +32,22 @@ TEST_F(EngineTest, SceneFileBuildsPrefabsOverridesAndReferences) {
   EXPECT_EQ(crate->find("Lid")->getComponent<MeshRenderer>()->color(), (Color{0, 0, 1, 1}));
 }
 
+// An override's list of components adds them to the object it reaches, after the object's
+// own; their paths resolve where the instance is placed, as the override's other values do.
+TEST_F(EngineTest, AnOverrideListAddsComponentsAfterTheObjectsOwn) {
+  auto roots = loadText(R"({"objects": [{"name": "Yard"}, {"prefab": "Crate", "name": "C",
+      "overrides": [{"path": "Lid", "components": [
+        {"type": "Probe", "label": "added", "partner": "Yard"}]}]}]})");
+  GameObject* lid = engine.findPath("C/Lid");
+  ASSERT_NE(lid, nullptr);
+  ASSERT_EQ(lid->components().size(), 2u);  // the prefab's renderer, then the probe
+  EXPECT_NE(dynamic_cast<MeshRenderer*>(lid->components()[0].get()), nullptr);
+  auto* probe = dynamic_cast<Probe*>(lid->components()[1].get());
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->label, "added");
+  EXPECT_EQ(probe->partner.get(), roots[0]);
+}
+
 TEST_F(EngineTest, FieldsApplyInRegistrationOrderWhateverTheFileOrder) {
   auto roots = loadText(R"({"objects": [{"name": "S", "components": [
       {"type": "Slider", "value": 40, "maxValue": 100, "minValue": 10}]}]})");
@@ -104,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "object 'A' has no Probe"},
         BadScene{"bad_override",
                  "{\"objects\": [{\"prefab\": \"Crate\", \"overrides\": [{\"path\": \"Nope\"}]}]}",
-                 "the prefab has no object at 'Nope'"}),
+                 "the prefab has no object at 'Nope'"},
+        BadScene{"bad_added_component",
+                 "{\"objects\": [{\"prefab\": \"Crate\", \"overrides\": [{\"path\": \"Lid\",\n"
+                 "\"components\": [{\"type\": \"Nope\"}]}]}]}",
+                 "test.json:2: unknown component type 'Nope'"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(EngineTest, EscapedTextBecomesValidUtf8) {

@@ -3,6 +3,8 @@
 // (in the sky's horizon colour) must hide as much of it as the rule says: 1 - exp(-(d / D)^2)
 // for a point d metres away and the camera's fog distance D. A surface drawn as a few large
 // triangles, its haze worked out at the corners only, would read hazy near the camera.
+// Small things (worked out at their corners, the way a software renderer pays least for) fade by
+// the same rule: a box far off is as hazy as the ground that far off.
 // Past the edge of the land the renderer's own ground goes on to the horizon, also where the
 // land is turned about the vertical (it lies round the land, not under it).
 
@@ -80,6 +82,23 @@ TEST(WindowScreenHaze, LargeSurfacesFadeIntoTheHazeAsTheDistanceSays) {
       double seen = (shot.at(w / 2, row).b - near) / (haze - near);
       EXPECT_NEAR(seen, expected, 0.08) << ahead << " m ahead (row " << row << ")";
     }
+  }
+}
+
+TEST(WindowScreenHaze, SmallThingsFadeByTheSameRule) {
+  if (!Window::displayAvailable()) GTEST_SKIP() << "no display to open a window on";
+  ScenePicture picture;
+  // A red box 3 m wide at eye height straight ahead: its face at the picture's centre. The blue
+  // channel parts it from the haze; 15 m off it shows next to no haze (0.5 %).
+  auto box = [&](double ahead) {
+    PixelImage shot = picture(
+        scene(surface("box", {0, kHeight, -390 + ahead + 1.5}, {3, 3, 3}, {0.9, 0.15, 0.1})));
+    return static_cast<double>(shot.at(shot.width() / 2, shot.height() / 2).b);
+  };
+  double near = box(15), haze = (kSky[2] * 0.6 + 0.4) * 255;
+  for (double ahead : {80.0, 160.0, 260.0}) {
+    double expected = 1 - std::exp(-(ahead / kFogDistance) * (ahead / kFogDistance));
+    EXPECT_NEAR((box(ahead) - near) / (haze - near), expected, 0.06) << ahead << " m ahead";
   }
 }
 

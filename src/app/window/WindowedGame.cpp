@@ -107,6 +107,8 @@ WindowedGame::WindowedGame(GameApp& app, const Options& options)
   // Interactive play measures ages on the system clock, so time spent minimised or suspended
   // counts; a screenshot run keeps the fixed clock.
   if (options.screenshot.empty()) app.engine().app().setWallClock(systemWallClock);
+  // A screenshot or a walkthrough run follows its script, whatever the desktop's focus does.
+  followsFocus_ = options.screenshot.empty() && !options.walkthrough;
   addCommands();
 }
 
@@ -282,9 +284,8 @@ void WindowedGame::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_QUIT) closed_ = true;
-    if (std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()))) {
-      app_.engine().setForeground(*foreground);
-    }
+    std::optional<bool> foreground = foregroundChange(e, SDL_GetWindowID(window_->sdl()));
+    if (foreground && followsFocus_) app_.engine().setForeground(*foreground);
     if (showMe_->playing() && showMeTakes(e)) continue;
     if (keyDown(e, SDLK_F11)) settings_->toggleFullscreen();
     if (adTakesTap(e) || adTakesKey(e)) continue;

@@ -5,7 +5,9 @@
 // the stored settings are applied (SettingsSync).
 //
 // The loop: handle the window's events (pointer, keys, controllers, and minimising, restoring
-// and focus changes, which send the app to the background and back), run one engine frame
+// and focus changes, which in interactive play send the app to the background and back, so a
+// level in play pauses; a screenshot or a walkthrough run follows its script whatever the
+// desktop's focus does), run one engine frame
 // (which draws), present. Interactive play uses the real frame time (at most 0.1 s a frame) and
 // the system clock as the device's wall clock; screenshot runs use the fixed --frame-dt clock,
 // so a screenshot after N seconds shows the same game state on every machine (with --after 0,
@@ -177,6 +179,7 @@ class WindowedGame {
   bool capturing_ = false;
   PixelImage captured_;
   bool closed_ = false;
+  bool followsFocus_ = false;  // the window's focus sends the app to the background
   long framesDrawn_ = 0;
 };
 

@@ -96,7 +96,12 @@ struct OpInfo {
 };
 
 // The per-frame steps a behaviour type may declare.
-enum FrameStep : std::uint8_t { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4 };
+enum FrameStep : std::uint8_t {
+  kFixedUpdateStep = 1,
+  kUpdateStep = 2,
+  kLateUpdateStep = 4,
+  kBeforeDrawStep = 8,
+};
 
 struct TypeInfo {
   std::string name;

@@ -120,9 +120,11 @@ Mat4 flatten(Vec3 light, float h) {
   return m;
 }
 
-// Lit per vertex (the shapes are flat-faced or smooth, so it looks the same) and fogged per
-// pixel: a software renderer pays for every instruction of the pixel shader.
-constexpr const char* kMeshVertex = R"(#version 330 core
+// Lit per vertex (the shapes are flat-faced or smooth, so it looks the same). The haze is worked
+// out per vertex too for things small beside the fog distance (across them it hardly bends), and
+// per pixel for large ones, whose corners lie far apart (a road, a field): a software renderer
+// pays for every instruction of the pixel shader. The per-pixel form gets HAZE_PER_PIXEL.
+constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -140,33 +142,36 @@ uniform vec3 uLight;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
-out vec3 vLight;
-out vec4 vColour;
-out vec3 vWorld;
-void main() {
-  vColour = iColour * aColour;
-  vWorld = mat3(iX, iY, iZ) * aPos + iAt;
-  vec3 n = normalize(mat3(iNormalX, iNormalY, iNormalZ) * aNormal);
-  n = faceforward(n, vWorld - uEye, n);
-  float sun = max(dot(n, uLight), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vLight = uAmbient * (0.30 + 0.25 * sky) + uSun * (0.60 * sun);
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
-})";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vLight;
-in vec4 vColour;
-in vec3 vWorld;
-uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogDensity;
-out vec4 frag;
+out vec4 vColour;
+#ifdef HAZE_PER_PIXEL
+out vec3 vHaze;  // the way from the eye in fog distances: its square gives the haze
+#endif
 void main() {
-  vec3 d = (vWorld - uEye) * uFogDensity;
-  float fog = 1.0 - exp(-dot(d, d));
-  frag = vec4(mix(vColour.rgb * vLight, uFog, fog), vColour.a);
+  vec4 colour = iColour * aColour;
+  vec3 world = mat3(iX, iY, iZ) * aPos + iAt;
+  vec3 n = normalize(mat3(iNormalX, iNormalY, iNormalZ) * aNormal);
+  n = faceforward(n, world - uEye, n);
+  float sun = max(dot(n, uLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = colour.rgb * (uAmbient * (0.30 + 0.25 * sky) + uSun * (0.60 * sun));
+  vec3 haze = (world - uEye) * uFogDensity;
+#ifdef HAZE_PER_PIXEL
+  vColour = vec4(lit, colour.a);
+  vHaze = haze;
+#else
+  vColour = vec4(mix(lit, uFog, 1.0 - exp(-dot(haze, haze))), colour.a);
+#endif
+  gl_Position = uViewProjection * vec4(world, 1.0);
 })";
+
+constexpr const char* kHazedFragment = R"(#version 330 core
+in vec4 vColour;
+in vec3 vHaze;
+uniform vec3 uFog;
+out vec4 frag;
+void main() { frag = vec4(mix(vColour.rgb, uFog, 1.0 - exp(-dot(vHaze, vHaze))), vColour.a); })";
 
 // Shadows: the casters flattened onto the ground along the sun's rays, one flat tint.
 constexpr const char* kShadowVertex = R"(#version 330 core
@@ -209,20 +214,16 @@ in vec2 vAt;
 uniform sampler2D uView;
 out vec4 frag;
 void main() { frag = texture(uView, vAt); })";
+// The sky: bands across the view above the horizon, graded by height on the screen, a colour per
+// corner (see drawSky).
 constexpr const char* kSkyVertex = R"(#version 330 core
-out float vHeight;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec3 aColour;
+out vec4 vColour;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vHeight = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
+  vColour = vec4(aColour, 1.0);
+  gl_Position = vec4(aPos, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 })";
-
-constexpr const char* kSkyFragment = R"(#version 330 core
-in float vHeight;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 frag;
-void main() { frag = vec4(mix(uHorizon, uTop, smoothstep(0.35, 1.0, vHeight)), 1.0); })";
 
 int shapeIndex(const std::string& shape) {
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
@@ -333,14 +334,28 @@ constexpr float kFar = 1000.0f;
 // The view ends where the haze hides all but 1 % of anything (1 - exp(-2.2^2)), this many fog
 // distances away: nothing farther is drawn.
 constexpr float kHazeOut = 2.2f;
+// The sky is the horizon's colour up to this share of the view's height, and grades to its top
+// colour above, in this many bands.
+constexpr float kSkyGradeFrom = 0.35f;
+constexpr int kSkyBands = 8;
+// Below the horizon the sky shows only past the end of the ground, a sliver this deep (of the
+// view's height) at most.
+constexpr float kBelowHorizon = 0.03f;
+// Things wider than this many fog distances take their haze per pixel (see kMeshVertexBody): up
+// to it, the haze worked out at the corners strays from the rule by 1.6 % at most.
+constexpr float kHazedWidth = 0.25f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  program_ = linkProgram(kMeshVertex, kMeshFragment);
-  skyProgram_ = linkProgram(kSkyVertex, kSkyFragment);
+  program_ = linkProgram((std::string("#version 330 core") + kMeshVertexBody).c_str(),
+                         kVertexColourFragment);
+  hazedProgram_ = linkProgram(
+      (std::string("#version 330 core\n#define HAZE_PER_PIXEL") + kMeshVertexBody).c_str(),
+      kHazedFragment);
+  skyProgram_ = linkProgram(kSkyVertex, kVertexColourFragment);
   upscaleProgram_ = linkProgram(kUpscaleVertex, kUpscaleFragment);
   shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
   glGenVertexArrays(1, &shadowVao_);
@@ -363,6 +378,16 @@ SceneRenderer::SceneRenderer() {
                         reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &skyBandVao_);
+  glGenBuffers(1, &skyBandVbo_);
+  glBindVertexArray(skyBandVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBandVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                        reinterpret_cast<const void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
   glGenBuffers(1, &instanceVbo_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
@@ -403,12 +428,15 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteProgram(particleProgram_);
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &skyBandVbo_);
+  glDeleteVertexArrays(1, &skyBandVao_);
   if (target_) {
     glDeleteFramebuffers(1, &target_);
     glDeleteTextures(1, &targetColour_);
     glDeleteRenderbuffers(1, &targetDepth_);
   }
   glDeleteProgram(program_);
+  glDeleteProgram(hazedProgram_);
   glDeleteProgram(skyProgram_);
   glDeleteProgram(upscaleProgram_);
 }
@@ -459,7 +487,7 @@ void SceneRenderer::addBatches(bool merge) {
   batchOf_.clear();
   for (const Piece& p : pieces_) {
     auto same = [&p](const Batch& b) {
-      return b.mesh == p.mesh && b.first == p.first && b.mirror == p.mirror;
+      return b.mesh == p.mesh && b.first == p.first && b.mirror == p.mirror && b.hazed == p.hazed;
     };
     std::size_t found = batches_.size();
     if (merge) {
@@ -469,7 +497,8 @@ void SceneRenderer::addBatches(bool merge) {
     } else if (batches_.size() > firstBatch && same(batches_.back())) {
       found = batches_.size() - 1;
     }
-    if (found == batches_.size()) batches_.push_back({p.mesh, p.first, p.count, p.mirror, 0, 0});
+    if (found == batches_.size())
+      batches_.push_back({p.mesh, p.first, p.count, p.mirror, p.hazed, 0, 0});
     ++batches_[found].instances;
     batchOf_.push_back(found);
   }
@@ -489,8 +518,11 @@ void SceneRenderer::addBatches(bool merge) {
 
 void SceneRenderer::drawBatches(std::size_t from, std::size_t to) {
   constexpr GLsizei kStride = sizeof(Instance);
+  std::uint32_t current = 0;
   for (std::size_t i = from; i < to; ++i) {
     const Batch& b = batches_[i];
+    std::uint32_t program = b.hazed ? hazedProgram_ : program_;
+    if (program != current) glUseProgram(current = program);
     glBindVertexArray(b.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     auto at = [&](std::size_t offset) {
@@ -549,17 +581,50 @@ SceneRenderer::Air SceneRenderer::airOf(const Camera& camera, const Sunlight* su
           std::clamp(sunlight->shadow, 0.0f, 1.0f)};
 }
 
-void SceneRenderer::drawSky(const Air& air) {
-  Vec3 c = air.skyTop, horizon = air.horizon;
+float SceneRenderer::skyFrom(Quat rotation, float fovY, float aspect) {
+  // A point of the view at (x, y), each -1..1, looks along forward + x tanX right + y tanY up;
+  // the sky is where that rises (world y > 0). With the camera upright (up.y > 0) that is above
+  // a line across the view; its lower end, at the left or right edge, is where the sky may start.
+  Vec3 forward = rotation * Vec3::forward(), right = rotation * Vec3::right();
+  Vec3 up = rotation * Vec3::up();
+  float tanY = std::tan(fovY * kDegToRad / 2), tanX = tanY * aspect;
+  if (up.y < 0.05f) return 0;  // rolled over or looking straight up or down: the whole view
+  float lowest = 1e9f;
+  for (float x : {-1.0f, 1.0f})
+    lowest = std::min(lowest, -(forward.y + right.y * x * tanX) / (up.y * tanY));
+  return std::clamp((lowest + 1) / 2 - kBelowHorizon, 0.0f, 1.0f);
+}
+
+void SceneRenderer::drawSky(const Air& air, float lowest) {
+  if (lowest >= 1) return;
+  // The view was cleared to the horizon's colour, which is the sky's up to kSkyGradeFrom of the
+  // view's height: the grade above is bands of corners on the curve, graded between them.
+  float from = std::max(lowest, kSkyGradeFrom);
+  skyVertices_.clear();
+  auto row = [&](int r) {
+    float height = from + (1 - from) * static_cast<float>(r) / kSkyBands;
+    float t = std::clamp((height - kSkyGradeFrom) / (1 - kSkyGradeFrom), 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t);
+    Vec3 c = air.horizon + (air.skyTop - air.horizon) * t;
+    return std::array<float, 4>{height * 2 - 1, c.x, c.y, c.z};
+  };
+  for (int r = 0; r < kSkyBands; ++r) {
+    auto [y0, r0, g0, b0] = row(r);
+    auto [y1, r1, g1, b1] = row(r + 1);
+    skyVertices_.insert(skyVertices_.end(),
+                        {-1, y0, r0, g0, b0, 1, y0, r0, g0, b0, 1,  y1, r1, g1, b1,
+                         -1, y0, r0, g0, b0, 1, y1, r1, g1, b1, -1, y1, r1, g1, b1});
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
-  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), c.x, c.y, c.z);
-  glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.x, horizon.y, horizon.z);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(skyBandVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBandVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyVertices_.size() * sizeof(float)),
+               skyVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyVertices_.size() / 5));
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
@@ -674,7 +739,6 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // A software renderer pays for every pixel it shades: opaque shapes go nearest first, so
   // hidden ones fail the depth test before shading, and the horizon's ground and the sky only
@@ -738,23 +802,28 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
   // faces, counter-clockwise in the meshes, reach the screen clockwise.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glUseProgram(program_);
   const Air air = airOf(*camera, sunlight);
   const Vec3 sun = air.towardsSun, fog = air.horizon;
+  glClearColor(air.horizon.x, air.horizon.y, air.horizon.z, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glUseProgram(program_);
   float farPlane = std::clamp(kHazeOut * air.fogDistance, std::max(10.0f, nearPlane * 2), kFar);
   Mat4 vp = perspective(fov, aspect, nearPlane, farPlane) * view(eye, eyeT.rotation());
   auto beyond = [farPlane](const DrawItem& item) { return item.distance - item.radius > farPlane; };
   opaque.erase(std::remove_if(opaque.begin(), opaque.end(), beyond), opaque.end());
   blended.erase(std::remove_if(blended.begin(), blended.end(), beyond), blended.end());
-  glUniform3f(glGetUniformLocation(program_, "uLight"), sun.x, sun.y, sun.z);
-  glUniform3f(glGetUniformLocation(program_, "uSun"), air.sun.x, air.sun.y, air.sun.z);
-  glUniform3f(glGetUniformLocation(program_, "uAmbient"), air.ambient.x, air.ambient.y,
-              air.ambient.z);
-  glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
-  glUniform3f(glGetUniformLocation(program_, "uFog"), fog.x, fog.y, fog.z);
-  glUniform1f(glGetUniformLocation(program_, "uFogDensity"),
-              1.0f / std::max(air.fogDistance, 1.0f));
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, vp.m.data());
+  for (std::uint32_t program : {hazedProgram_, program_}) {
+    glUseProgram(program);
+    glUniform3f(glGetUniformLocation(program, "uLight"), sun.x, sun.y, sun.z);
+    glUniform3f(glGetUniformLocation(program, "uSun"), air.sun.x, air.sun.y, air.sun.z);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), air.ambient.x, air.ambient.y,
+                air.ambient.z);
+    glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(program, "uFog"), fog.x, fog.y, fog.z);
+    glUniform1f(glGetUniformLocation(program, "uFogDensity"),
+                1.0f / std::max(air.fogDistance, 1.0f));
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, vp.m.data());
+  }
   glVertexAttrib4f(2, 1, 1, 1, 1);  // the primitive shapes' vertex colour: their material tints
 
   // Each part of a model: its rest pose under its parent's, turned by the renderer's pose.
@@ -771,8 +840,8 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     }
   };
   auto piece = [&](const Mesh& mesh, int first, int count, const Mat4& m,
-                   const std::array<float, 9>& normal, Color c, bool mirror) {
-    Piece p{&mesh, first, count, mirror, {}};
+                   const std::array<float, 9>& normal, Color c, bool mirror, bool hazed) {
+    Piece p{&mesh, first, count, mirror, hazed, {}};
     for (int col = 0; col < 4; ++col) {
       for (int row = 0; row < 3; ++row)
         p.instance.model[static_cast<std::size_t>(col * 3 + row)] = m.at(row, col);
@@ -781,15 +850,18 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     p.instance.colour = {c.r, c.g, c.b, c.a};
     pieces_.push_back(p);
   };
-  auto shapePiece = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c) {
+  auto shapePiece = [&](int shape, Vec3 p, Quat r, Vec3 s, Color c, bool hazed) {
     std::array<float, 9> normal{};
     Mat4 m = model(p, r, s, normal);
     piece(meshes_[static_cast<std::size_t>(shape)], 0,
-          meshes_[static_cast<std::size_t>(shape)].count, m, normal, c, s.x * s.y * s.z < 0);
+          meshes_[static_cast<std::size_t>(shape)].count, m, normal, c, s.x * s.y * s.z < 0, hazed);
   };
+  // Whether a thing this wide takes its haze per pixel.
+  float hazedFrom = kHazedWidth * air.fogDistance;
   auto itemPieces = [&](const DrawItem& item) {
     const Transform& t = item.renderer->gameObject().transform();
     Vec3 s = t.lossyScale();
+    bool hazed = 2 * item.radius > hazedFrom;
     if (item.shape == kModelShape) {
       const ModelMesh& mesh = modelMesh(*item.renderer->model());
       placeParts(*item.renderer, trs(t.position(), t.rotation(), s));
@@ -798,10 +870,10 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
         auto [first, count] = mesh.parts[i];
         if (count == 0) continue;
         piece(mesh.mesh, first, count, partMatrices[i], normalMatrix(partMatrices[i]), tint,
-              s.x * s.y * s.z < 0);
+              s.x * s.y * s.z < 0, hazed);
       }
     } else {
-      shapePiece(item.shape, t.position(), t.rotation(), s, item.renderer->color());
+      shapePiece(item.shape, t.position(), t.rotation(), s, item.renderer->color(), hazed);
     }
     ++drawn_;
   };
@@ -894,10 +966,10 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
                                   {-(hx + outer) / 2, 0, (outer - hx) / 2, hz}};
       for (const auto& strip : strips) {
         Vec3 at = centre + turn * Vec3{strip[0], 0, strip[1]};
-        shapePiece(kPlane, {at.x, y, at.z}, turn, {strip[2] / 5, 1, strip[3] / 5}, kGround);
+        shapePiece(kPlane, {at.x, y, at.z}, turn, {strip[2] / 5, 1, strip[3] / 5}, kGround, true);
       }
     } else {
-      shapePiece(kPlane, {eye.x, y, eye.z}, Quat::identity(), {300, 1, 300}, kGround);
+      shapePiece(kPlane, {eye.x, y, eye.z}, Quat::identity(), {300, 1, 300}, kGround, true);
     }
     addBatches(false);
   }
@@ -914,7 +986,7 @@ void SceneRenderer::drawScene(const Engine& engine, const Camera* camera, int wi
     // Just above the ground and the markings on it (roads' lines lie 4 cm up).
     drawShadows(opaque, flatten(sun, (widest > 0 ? groundTop : lowest) + 0.045f));
   }
-  drawSky(air);
+  drawSky(air, skyFrom(eyeT.rotation(), fov, aspect));
   glUseProgram(program_);
   glEnable(GL_CULL_FACE);
   if (!blended.empty()) {

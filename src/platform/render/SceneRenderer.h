@@ -75,6 +75,7 @@ class SceneRenderer {
     const Mesh* mesh;
     int first, count;
     bool mirror;
+    bool hazed;  // its haze per pixel
     Instance instance;
   };
   // Copies of one mesh range drawn by one call: instances_[start, start + instances).
@@ -82,6 +83,7 @@ class SceneRenderer {
     const Mesh* mesh;
     int first, count;
     bool mirror;
+    bool hazed;
     int start, instances;
   };
   // Moves the pieces gathered so far into instances_ as batches: with `merge`, one per mesh
@@ -97,7 +99,11 @@ class SceneRenderer {
     float fogDistance, shadow;
   };
   static Air airOf(const Camera& camera, const Sunlight* sunlight);
-  void drawSky(const Air& air);
+  // The share of the view's height (0 at the bottom) below which no sky can show: a little under
+  // the horizon, seen from a camera turned by `rotation`.
+  static float skyFrom(Quat rotation, float fovY, float aspect);
+  // The sky over what is not drawn, from `lowest` of the view's height up.
+  void drawSky(const Air& air, float lowest);
   // Every particle of `emitters` as a square facing the camera (a streak along its motion for
   // an emitter that stretches them), in one draw.
   void drawParticles(const std::vector<const ParticleEmitter*>& emitters,
@@ -107,7 +113,10 @@ class SceneRenderer {
   // The offscreen target for a scaled view, (re)made at `width` x `height`.
   void prepareTarget(int width, int height);
 
-  std::uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  // The meshes' programs: haze per vertex, and per pixel.
+  std::uint32_t program_ = 0, hazedProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::uint32_t skyBandVao_ = 0, skyBandVbo_ = 0;
+  std::vector<float> skyVertices_;  // this frame's sky: position and colour
   std::uint32_t upscaleProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
   std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;

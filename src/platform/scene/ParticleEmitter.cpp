@@ -69,7 +69,7 @@ void ParticleEmitter::onEnable() {
   emit(burst);
 }
 
-void ParticleEmitter::update() {
+void ParticleEmitter::beforeDraw() {
   float dt = engine().time().deltaTime;
   if (dt <= 0) return;
   float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;

@@ -11,9 +11,10 @@
 // `stretch` it is drawn as a streak trailing the way it went in that many seconds (rain). At
 // most `maxParticles` (up to kParticleCap) live at once; further ones are not made.
 //
-// The motion runs on the game's scaled clock in the per-frame step, so a paused game holds its
+// The motion runs on the game's scaled clock in the draw-only step, so a paused game holds its
 // particles still, and the random numbers come from `seed`: the same frames give the same
-// particles on every machine. Particles need no renderer: the headless game runs them too.
+// particles on every machine. Particles are only for the picture: a frame that is not drawn
+// (the headless game) leaves them where they are.
 
 #include <cstdint>
 #include <vector>
@@ -57,7 +58,7 @@ class ParticleEmitter : public Behaviour {
 
   void awake() override;
   void onEnable() override;
-  void update() override;
+  void beforeDraw() override;
 
   static void bind(TypeBuilder<ParticleEmitter>& t);
 

@@ -367,14 +367,22 @@ class AssetParser {
       if (!target) doc_->fail(o, "the prefab has no object at '" + path + "'");
       placement(*target, o);
       if (auto it = o.find("components"); it != o.end()) {
-        overrideComponents(*target, *it, o, scope);
+        // A list adds components after the object's own, as an object's list does; a map
+        // changes fields of the components it has.
+        if (it->is_array()) {
+          components(*target, *it, o, scope);
+        } else {
+          overrideComponents(*target, *it, o, scope);
+        }
       }
       if (auto it = o.find("children"); it != o.end()) entries(*it, o, target->children, scope);
     }
   }
 
   void overrideComponents(ObjectDesc& target, json& comps, const json& owner, int scope) {
-    if (!comps.is_object()) doc_->fail(owner, "override 'components' maps a type to its fields");
+    if (!comps.is_object())
+      doc_->fail(owner,
+                 "override 'components' maps a type to its fields, or lists components to add");
     for (auto& [key, fields] : comps.items()) {
       std::string typeName = key;
       std::size_t nth = 0;

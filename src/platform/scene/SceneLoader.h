@@ -17,7 +17,9 @@
 //     "overrides": [ { "path": "Model", "active": false,
 //                      "components": { "MeshRenderer": { "color": [0, 0, 1] } },
 //                      "children": [ ENTRY, ... ] } ] }
-// ("Type#1" in an override's components names the second component of that type.)
+// ("Type#1" in an override's components names the second component of that type.) An
+// override's "components" may also be a list, as an object's: those components are added after
+// the object's own (a goal's arrival object given the zone it opens, say).
 // An INCLUDE splices in the objects of another file of the data folder, itself a list of
 // entries like a scene file, read as if written in place (same paths, same parameters):
 //   { "include": "levels/horse.json" }
