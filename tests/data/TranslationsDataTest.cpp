@@ -15,6 +15,7 @@
 #include "app/GameApp.h"
 #include "app/Walkthrough.h"
 #include "app/WalkthroughPlan.h"
+#include "core/ControlBindings.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "flow/ProgressKeys.h"
@@ -125,6 +126,20 @@ TEST_F(ShippedLanguages, TranslateEveryTextOfTheData) {
   }
   EXPECT_GT(texts.size(), 50u);
   texts.insert(std::begin(kWrittenOffTheRoute), std::end(kWrittenOffTheRoute));
+  EXPECT_EQ(untranslated(texts), "");
+}
+
+// Fault mended: the controls screen showed "Down" in English in every other language.
+TEST_F(ShippedLanguages, TranslateEveryKeyAndPadButtonTheControlsScreenCanShow) {
+  std::set<std::string> texts;
+  for (ControlBindings::Kind kind : {ControlBindings::Kind::Key, ControlBindings::Kind::Pad}) {
+    for (const std::string& name : ControlBindings::names(kind)) {
+      std::string text = ControlBindings::shown(kind, name);
+      // A letter key reads the same in every language.
+      if (text.size() > 1 && Translations::hasWords(text)) texts.insert(text);
+    }
+  }
+  EXPECT_GT(texts.size(), 15u);
   EXPECT_EQ(untranslated(texts), "");
 }
 

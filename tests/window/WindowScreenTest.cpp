@@ -974,6 +974,37 @@ TEST_F(WindowScreenPlay, TheControlsScreenOpensOnBackAndBackChangesNothing) {
   }
 }
 
+// Fault mended: the pause panel's Resume and Home stood out over the panel's left and right
+// edges.
+TEST_F(WindowScreenPlay, TheLevelsPanelsHoldTheirButtonsWithinTheirEdges) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 2}, {"HUnlockLevels", 2}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  frames(2);
+  Engine& engine = app->engine();
+  for (const char* name : {"PausePanel", "FailPanel", "SuccessPanel", "TimeUpPanel"}) {
+    SCOPED_TRACE(name);
+    GameObject& panel = *engine.findPath(std::string("Canvas/") + name);
+    panel.setActive(true);
+    const UiLayout& layout = game->refreshLayout();
+    const UiNode* outer = layout.find(panel);
+    ASSERT_NE(outer, nullptr);
+    const UiRect& p = outer->rect;
+    int buttons = 0;
+    for (const UiNode& n : layout.nodes()) {
+      if (!n.object->getComponent<Button>() || !n.object->activeInHierarchy() ||
+          n.object->path().rfind(panel.path() + "/", 0) != 0)
+        continue;
+      ++buttons;
+      const UiRect& r = n.rect;
+      EXPECT_TRUE(r.x >= p.x && r.y >= p.y && r.x + r.w <= p.x + p.w && r.y + r.h <= p.y + p.h)
+          << n.object->path() << " stands out of its panel";
+    }
+    EXPECT_GE(buttons, 2);
+    panel.setActive(false);
+  }
+}
+
 TEST_F(WindowScreenPlay, TheConsentFormTakesTheKeysWithItsFocusShown) {
   open(HH_GAME_DATA_DIR);
   app->consent().configure({{"result", "required"}, {"form", true}, {"answer", "wait"}});

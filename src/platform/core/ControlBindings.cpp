@@ -135,6 +135,11 @@ bool ControlBindings::validName(Kind kind, std::string_view n) {
   return (kind == Kind::Key ? keyNames() : padNames()).contains(n);
 }
 
+std::vector<std::string> ControlBindings::names(Kind kind) {
+  const auto& all = kind == Kind::Key ? keyNames() : padNames();
+  return {all.begin(), all.end()};
+}
+
 ControlBindings::Slots& ControlBindings::slots(Kind kind, Control c) {
   return kind == Kind::Key ? rows_[index(c)].keys : rows_[index(c)].pads;
 }

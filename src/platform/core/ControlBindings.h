@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hh {
 
@@ -47,6 +48,8 @@ class ControlBindings {
   static std::string shown(Kind kind, std::string_view name);
   // True for the names a slot of that kind may hold (an empty name aside).
   static bool validName(Kind kind, std::string_view name);
+  // Every name a slot of that kind may hold, in order.
+  static std::vector<std::string> names(Kind kind);
 
   const std::string& slot(Kind kind, Control c, std::size_t slot) const;
   // True when `name` (a key or a pad button) is in one of the control's slots.
