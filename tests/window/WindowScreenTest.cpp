@@ -18,6 +18,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
+#include "app/ShowMe.h"
 #include "app/TempDir.h"
 #include "app/window/WindowFocus.h"
 #include "app/window/WindowedGame.h"
@@ -870,6 +871,32 @@ TEST_F(WindowScreenPlay, TheMainMenuSettingsSpinAndRewardMessageKeepTheFocusWher
   EXPECT_FALSE(
       app->engine().findPath("AdsManager/RewardCanvas/RewardLoadingPanel")->activeInHierarchy())
       << "Enter closed the message and asked for no other video";
+}
+
+// Fault mended: the pause panel opened with the focus on its largest button, Show me, so Escape
+// then Enter played the level by the bot and restarted it, the player's run lost.
+TEST_F(WindowScreenPlay, ThePausePanelOpensOnResumeForTheKeysAndThePad) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 6}, {"HUnlockLevels", 6}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  until("Canvas/HUD/Controls/Drive");
+  struct Way {
+    const char* name;
+    std::function<void()> pause, confirm;
+  };
+  const Way ways[] = {{"keys", [this] { key("Escape"); }, [this] { key("Return"); }},
+                      {"pad", [this] { pad("start"); }, [this] { pad("a"); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    w.pause();
+    ASSERT_TRUE(app->engine().findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Resume");
+    w.confirm();
+    frames(2);
+    EXPECT_FALSE(app->engine().findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_FALSE(game->showMe().playing());
+    EXPECT_FLOAT_EQ(app->engine().timeScale(), 1);
+  }
 }
 
 TEST_F(WindowScreenPlay, TheConsentFormTakesTheKeysWithItsFocusShown) {
