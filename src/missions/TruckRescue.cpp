@@ -74,9 +74,11 @@ void TruckRescue::refreshLists() {
 
 bool TruckRescue::insideZone(Vec3 p) const {
   for (const ObjectRef& z : zones_) {
+    // Most zones belong to levels not in play: the cheap test of their state goes first.
     const GameObject* o = z.get();
-    auto* box = o ? o->getComponent<BoxCollider>() : nullptr;
-    if (!box || !box->isTrigger() || !box->enabled() || !o->activeInHierarchy()) continue;
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* box = o->getComponent<BoxCollider>();
+    if (!box || !box->isTrigger() || !box->enabled()) continue;
     Vec3 scale = o->transform().lossyScale();
     Vec3 local = o->transform().inverseTransformPoint(p) - box->center();
     Vec3 size = box->size();

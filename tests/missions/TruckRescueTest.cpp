@@ -221,6 +221,7 @@ class AnimalRescueTest : public TruckRescueTest {
 // the air by the button (R) and from below the world by itself; a second press right after the
 // first does nothing. On the way the arrow over it points at the barn's goal.
 TEST_F(AnimalRescueTest, TheLedHorseGoesBackWhereItStoodAndNeverNextToItsGoal) {
+  test::drawFrames(engine);  // the arrow is only for the picture
   GameObject& goal = at("Modes/HorseMode/Levels/Level1/Farm");
   walk(1);
   GameObject& arrow = at("FootArrow/Pointer");

@@ -1,7 +1,8 @@
 #pragma once
-// A game in a window (fresh saves, the 3D view sharp whatever the load) that takes pictures of
-// scenes given as data: each picture adds the scene, draws a frame, reads it back and takes the
-// scene away again. Construct it only where a display is available.
+// A game in a window (fresh saves, the 3D view sharp whatever the load, or at the view detail
+// given, in percent of the window's resolution) that takes pictures of scenes given as data: each
+// picture adds the scene, draws a frame, reads it back and takes the scene away again. Construct it
+// only where a display is available.
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,8 +20,8 @@ namespace hh {
 
 class ScenePicture {
  public:
-  ScenePicture() : app_(options(saves_), saves_.path()) {
-    app_.engine().prefs().setInt(PlayerSettings::kViewDetailKey, 100);
+  explicit ScenePicture(int viewDetail = 100) : app_(options(saves_), saves_.path()) {
+    app_.engine().prefs().setInt(PlayerSettings::kViewDetailKey, viewDetail);
     game_ = std::make_unique<WindowedGame>(app_, options(saves_));
   }
 

@@ -155,19 +155,20 @@ UiLayout WindowedGame::layoutAt(float width, float height) const {
 
 void WindowedGame::draw() {
   Engine& engine = app_.engine();
-  refreshLayout();
-  FocusNavigator& focus = input_->focus();
-  refreshFocus();
-  shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
-  const AdOverlay* ad = fullScreenAd();
-  if (!ad || adChoice_ >= ad->choices.size()) adChoice_ = 0;
   Uint64 now = SDL_GetPerformanceCounter();
   if (lastDrawn_ && !capturing_) {
     viewScale_.noteFrame(static_cast<double>(now - lastDrawn_) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
   }
   lastDrawn_ = now;
-  scene_->draw(engine, window_->drawableWidth(), window_->drawableHeight(), viewScale_.scale());
+  // The view first: the driver may draw it while the screen's widgets are laid out.
+  scene_->drawView(engine, window_->drawableWidth(), window_->drawableHeight(), viewScale_.scale());
+  refreshLayout();
+  FocusNavigator& focus = input_->focus();
+  refreshFocus();
+  shownAds_ = ads_ ? ads_() : std::vector<AdOverlay>{};
+  const AdOverlay* ad = fullScreenAd();
+  if (!ad || adChoice_ >= ad->choices.size()) adChoice_ = 0;
   window_->beginFrame();
   UiRect focused = focus.focusRect();
   widgets_->draw(layout_, *ImGui::GetBackgroundDrawList(), input_->pointer().held(),
@@ -186,6 +187,7 @@ void WindowedGame::draw() {
                          static_cast<float>(window_->width()),
                          static_cast<float>(window_->height()), layout_.scale(), 200);
   }
+  scene_->showView();
   window_->endFrame();
   if (capturing_) captured_ = window_->readPixels();
   window_->present();

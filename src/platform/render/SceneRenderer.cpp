@@ -3,8 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -195,12 +201,10 @@ void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
-// The view, drawn offscreen, copied onto the whole target by one rectangle, each pixel from the
-// nearest of the view's (at a lower resolution, a block of the same colour: sharp, where a
-// filtered picture blurs). A screen-aligned rectangle that only copies a picture, with no depth
-// buffer and no blending, is what a software renderer draws fastest: Mesa's llvmpipe copies it
-// row by row, or as a plain memory copy at full resolution.
-constexpr const char* kUpscaleVertex = R"(#version 330 core
+// The view, drawn offscreen, copied onto the whole target by one rectangle at the same size: a
+// screen-aligned rectangle that only copies a picture, with no depth buffer and no blending, is
+// what a software renderer draws fastest (Mesa's llvmpipe takes it on its linear path).
+constexpr const char* kCopyVertex = R"(#version 330 core
 out vec2 vAt;
 const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
                                  vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
@@ -209,11 +213,12 @@ void main() {
   vAt = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 })";
-constexpr const char* kUpscaleFragment = R"(#version 330 core
+constexpr const char* kCopyFragment = R"(#version 330 core
 in vec2 vAt;
 uniform sampler2D uView;
 out vec4 frag;
 void main() { frag = texture(uView, vAt); })";
+
 // The sky: bands across the view above the horizon, graded by height on the screen, a colour per
 // corner (see drawSky).
 constexpr const char* kSkyVertex = R"(#version 330 core
@@ -347,7 +352,82 @@ constexpr float kHazedWidth = 0.25f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
+// One float attribute of a vertex: its location, its number of floats and its byte offset.
+struct VertexAttribute {
+  GLuint location;
+  GLint floats;
+  std::size_t offset;
+};
+
+// Makes `vao` over a new buffer `vbo` of vertices `stride` bytes apart, with `attributes`, and
+// fills the buffer with `bytes` bytes from `data` (none: the buffer is filled as it is drawn).
+void makeVertexArray(GLuint& vao, GLuint& vbo, GLsizei stride,
+                     std::initializer_list<VertexAttribute> attributes, const void* data = nullptr,
+                     std::size_t bytes = 0) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (bytes) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+  for (const VertexAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(a.offset));
+  }
+  glBindVertexArray(0);
+}
+
 }  // namespace
+
+void upscaleNearest(const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
+                    int width, int height) {
+  if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
+  // The source pixel under a pixel's centre: x from (2x + 1) / 2 * fromWidth / width.
+  auto source = [](int at, int fromSize, int size) {
+    return static_cast<int>(static_cast<std::int64_t>(2 * at + 1) * fromSize / (2 * size));
+  };
+  // Each source column covers a run of columns; a row either copies the row above (the same
+  // source row, as most rows are when scaling up) or is laid out run by run.
+  static thread_local std::vector<int> runStart;
+  runStart.assign(static_cast<std::size_t>(fromWidth) + 1, width);
+  for (int x = width - 1; x >= 0; --x)
+    runStart[static_cast<std::size_t>(source(x, fromWidth, width))] = x;
+  for (int c = fromWidth - 1; c >= 0; --c)  // columns no pixel takes: empty runs
+    runStart[static_cast<std::size_t>(c)] =
+        std::min(runStart[static_cast<std::size_t>(c)], runStart[static_cast<std::size_t>(c) + 1]);
+  bool doubled = width == 2 * fromWidth;
+  int previous = -1;
+  for (int y = 0; y < height; ++y) {
+    int sourceRow = source(y, fromHeight, height);
+    std::uint32_t* row = to + static_cast<std::ptrdiff_t>(y) * width;
+    if (sourceRow == previous) {
+      std::memcpy(row, row - width, static_cast<std::size_t>(width) * sizeof *row);
+      continue;
+    }
+    previous = sourceRow;
+    const std::uint32_t* in = from + static_cast<std::ptrdiff_t>(sourceRow) * fromWidth;
+    if (doubled) {  // the usual case (half resolution): each pixel twice
+      int c = 0;
+#if defined(__SSE2__)
+      for (; c + 4 <= fromWidth; c += 4) {
+        __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * c), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * c + 4),
+                         _mm_unpackhi_epi32(four, four));
+      }
+#endif
+      for (; c < fromWidth; ++c)
+        row[2 * c] = row[2 * c + 1] = in[c];
+      continue;
+    }
+    for (int c = 0; c < fromWidth; ++c) {
+      std::uint32_t pixel = in[c];
+      for (int x = runStart[static_cast<std::size_t>(c)];
+           x < runStart[static_cast<std::size_t>(c) + 1]; ++x)
+        row[x] = pixel;
+    }
+  }
+}
 
 SceneRenderer::SceneRenderer() {
   program_ = linkProgram((std::string("#version 330 core") + kMeshVertexBody).c_str(),
@@ -356,59 +436,27 @@ SceneRenderer::SceneRenderer() {
       (std::string("#version 330 core\n#define HAZE_PER_PIXEL") + kMeshVertexBody).c_str(),
       kHazedFragment);
   skyProgram_ = linkProgram(kSkyVertex, kVertexColourFragment);
-  upscaleProgram_ = linkProgram(kUpscaleVertex, kUpscaleFragment);
+  copyProgram_ = linkProgram(kCopyVertex, kCopyFragment);
+  glGenVertexArrays(1, &copyVao_);
   shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
-  glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowVbo_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-  glBindVertexArray(0);
+  makeVertexArray(shadowVao_, shadowVbo_, 3 * sizeof(float), {{0, 3, 0}});
   shadowShapes_ = shadowStandIns();
   particleProgram_ = linkProgram(kParticleVertex, kVertexColourFragment);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
-  glGenVertexArrays(1, &skyVao_);
-  glGenVertexArrays(1, &skyBandVao_);
-  glGenBuffers(1, &skyBandVbo_);
-  glBindVertexArray(skyBandVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, skyBandVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
+  makeVertexArray(particleVao_, particleVbo_, 7 * sizeof(float),
+                  {{0, 3, 0}, {1, 4, 3 * sizeof(float)}});
+  makeVertexArray(skyBandVao_, skyBandVbo_, 5 * sizeof(float),
+                  {{0, 2, 0}, {1, 3, 2 * sizeof(float)}});
   glGenBuffers(1, &instanceVbo_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
     PrimitiveMesh mesh = PrimitiveMesh::build(kNames[i]);
     Mesh& m = meshes_[i];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     const auto& v = mesh.vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
-                 GL_STATIC_DRAW);
-    GLsizei stride = sizeof(PrimitiveMesh::Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+    makeVertexArray(m.vao, m.vbo, sizeof(PrimitiveMesh::Vertex),
+                    {{0, 3, 0}, {1, 3, offsetof(PrimitiveMesh::Vertex, normal)}}, v.data(),
+                    v.size() * sizeof v[0]);
     m.count = static_cast<int>(v.size());
   }
-  glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -427,7 +475,6 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteProgram(particleProgram_);
-  glDeleteVertexArrays(1, &skyVao_);
   glDeleteBuffers(1, &skyBandVbo_);
   glDeleteVertexArrays(1, &skyBandVao_);
   if (target_) {
@@ -435,10 +482,12 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &targetColour_);
     glDeleteRenderbuffers(1, &targetDepth_);
   }
+  if (fullColour_) glDeleteTextures(1, &fullColour_);
   glDeleteProgram(program_);
   glDeleteProgram(hazedProgram_);
   glDeleteProgram(skyProgram_);
-  glDeleteProgram(upscaleProgram_);
+  glDeleteProgram(copyProgram_);
+  glDeleteVertexArrays(1, &copyVao_);
 }
 
 const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
@@ -450,22 +499,10 @@ const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
     m.parts.emplace_back(static_cast<int>(all.size()), static_cast<int>(part.vertices.size()));
     all.insert(all.end(), part.vertices.begin(), part.vertices.end());
   }
-  glGenVertexArrays(1, &m.mesh.vao);
-  glGenBuffers(1, &m.mesh.vbo);
-  glBindVertexArray(m.mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(ModelVertex)),
-               all.data(), GL_STATIC_DRAW);
-  GLsizei stride = sizeof(ModelVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
-  glBindVertexArray(0);
+  makeVertexArray(
+      m.mesh.vao, m.mesh.vbo, sizeof(ModelVertex),
+      {{0, 3, 0}, {1, 3, offsetof(ModelVertex, normal)}, {2, 4, offsetof(ModelVertex, colour)}},
+      all.data(), all.size() * sizeof(ModelVertex));
   m.mesh.count = static_cast<int>(all.size());
   return m;
 }
@@ -635,8 +672,10 @@ void SceneRenderer::drawParticles(const std::vector<const ParticleEmitter*>& emi
   for (const ParticleEmitter* e : emitters) {
     for (const ParticleEmitter::Particle& p : e->particles()) {
       Color c = e->colorOf(p);
+      const float near = e->nearScale((p.position - eye).length());
+      c.a *= near;
       if (c.a <= 0.004f) continue;
-      float half = e->sizeOf(p) / 2;
+      float half = e->sizeOf(p) / 2 * near;
       Vec3 across = right * half, along = up * half, centre = p.position;
       // A streak: the square drawn out along the way it moves, as wide as it is, turned to face
       // the camera round that way.
@@ -670,20 +709,27 @@ void SceneRenderer::drawParticles(const std::vector<const ParticleEmitter*>& emi
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::prepareTarget(int width, int height) {
-  if (target_ && width == targetWidth_ && height == targetHeight_) return;
-  if (!target_) {
-    glGenFramebuffers(1, &target_);
-    glGenTextures(1, &targetColour_);
-    glGenRenderbuffers(1, &targetDepth_);
-  }
-  glBindTexture(GL_TEXTURE_2D, targetColour_);
+void SceneRenderer::prepareTexture(std::uint32_t& texture, std::pair<int, int>& size, int width,
+                                   int height) {
+  if (texture && size == std::pair{width, height}) return;
+  if (!texture) glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  size = {width, height};
+}
+
+void SceneRenderer::prepareTarget(int width, int height) {
+  if (target_ && targetSize_ == std::pair{width, height}) return;
+  if (!target_) {
+    glGenFramebuffers(1, &target_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  prepareTexture(targetColour_, targetSize_, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -692,17 +738,16 @@ void SceneRenderer::prepareTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             targetDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  targetWidth_ = width;
-  targetHeight_ = height;
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height, float viewScale) {
+void SceneRenderer::drawView(const Engine& engine, int width, int height, float viewScale) {
   int scaledWidth = static_cast<int>(std::lround(static_cast<float>(width) * viewScale));
   int scaledHeight = static_cast<int>(std::lround(static_cast<float>(height) * viewScale));
   if (viewScale >= 0.999f || scaledWidth < 16 || scaledHeight < 16) {
     scaledWidth = width;
     scaledHeight = height;
   }
+  viewDrawn_ = false;
   const Camera* camera = activeCamera(engine);
   if (!camera) {
     drawScene(engine, nullptr, width, height);
@@ -711,16 +756,50 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, float view
   prepareTarget(scaledWidth, scaledHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   drawScene(engine, camera, scaledWidth, scaledHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glFlush();
+  viewDrawn_ = true;
+  windowSize_ = {width, height};
+  viewSize_ = {scaledWidth, scaledHeight};
+}
+
+void SceneRenderer::showView() {
+  if (!viewDrawn_) return;
+  viewDrawn_ = false;
+  auto [width, height] = windowSize_;
+  auto [scaledWidth, scaledHeight] = viewSize_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  std::uint32_t picture = targetColour_;
+  if (scaledWidth != width || scaledHeight != height) {
+    // Scaled up on the processor: a software renderer fills each pixel of a scaled copy with a
+    // shader (17 instructions a pixel on Mesa's llvmpipe, 35 M a frame at 1920x1080), where
+    // reading the view back, spreading each pixel over its block and uploading the picture are
+    // memory copies, and the copy at the same size takes the fast path (half the cost).
+    viewPixels_.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight);
+    windowPixels_.resize(static_cast<std::size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, scaledWidth, scaledHeight, GL_BGRA, GL_UNSIGNED_BYTE, viewPixels_.data());
+    upscaleNearest(viewPixels_.data(), scaledWidth, scaledHeight, windowPixels_.data(), width,
+                   height);
+    prepareTexture(fullColour_, fullSize_, width, height);
+    glBindTexture(GL_TEXTURE_2D, fullColour_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE,
+                    windowPixels_.data());
+    picture = fullColour_;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
-  glUseProgram(upscaleProgram_);
+  glUseProgram(copyProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, targetColour_);
-  glBindVertexArray(skyVao_);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glBindVertexArray(copyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -13,15 +13,16 @@
 //
 // The view is drawn into an offscreen picture with its own depth and stencil buffers, at the
 // target's size or at a lower internal resolution (a fraction of it), and copied onto the
-// target, each pixel from the nearest of the view's: the screen's widgets, drawn afterwards, stay
-// at full resolution while the scene costs fewer pixels, and the target itself needs no depth
-// buffer.
+// target, each pixel from the nearest of the view's (spread on the processor when scaled, see
+// upscaleNearest): the screen's widgets, drawn afterwards, stay at full resolution while the
+// scene costs fewer pixels, and the target itself needs no depth buffer.
 //
 // Needs a current OpenGL 3.3 core context for its whole life.
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -35,6 +36,11 @@ class Model;
 class ParticleEmitter;
 class Sunlight;
 
+// Spreads a `fromWidth` x `fromHeight` picture over `width` x `height` pixels, each taking the
+// source pixel under its centre (nearest, no filtering), rows in the same order.
+void upscaleNearest(const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
+                    int width, int height);
+
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -42,16 +48,19 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws into the default framebuffer, `width` x `height` pixels; below 1, `viewScale` draws
-  // the scene at that fraction of the size and scales it up. Leaves depth test, blending and
+  // Draws the view for the default framebuffer, `width` x `height` pixels; below 1, `viewScale`
+  // draws the scene at that fraction of the size, to be scaled up. The driver may go on drawing
+  // it (a software renderer on threads of its own) while the caller does other work until
+  // showView(), which puts it onto the default framebuffer and leaves depth test, blending and
   // culling off.
-  void draw(const Engine& engine, int width, int height, float viewScale = 1);
+  void drawView(const Engine& engine, int width, int height, float viewScale = 1);
+  void showView();
 
   // The camera the scene is drawn from, or nullptr.
   static const Camera* activeCamera(const Engine& engine);
-  // Renderers drawn by the last draw() (in view), ground excluded.
+  // Renderers drawn by the last drawView() (in view), ground excluded.
   int drawnMeshes() const { return drawn_; }
-  // Particles drawn by the last draw().
+  // Particles drawn by the last drawView().
   int drawnParticles() const { return drawnParticles_; }
 
  private:
@@ -110,14 +119,16 @@ class SceneRenderer {
                      const float* viewProjection, Vec3 eye, Vec3 right, Vec3 up);
   // `camera` null: the target cleared to a dark grey.
   void drawScene(const Engine& engine, const Camera* camera, int width, int height);
-  // The offscreen target for a scaled view, (re)made at `width` x `height`.
+  // A picture `width` x `height` to draw into or copy from, (re)made at that size.
+  static void prepareTexture(std::uint32_t& texture, std::pair<int, int>& size, int width,
+                             int height);
+  // The offscreen target the view is drawn into, with depth and stencil buffers.
   void prepareTarget(int width, int height);
 
   // The meshes' programs: haze per vertex, and per pixel.
-  std::uint32_t program_ = 0, hazedProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, shadowProgram_ = 0;
+  std::uint32_t program_ = 0, hazedProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   std::uint32_t skyBandVao_ = 0, skyBandVbo_ = 0;
   std::vector<float> skyVertices_;  // this frame's sky: position and colour
-  std::uint32_t upscaleProgram_ = 0;
   std::map<const Model*, ModelMesh> models_;
   std::map<const Model*, std::vector<std::vector<Vec3>>> modelShadows_;
   std::array<std::vector<Vec3>, kShapeCount> shadowShapes_;
@@ -134,7 +145,14 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   int drawn_ = 0;
   std::uint32_t target_ = 0, targetColour_ = 0, targetDepth_ = 0;
-  int targetWidth_ = 0, targetHeight_ = 0;
+  std::uint32_t fullColour_ = 0;  // a scaled view spread over the window's pixels
+  std::pair<int, int> targetSize_, fullSize_;
+  // What drawView() left for showView(): the window's size and the view's, none without a camera.
+  std::pair<int, int> windowSize_, viewSize_;
+  bool viewDrawn_ = false;
+  std::uint32_t copyProgram_ = 0, copyVao_ = 0;
+  // A scaled view read back, and spread over the window's pixels.
+  std::vector<std::uint32_t> viewPixels_, windowPixels_;
 };
 
 }  // namespace hh
