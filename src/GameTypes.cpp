@@ -44,7 +44,6 @@
 #include "flow/MainLoadingSlider.h"
 #include "flow/MainMenu.h"
 #include "flow/MissionUnlock.h"
-#include "flow/ModeScreenBackground.h"
 #include "flow/ModeSelection.h"
 #include "flow/OneShotBar.h"
 #include "flow/PauseCanvasHider.h"
@@ -76,7 +75,6 @@
 // Ad placements
 #include "ads/AdBreakPause.h"
 #include "ads/AdIconHider.h"
-#include "ads/AdIconSwitchOff.h"
 #include "ads/AdsHandler.h"
 #include "ads/BannerSpot.h"
 #include "ads/MediumBannerHandler.h"
@@ -152,7 +150,6 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<SpinWheelTimer>("mycode", "Behaviour");
   r.add<ModeSelection>("ModeSelection", "Behaviour");
   r.add<MissionUnlock>("MissionUnlock", "Behaviour");
-  r.add<ModeScreenBackground>("onenablelevels", "Behaviour");
   r.add<LevelPanel>("LevelPanel", "Behaviour");
   r.add<HorseLevelPanel>("LevelSelection", "LevelPanel");
   r.add<BearLevelPanel>("LevelSelection1", "LevelPanel");
@@ -167,6 +164,7 @@ void registerFlowTypes(TypeRegistry& r) {
   r.add<OneShotBar>("sliderfill", "Behaviour");
   r.add<LoadingPanelWhileActive>("SetLoadingOn", "Behaviour");
   r.add<ShowOnActivation>("Scene_On", "Behaviour");
+  r.alias("onenablelevels", "Scene_On", {{"EveryThing", "mode_bg"}});
   r.add<PauseCanvasHider>("Canvas_Off", "Behaviour");
   r.add<CountdownLoadingPanel>("loadingscreen1", "Behaviour");
   r.add<SceneSwitchButtons>("Handling", "Behaviour");
@@ -217,7 +215,7 @@ void registerPlacementTypes(TypeRegistry& r) {
   r.add<MediumBannerHandler>("MediumBannerHandler", "Behaviour");
   r.add<AdBreakPause>("Load_Reward", "Behaviour");
   r.add<AdIconHider>("hideAdicon", "Behaviour");
-  r.add<AdIconSwitchOff>("disableicon", "Behaviour");
+  r.alias("disableicon", "hideAdicon", {{"_adicon", "iconad"}});
   r.add<BannerSpot>("showbanner", "Behaviour");
 }
 

@@ -28,4 +28,9 @@ inline void runForExactly(Engine& engine, double seconds, double dt = 1.0 / 60.0
   }
 }
 
+// Frames are drawn from now on, by nothing: the draw-only steps run as they do in a window.
+inline void drawFrames(Engine& engine) {
+  engine.setRenderHook([] {});
+}
+
 }  // namespace hh::test

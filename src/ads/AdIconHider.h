@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a screen's ad icon hidden: each activation switches `_adicon` off.
+// Keeps a screen's ad icon hidden: each activation switches `_adicon` off. Also placed as
+// "disableicon", which names it `iconad`.
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"

@@ -33,6 +33,7 @@ bool buttonMatches(const Button& button, std::string_view call, const nlohmann::
 const std::vector<Ref<Button>>& PlayerInputs::buttons() const {
   if (buttonsVersion_ == engine_.structureVersion()) return buttons_;
   buttons_.clear();
+  queries_.clear();
   engine_.forEachObject([&](GameObject& o) {
     for (Button* b : o.getComponents<Button>())
       buttons_.emplace_back(b);
@@ -41,14 +42,25 @@ const std::vector<Ref<Button>>& PlayerInputs::buttons() const {
   return buttons_;
 }
 
+const std::vector<Ref<Button>>& PlayerInputs::boundAs(std::string_view call,
+                                                      const nlohmann::json& arg,
+                                                      const GameObject* on) const {
+  const std::vector<Ref<Button>>& all = buttons();
+  for (const Query& q : queries_) {
+    if (q.call == call && q.on == on && q.arg == arg) return q.bound;
+  }
+  Query& q = queries_.emplace_back(Query{std::string(call), arg, on, {}});
+  for (const Ref<Button>& ref : all) {
+    if (Button* b = ref.get(); b && buttonMatches(*b, call, arg, on)) q.bound.push_back(ref);
+  }
+  return q.bound;
+}
+
 Button* PlayerInputs::find(std::string_view call, const nlohmann::json& arg, const GameObject* on,
                            bool pressable) const {
-  for (const Ref<Button>& ref : buttons()) {
+  for (const Ref<Button>& ref : boundAs(call, arg, on)) {
     Button* b = ref.get();
-    if (b && b->gameObject().activeInHierarchy() && (!pressable || b->interactable) &&
-        buttonMatches(*b, call, arg, on)) {
-      return b;
-    }
+    if (b && b->gameObject().activeInHierarchy() && (!pressable || b->interactable)) return b;
   }
   return nullptr;
 }

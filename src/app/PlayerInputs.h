@@ -49,10 +49,21 @@ class PlayerInputs {
   // looks at the screen every frame, and walking a level's tree each time cost more than
   // playing the level.
   const std::vector<Ref<Button>>& buttons() const;
+  // The buttons bound as a query asks, in scene order, whether on screen or not: bindings
+  // change only with the hierarchy, so each query walks them once per change of it.
+  struct Query {
+    std::string call;
+    nlohmann::json arg;
+    const GameObject* on;
+    std::vector<Ref<Button>> bound;
+  };
+  const std::vector<Ref<Button>>& boundAs(std::string_view call, const nlohmann::json& arg,
+                                          const GameObject* on) const;
 
   Engine& engine_;
   mutable std::vector<Ref<Button>> buttons_;
   mutable std::uint64_t buttonsVersion_ = ~std::uint64_t{0};
+  mutable std::vector<Query> queries_;  // of buttonsVersion_
   std::vector<Ref<Button>> held_;
   std::set<std::string> keys_;
   float horizontal_ = 0, vertical_ = 0;

@@ -70,13 +70,14 @@ float fromTurningCentre(const Transform& t, Vec3 target, float radius) {
   return std::hypot(target.x - cx, target.z - cz) / radius;
 }
 
-std::string metres(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(v));
-  return buf;
-}
-
 }  // namespace
+
+std::string RouteRunner::Note::written() const {
+  if (metres < 0) return text;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(metres));
+  return buf + std::string(text);
+}
 
 RouteRunner::RouteRunner(Engine& engine, PlayerInputs& hands, std::vector<RouteStep> steps)
     : engine_(engine), hands_(hands), steps_(std::move(steps)) {}
@@ -117,7 +118,8 @@ RouteRunner::State RouteRunner::tick() {
   if (timedOut()) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "not done after %.0f s", static_cast<double>(s.timeout));
-    return stuck(buf + (note_.empty() ? std::string() : ": " + note_));
+    std::string note = note_.written();
+    return stuck(buf + (note.empty() ? std::string() : ": " + note));
   }
   return State::Running;
 }
@@ -128,7 +130,7 @@ void RouteRunner::begin() {
   gameStart_ = t.time;
   holdSince_ = -1;
   opening_ = false;
-  note_.clear();
+  note_ = {};
   bool driveGoesOn = current_ > 0 && steps_[current_].action == Step::Action::Drive &&
                      steps_[current_ - 1].action == Step::Action::Drive;
   if (!driveGoesOn) hands_.letGo();
@@ -193,7 +195,7 @@ void RouteRunner::pedals(bool go, bool brake, bool left, bool right, const GameO
 bool RouteRunner::drive(const Step& s) {
   Vec3 goal;
   if (!target(s, goal)) {
-    note_ = "its target is gone";
+    note_ = {"its target is gone"};
     return false;
   }
   TruckController* last = truck_.get();
@@ -207,7 +209,7 @@ bool RouteRunner::drive(const Step& s) {
       return true;
     }
     hands_.letGo();
-    note_ = "no truck has its drive pedals on screen";
+    note_ = {"no truck has its drive pedals on screen"};
     return false;
   }
   const GameObject& body = truck->gameObject();
@@ -215,7 +217,7 @@ bool RouteRunner::drive(const Step& s) {
   Bearing b = bearing(body.transform(), goal);
   float v = truck->speed();
   float radius = turningRadius(*truck);
-  note_ = metres(b.distance) + " from its target";
+  note_ = {" from its target", b.distance};
   if (b.distance <= s.within) {
     if (!s.stop) return true;
     pedals(false, true, false, false, body);
@@ -247,7 +249,7 @@ bool RouteRunner::reverse(const Step& s, TruckController& truck, Vec3 goal) {
   float behind = std::remainder(180 - ahead.angle, 360.0f);
   float back = -truck.speed();
   bool near = ahead.distance < kBackStraightNear;
-  note_ = metres(ahead.distance) + " from its target, backing";
+  note_ = {" from its target, backing", ahead.distance};
   if (ahead.distance <= s.within || (near && std::abs(behind) > 90)) {
     if (!s.stop) return true;
     bool rolling = std::abs(back) > kStandstill;
@@ -289,11 +291,11 @@ bool RouteRunner::walk(const Step& s) {
   GameObject* body = s.body.get();
   if (!body || !target(s, goal)) {
     hands_.stick(0, 0);
-    note_ = body ? "its target is gone" : "what it walks is gone";
+    note_ = {body ? "its target is gone" : "what it walks is gone"};
     return false;
   }
   Bearing b = bearing(body->transform(), goal);
-  note_ = metres(b.distance) + " from its target";
+  note_ = {" from its target", b.distance};
   if (b.distance <= s.within) {
     hands_.stick(0, 0);
     return true;
@@ -307,7 +309,7 @@ bool RouteRunner::hold(const Step& s) {
   auto* button = s.control.get() ? s.control.get()->getComponent<Button>() : nullptr;
   if (holdSince_ < 0) {
     if (!button || !button->canBePressed()) {
-      note_ = "its button is not on screen";
+      note_ = {"its button is not on screen"};
       return false;
     }
     hands_.hold(*button, true);
@@ -331,7 +333,7 @@ bool RouteRunner::key(const Step& s) {
 bool RouteRunner::tap(const Step& s) {
   auto* button = s.control.get() ? s.control.get()->getComponent<Button>() : nullptr;
   if (button && hands_.tap(*button)) return true;
-  note_ = "its button is not on screen";
+  note_ = {"its button is not on screen"};
   return false;
 }
 
@@ -340,7 +342,7 @@ bool RouteRunner::wait(const Step& s) {
   if (!s.until.id()) return true;
   GameObject* o = s.until.get();
   bool active = o && o->activeInHierarchy();
-  note_ = std::string("its object is still ") + (active ? "active" : "inactive");
+  note_ = {active ? "its object is still active" : "its object is still inactive"};
   return active == s.untilActive;
 }
 

@@ -76,7 +76,14 @@ class RouteRunner {
   float lastYaw_ = 0;
   float measured_ = 0;     // the truck's turning radius as driven; 0 before it was measured
   double holdSince_ = -1;  // game time the held button went down; -1 before
-  std::string note_;       // how the step stands, for the message when it times out
+  // How the step stands, for the message when it times out: a text, after a distance when it
+  // has one. Written every tick, so it is put into words only when a step times out.
+  struct Note {
+    const char* text = "";
+    float metres = -1;  // none when negative
+    std::string written() const;
+  };
+  Note note_;
   std::string problem_;
 };
 

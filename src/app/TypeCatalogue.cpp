@@ -80,6 +80,8 @@ void describe(std::ostream& out, const TypeRegistry& registry, const TypeInfo& t
   out << "### " << t.name << "\n\n`" << cpp << '`';
   if (contract) out << " in `src/" << contract->header << "`: " << contract->sentence;
   out << "\n\n";
+  if (t.aliasOf)
+    out << "- another name of `" << t.aliasOf->name << "`, with its fields named as below\n";
   if (t.base) out << "- extends `" << t.base->name << "`\n";
   if (!t.create) out << "- abstract: placed only as one of the types that extend it\n";
 

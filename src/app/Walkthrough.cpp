@@ -82,6 +82,7 @@ Walkthrough::Walkthrough(GameApp& app, std::vector<PlannedLevel> plan, std::ostr
 bool Walkthrough::tick() {
   if (over_) return false;
   double now = app_.engine().time().unscaledTime;
+  noteSceneLoad();
   hands_.sync();
   if (leaving_.get()) {  // the tapped scene change has not happened yet
     if (now - progressAt_ > kScreensTimeout) {
@@ -109,6 +110,16 @@ bool Walkthrough::tick() {
     navigate();
   }
   return !over_;
+}
+
+// A level's time counts from when its scene was loaded, not from when the bot, pausing between
+// its taps, came to look: the same level takes the same time whichever way it was entered.
+void Walkthrough::noteSceneLoad() {
+  std::vector<GameObject*> roots = app_.engine().roots();
+  GameObject* first = roots.empty() ? nullptr : roots.front();
+  if (first == sceneRoot_.get()) return;
+  sceneRoot_ = first;
+  sceneSince_ = app_.engine().time().time;
 }
 
 int Walkthrough::exitStatus() const {
@@ -227,7 +238,7 @@ void Walkthrough::leaveLevel() {
 
 void Walkthrough::startLevel() {
   Engine& engine = app_.engine();
-  levelStart_ = engine.time().time;
+  levelStart_ = sceneSince_;
   timing_ = {};
   expected_.reset();
   if (stopAtStart_) {

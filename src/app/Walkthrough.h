@@ -66,6 +66,7 @@ class Walkthrough {
   // Taps a button that replaces the scene; the bot waits for the new scene before going on.
   void tapAway(Button& button);
   void pause(double seconds);
+  void noteSceneLoad();
   LevelReport report(LevelReport::Outcome outcome, std::string detail = {}) const;
   void finish(LevelReport r);
   void end();
@@ -81,6 +82,8 @@ class Walkthrough {
   Ref<Text> timer_;
   float finishAllowance_ = 0;
   double levelStart_ = 0;    // game time
+  ObjectRef sceneRoot_;      // the first root of the scene in play, to see a load
+  double sceneSince_ = 0;    // game time at which the scene in play was loaded
   double stepsDoneAt_ = -1;  // real time the route's last step ended
   LevelReport timing_;       // the timer readings of the level being played
   ObjectRef leaving_;        // an object of the scene a tap is replacing

@@ -1,5 +1,6 @@
 #pragma once
-// Shows `EveryThing` each time its own object is activated.
+// Shows `EveryThing` each time its own object is activated. Also placed as "onenablelevels",
+// which names it `mode_bg` (the mode screen's background).
 
 #include "core/Behaviour.h"
 #include "core/Handle.h"

@@ -18,7 +18,7 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-void GuideLine::lateUpdate() {
+void GuideLine::beforeDraw() {
   TruckController* truck = mission::truckInPlay(trucks);
   Vec3 from = truck ? truck->transform().position() : Vec3{};
   TruckZone* zone = truck ? nearestZone(from) : nullptr;

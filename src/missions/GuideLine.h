@@ -5,7 +5,7 @@
 // ground every `spacing` metres from `startGap` metres ahead of the truck's centre to the zone,
 // at most `maxDashes` of them. No truck driven (frozen in a zone, on foot) or no zone waiting:
 // no line. The zones are those tagged one of `zoneTags`, looked up again whenever the scene's
-// objects change.
+// objects change. The line is laid in frames that are drawn: the headless game lays none.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ class GuideLine : public Behaviour {
   int maxDashes = 40;
   std::vector<std::string> zoneTags = {"parking", "Anim"};
 
-  void lateUpdate() override;
+  void beforeDraw() override;
 
   // The zone the line leads to now, or null.
   const TruckZone* target() const { return target_.get(); }

@@ -1,8 +1,8 @@
 #pragma once
-// The steps the six mission managers build their level set-ups from (a level's LevelStart
-// names them in data). Each takes the manager's
-// references as they are; a missing one changes nothing and writes one debug line naming
-// `who` (the manager and field, e.g. "HorseManager: next").
+// The steps the mission manager (MissionManager, one type per mode) builds its level set-ups
+// from (a level's LevelStart names them in data). Each takes the manager's references as they
+// are; a missing one changes nothing and writes one debug line naming `who` (the manager and
+// field, e.g. "HorseManager: next").
 
 #include <string>
 #include <string_view>

@@ -74,9 +74,11 @@ void TruckRescue::refreshLists() {
 
 bool TruckRescue::insideZone(Vec3 p) const {
   for (const ObjectRef& z : zones_) {
+    // Most zones belong to levels not in play: the cheap test of their state goes first.
     const GameObject* o = z.get();
-    auto* box = o ? o->getComponent<BoxCollider>() : nullptr;
-    if (!box || !box->isTrigger() || !box->enabled() || !o->activeInHierarchy()) continue;
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* box = o->getComponent<BoxCollider>();
+    if (!box || !box->isTrigger() || !box->enabled()) continue;
     Vec3 scale = o->transform().lossyScale();
     Vec3 local = o->transform().inverseTransformPoint(p) - box->center();
     Vec3 size = box->size();
@@ -114,13 +116,17 @@ void TruckRescue::fixedUpdate() {
   Mover mover = inPlay();
   if (mover.object != tracked_.get()) {
     tracked_ = mover.object;
-    haveSpot_ = atRescueSpot_ = false;
+    haveSpot_ = atRescueSpot_ = waitingForTraffic_ = false;
     troubleSeconds_ = 0;
   }
-  if (!mover.object || levelDecided()) return;
+  if (!mover.object || levelDecided()) {
+    waitingForTraffic_ = false;
+    return;
+  }
   auto* body = mover.object->getComponent<Rigidbody>();
   if (!body || body->isKinematic()) {
     troubleSeconds_ = 0;
+    waitingForTraffic_ = false;
     return;
   }
   refreshLists();
@@ -139,6 +145,11 @@ void TruckRescue::fixedUpdate() {
     haveSpot_ = true;
     spotPosition_ = p;
     spotYaw_ = yawOf(t);
+    waitingForTraffic_ = false;  // standing safe again: nothing to put back
+  }
+  if (waitingForTraffic_ && !nearTraffic(spotPosition_)) {
+    putBack(*mover.object);
+    return;
   }
   if (p.y < fallLimit) {
     putBack(*mover.object);
@@ -164,6 +175,14 @@ bool TruckRescue::putBack(GameObject& mover) {
   troubleSeconds_ = 0;
   auto* body = mover.getComponent<Rigidbody>();
   if (!haveSpot_ || !body || body->isKinematic() || atRescueSpot_) return false;
+  // A car passing where it would be put back: the rescue waits until the place is clear.
+  refreshLists();
+  if (nearTraffic(spotPosition_)) {
+    if (!waitingForTraffic_) Log::debug("TruckRescue: waits for the traffic to pass");
+    waitingForTraffic_ = true;
+    return false;
+  }
+  waitingForTraffic_ = false;
   Transform& t = mover.transform();
   t.setPosition(spotPosition_ + Vec3{0, 0.05f, 0});
   t.setRotation(Quat::euler({0, spotYaw_, 0}));

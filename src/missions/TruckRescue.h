@@ -16,8 +16,10 @@
 // stands where a rescue put it, another asks nothing and costs nothing until it has driven on. It
 // only ever goes back to a place the truck has stood, so it never passes a wall or a gate the
 // truck had not passed, and a place inside a zone (a trigger tagged as one of `zoneTags`) is
-// never kept. Nothing happens once the level is decided, while the truck is frozen in a zone,
-// or before the truck has stood anywhere safe.
+// never kept. A car passing that place when the rescue is asked for (traffic loops through the
+// junctions) makes the rescue wait until the place is clear again, so a rescue never puts the
+// truck in a car's way; it costs its seconds when it happens. Nothing happens once the level is
+// decided, while the truck is frozen in a zone, or before the truck has stood anywhere safe.
 //
 // The truck in play is the first of `trucks` whose drive controls are on screen; with none, the
 // first led animal of the scene is in play.
@@ -76,7 +78,8 @@ class TruckRescue : public RescueCount {
   bool haveSpot_ = false;
   Vec3 spotPosition_;
   float spotYaw_ = 0;
-  bool atRescueSpot_ = false;  // standing where the last rescue put it, not yet driven on
+  bool atRescueSpot_ = false;       // standing where the last rescue put it, not yet driven on
+  bool waitingForTraffic_ = false;  // asked for while a car passed the place: done once clear
   float troubleSeconds_ = 0;
   int rescues_ = 0;
   std::uint64_t zonesSeen_ = ~std::uint64_t{0};

@@ -46,7 +46,7 @@ const Animation* Gait::clipSource() const {
   return nullptr;
 }
 
-void Gait::lateUpdate() {
+void Gait::beforeDraw() {
   if (std::uint64_t structure = engine().structureVersion(); structure != structureSeen_) {
     structureSeen_ = structure;
     renderer_ = gameObject().getComponent<MeshRenderer>();

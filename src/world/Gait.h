@@ -1,5 +1,6 @@
 #pragma once
-// Poses the model of the MeshRenderer on its object the way an animal moves, each late frame:
+// Poses the model of the MeshRenderer on its object the way an animal moves, in each
+// frame that is drawn (a pose only the picture reads):
 //   - walking (the object travels over the ground): the legs swing in diagonal pairs (LegFL with
 //     LegBR, LegFR with LegBL) by up to `swing` degrees, one cycle per `stride` metres (scaled
 //     with the object), so the gait's speed follows the animal's; the head nods and the tail
@@ -28,7 +29,7 @@ class Gait : public Behaviour {
   float stride = 1.6f;  // metres per full cycle of the legs at scale 1
   float swing = 30;     // degrees either way at a walk
 
-  void lateUpdate() override;
+  void beforeDraw() override;
 
   // Where the legs are in their cycle (radians) and how far they swing now (0 at rest, 1 at a
   // walk): what the pose is made from, for tests.

@@ -42,7 +42,7 @@ void GoalArrow::choose() {
   }
 }
 
-void GoalArrow::lateUpdate() {
+void GoalArrow::beforeDraw() {
   GameObject* shape = pointer.get();
   if (!shape) return;
   choose();

@@ -1,5 +1,6 @@
 #pragma once
-// The guiding arrow of the levels played on foot: its `pointer` child hovers `height` above the
+// The guiding arrow of the levels played on foot, placed in frames that are drawn (only the
+// picture reads it): its `pointer` child hovers `height` above the
 // animal the player leads, `lead` ahead of it, and turns towards that animal's goal. The pairs come
 // from the scene's delivery goals (DeliveryGoal, trailers' loading points among them): a goal in
 // play (active, enabled) and an animal it accepts that is being led (active, its
@@ -22,7 +23,7 @@ class GoalArrow : public Behaviour {
   float lead = 3.0f;    // metres ahead of it, towards the goal
 
   void start() override;
-  void lateUpdate() override;
+  void beforeDraw() override;
 
   // What the arrow points from and at now, or nullptr.
   GameObject* animal() const { return animal_.get(); }

@@ -220,7 +220,7 @@ void MiniMap::place(MapView& view, const Candidate& c) {
   if (onMap(m)) view.marks.push_back(m);
 }
 
-void MiniMap::lateUpdate() {
+void MiniMap::beforeDraw() {
   auto* view = gameObject().getComponent<MapView>();
   if (!view) return;
   if (seen_ != engine().structureVersion()) {

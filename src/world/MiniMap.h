@@ -1,5 +1,6 @@
 #pragma once
-// The mini-map in a corner of the HUD: fills the MapView on its own object every frame with, on
+// The mini-map in a corner of the HUD: fills the MapView on its own object in every frame that
+// is drawn (the headless game has no map to look at) with, on
 // a map centred on the player, the roads (objects named one of `roadNames`), the buildings (the
 // solid boxes that stand still: a box collider that is no trigger, on no rigid body, at least
 // `minHeight` tall and at most `maxFootprint` across, as walls, sheds and fences are), the
@@ -39,7 +40,7 @@ class MiniMap : public Behaviour {
   Color playerColor{1, 1, 1, 1};
 
   void start() override;
-  void lateUpdate() override;
+  void beforeDraw() override;
 
   static void bind(TypeBuilder<MiniMap>& t);
 

@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/TypeBuilder.h"
+#include "flow/TimeCounter.h"
 #include "kits/WaypointMover.h"
 #include "kits/WheelSpinner.h"
 #include "physics/Collider.h"
@@ -42,23 +43,48 @@ void TrafficStopSense::onTriggerExit(Collider& other) {
   go();
 }
 
+// The first frame comes before the first physics step, so a car under the cover never moves.
+void TrafficStopSense::start() {
+  engine().forEachObject([this](GameObject& o) {
+    auto* timer = o.getComponent<TimeCounter>();
+    if (!cover_.get() && timer && timer->coverShown()) cover_ = timer->cover;
+  });
+  if (cover_.get()) apply();
+}
+
 // Something that held the car and then vanished (destroyed or deactivated in the volume) ends
 // its contact without an exit: with no stay in the last step the car goes on.
 void TrafficStopSense::fixedUpdate() {
+  if (GameObject* cover = cover_.get(); cover && !cover->activeInHierarchy()) {
+    cover_ = nullptr;
+    apply();
+  }
   if (held_ && !heldThisStep_) go();
   heldThisStep_ = false;
 }
 
 void TrafficStopSense::stop() {
-  if (!held_) setTires(false);
   held_ = true;
-  if (WaypointMover* m = mover()) m->pause(0);
+  apply();
 }
 
 void TrafficStopSense::go() {
   held_ = false;
-  if (WaypointMover* m = mover()) m->resume();
-  setTires(true);
+  apply();
+}
+
+void TrafficStopSense::apply() {
+  bool stands = held_ || cover_.get();
+  if (WaypointMover* m = mover()) {
+    if (stands) {
+      m->pause(0);
+    } else {
+      m->resume();
+    }
+  }
+  if (stands == standing_) return;
+  standing_ = stands;
+  setTires(!stands);
 }
 
 void TrafficStopSense::setTires(bool on) {

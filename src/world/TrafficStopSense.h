@@ -8,6 +8,11 @@
 // leaving it (destroyed or deactivated, which ends a contact without an exit).
 //
 // Every frame the car is kept upright: its rotation becomes a turn about the vertical axis alone.
+//
+// A car stands at its start until the level's "Get ready" cover has lifted (the cover of the
+// scene's level timer, TimeCounter), so the traffic of a level runs from the moment the player
+// gets control, whether the level was opened from its button or reached from the level before.
+// In a scene without a covered timer the car goes at once.
 
 #include <vector>
 
@@ -23,6 +28,7 @@ class TrafficStopSense : public Behaviour {
  public:
   std::vector<Ref<WheelSpinner>> _tires;
 
+  void start() override;
   void fixedUpdate() override;
   void update() override;
   void onTriggerStay(Collider& other) override;
@@ -35,11 +41,15 @@ class TrafficStopSense : public Behaviour {
   WaypointMover* mover();
   void stop();
   void go();
+  // Pauses or resumes the mover and the wheels: the car stands while it is held or covered.
+  void apply();
   void setTires(bool on);
 
   bool held_ = false;          // this car is paused by something in its volume
   bool heldThisStep_ = false;  // a stay arrived in the last physics step
+  bool standing_ = false;      // the wheels have been stopped
   bool missingReported_ = false;
+  ObjectRef cover_;  // the level's "Get ready" cover, while the car waits for it to lift
 };
 
 }  // namespace hh

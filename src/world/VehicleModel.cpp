@@ -23,7 +23,7 @@ const TruckController* steeringOf(const GameObject& o) {
 
 }  // namespace
 
-void VehicleModel::lateUpdate() {
+void VehicleModel::beforeDraw() {
   auto* renderer = gameObject().getComponent<MeshRenderer>();
   if (!renderer || !renderer->model()) return;
   if (renderer->model() != model_) {

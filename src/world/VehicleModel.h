@@ -1,5 +1,6 @@
 #pragma once
-// Poses the vehicle model of the MeshRenderer on its object each late frame:
+// Poses the vehicle model of the MeshRenderer on its object in each frame that is drawn (a pose
+// only the picture reads):
 //   - the wheels (parts WheelFL, WheelFR, WheelBL, WheelBR, and a trailer's WheelL, WheelR) roll
 //     by the distance the object travelled along its forward axis since the last frame, over
 //     `wheelRadius` (backwards when it reverses), so they turn with the road and stop with it;
@@ -22,7 +23,7 @@ class VehicleModel : public Behaviour {
   float wheelRadius = 0.5f;  // metres, at scale 1
   Ref<Animator> tailgate;
 
-  void lateUpdate() override;
+  void beforeDraw() override;
 
   // Degrees the wheels have rolled (forward positive), and how far the tailgate is open (0..1).
   float rolled() const { return rolled_; }

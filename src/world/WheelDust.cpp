@@ -39,7 +39,7 @@ void WheelDust::awake() {
   if (auto* emitter = gameObject().getComponent<ParticleEmitter>()) fullRate_ = emitter->rate;
 }
 
-void WheelDust::update() {
+void WheelDust::beforeDraw() {
   auto* emitter = gameObject().getComponent<ParticleEmitter>();
   if (!emitter) return;
   auto* truck = gameObject().getComponentInParent<TruckController>();

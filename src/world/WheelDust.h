@@ -1,10 +1,10 @@
 #pragma once
-// Dust thrown up behind a wheel on open ground. Every frame it sets the ParticleEmitter on its
-// object emitting while the truck it rides on (the TruckController on this object or an
-// ancestor) moves faster than `minSpeed` m/s with a wheel on the ground, and the object is over
-// no paved surface: no active object tagged `pavedTag` whose unit box (a road's box, as drawn)
-// holds it, seen from above. The emitter's own rate is reached at `fullSpeed` m/s and grows
-// with the speed up to it.
+// Dust thrown up behind a wheel on open ground. Every frame that is drawn it sets the
+// ParticleEmitter on its object emitting while the truck it rides on (the TruckController on this
+// object or an ancestor) moves faster than `minSpeed` m/s with a wheel on the ground, and the
+// object is over no paved surface: no active object tagged `pavedTag` whose unit box (a road's box,
+// as drawn) holds it, seen from above. The emitter's own rate is reached at `fullSpeed` m/s and
+// grows with the speed up to it.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ class WheelDust : public Behaviour {
   bool paved(Vec3 p);
 
   void awake() override;
-  void update() override;
+  void beforeDraw() override;
 
   static void bind(TypeBuilder<WheelDust>& t);
 

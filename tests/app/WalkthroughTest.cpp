@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -22,6 +24,7 @@
 #include "core/MemoryPreferences.h"
 #include "flow/ProgressKeys.h"
 #include "flow/WalkthroughRoute.h"
+#include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
 
 namespace hh {
@@ -227,7 +230,7 @@ class WalkthroughRun : public testing::Test {
 TEST_F(WalkthroughRun, WinsTheToyLevelFromAFreshInstallThroughTheScreens) {
   EXPECT_EQ(play("horse:1"), 0) << out.str();
   EXPECT_EQ(out.str(),
-            "horse 1  won        11.9 s  timer 2:33 of 2:40\n"
+            "horse 1  won        12.4 s  timer 2:33 of 2:40\n"
             "walkthrough: 1 of 1 levels won\n");
   Preferences& prefs = app->engine().prefs();
   EXPECT_EQ(prefs.getInt("PP"), 1) << "the privacy panel was accepted";
@@ -266,6 +269,73 @@ TEST_F(WalkthroughRun, StopsAtTheFirstLevelItDoesNotComplete) {
   ASSERT_EQ(reports.size(), 2u) << out.str();
   EXPECT_EQ(out.str().substr(out.str().rfind("walkthrough:")),
             "walkthrough: 1 of 3 levels won; stopped at horse 2\n");
+}
+
+// [SECTION] Drawing changes nothing the game does
+
+// Folds where every body in play stands into `digest`, bit for bit.
+void foldBodies(Engine& engine, std::vector<Ref<Rigidbody>>& bodies, std::uint64_t& seen,
+                std::uint64_t& digest) {
+  if (seen != engine.structureVersion()) {
+    seen = engine.structureVersion();
+    bodies.clear();
+    engine.forEachObject([&](GameObject& o) {
+      if (auto* b = o.getComponent<Rigidbody>()) bodies.emplace_back(b);
+    });
+  }
+  for (const Ref<Rigidbody>& ref : bodies) {
+    Rigidbody* b = ref.get();
+    if (!b || !b->gameObject().activeInHierarchy()) continue;
+    Vec3 p = b->transform().position();
+    for (float v : {p.x, p.y, p.z}) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      digest = (digest ^ bits) * 1099511628211ull;
+    }
+  }
+}
+
+// What the game itself did as the bot played `request`: the reports, the clock, the store,
+// and where every body in play stood in every frame.
+std::string playedState(const std::string& request, bool drawn) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hh-draw-XXXXXX").string();
+  std::string saves = mkdtemp(pattern.data());
+  std::ostringstream out;
+  {
+    Options options;
+    options.gameData = HH_GAME_DATA_DIR;
+    GameApp app(options, saves);
+    Engine& engine = app.engine();
+    if (drawn) engine.setRenderHook([] {});
+    app.boot();
+    std::string why;
+    auto plan = WalkthroughPlan::forGame(request, engine, why);
+    if (!plan) return why;
+    Walkthrough bot(app, std::move(*plan), out);
+    std::vector<Ref<Rigidbody>> bodies;
+    std::uint64_t seen = ~std::uint64_t{0}, digest = 1469598103934665603ull;
+    while (bot.tick()) {
+      engine.runFrame(1.0 / 60.0);
+      foldBodies(engine, bodies, seen, digest);
+    }
+    out << "exit " << bot.exitStatus() << ", frame " << engine.time().frame << ", bodies " << digest
+        << "\n";
+    for (const auto& [key, value] : engine.prefs().dump()) {
+      out << key << "=";
+      std::visit([&](const auto& v) { out << v; }, value);
+      out << "\n";
+    }
+  }
+  std::filesystem::remove_all(saves);
+  return out.str();
+}
+
+// Shipped levels with a truck (the dust, the guide line, the mini-map, the models' poses),
+// played by the bot with every frame drawn (by nothing) and headless: the same game to the bit.
+TEST(DrawOnlyWork, PlayingADrawnGameIsPlayingTheHeadlessOne) {
+  std::string headless = playedState("horse:2", false);
+  EXPECT_NE(headless.find("exit 0"), std::string::npos) << headless;
+  EXPECT_EQ(playedState("horse:2", true), headless);
 }
 
 }  // namespace

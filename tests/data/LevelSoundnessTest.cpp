@@ -13,6 +13,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "flow/LevelOutcome.h"
+#include "missions/TruckRescue.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "scene/SceneManager.h"
@@ -222,6 +223,29 @@ TEST_F(ShippedLevel, NothingDrivesTheTruckDuringTheCutScene) {
   EXPECT_GT(secondsOf(timer()), 150);
 }
 
+// The farmer comes up to the truck where the level starts, and the camera that follows him
+// looks from the open: nothing solid between it and him, nothing over it.
+TEST_F(ShippedLevel, TheCutScenePlaysAtTheTruckWithItsCameraInTheOpen) {
+  play("MHorse", "HLevel", 3);
+  uncover();
+  const std::string scene = "Modes/HorseMode/Levels/Level3/CutScene/";
+  const Vec3 truck = at("Truck").transform().position();
+  for (int step = 0; step < 100; ++step) {
+    runFor(0.25);
+    if (!at(scene).activeInHierarchy()) break;
+    const Vec3 camera = at(scene + "Camera").transform().position();
+    const Vec3 farmer = at(scene + "Farmer").transform().position() + Vec3{0, 1.5f, 0};
+    SCOPED_TRACE(step);
+    EXPECT_LT(std::hypot(camera.x - truck.x, camera.z - truck.z), 30) << "away from the truck";
+    EXPECT_FALSE(world.raycast(camera, farmer)) << "something solid hides the farmer";
+    EXPECT_FALSE(world.raycast(camera + Vec3{0, 8, 0}, camera))
+        << "the camera is under or in something";
+  }
+  const Vec3 farmer = at(scene + "Farmer").transform().position();
+  EXPECT_LT(std::hypot(farmer.x - truck.x, farmer.z - truck.z), 3.5)
+      << "the farmer stops short of the truck";
+}
+
 // The whole cut scene is seen: it begins when the cover lifts, not under it.
 TEST_F(ShippedLevel, TheCutSceneBeginsWhenTheGetReadyCoverLifts) {
   play("MHorse", "HLevel", 3);
@@ -313,6 +337,88 @@ TEST_F(ShippedLevel, TheArrowPointsAtWhatTheAnimalMustReach) {
                     (std::hypot(to.x, to.z) * std::hypot(facing.x, facing.z));
     EXPECT_GT(cosine, 0.98) << "the arrow does not face the goal";
   }
+}
+
+// --- the driving HUD behind a panel ---
+
+// What drives, rescues or pauses, and what only matters while driving, on screen now.
+std::vector<std::string> drivingHudOnScreen(Engine& engine) {
+  std::vector<std::string> shown;
+  for (const char* path : {"Canvas/HUD/PauseButton", "Canvas/HUD/Controls/Drive/Rescue",
+                           "Canvas/HUD/Controls/Drive/Throttle", "Canvas/HUD/MiniMap"}) {
+    GameObject* o = engine.findPath(path);
+    if (o && o->activeInHierarchy()) shown.push_back(path);
+  }
+  return shown;
+}
+
+TEST_F(ShippedLevel, AResultPanelHidesTheDrivingHudAndRetryBringsItBack) {
+  struct Case {
+    const char* name;
+    const char *modeKey, *levelKey;
+    int level;
+    const char* finish;  // where the truck is put to win; none: the clock runs out
+    const char *panel, *retry;
+  };
+  const Case cases[] = {
+      {"won", "MHorse", "HLevel", 6, "Modes/HorseMode/Levels/Level6/Finish", "Canvas/SuccessPanel",
+       "Canvas/SuccessPanel/Retry"},
+      {"time up", "MHorse", "HLevel", 6, nullptr, "Canvas/TimeUpPanel",
+       "Canvas/TimeUpPanel/Restart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(c.modeKey, c.levelKey, c.level);
+    uncover();
+    const std::vector<std::string> driving = drivingHudOnScreen(engine);
+    ASSERT_EQ(driving.size(), 4u) << "the level does not start with its driving HUD";
+    if (c.finish) {
+      moveTo("Truck", c.finish);
+      runFor(6);
+    } else {
+      runFor(4 * 60 + 25);
+    }
+    ASSERT_TRUE(at(c.panel).activeInHierarchy());
+    EXPECT_EQ(drivingHudOnScreen(engine), std::vector<std::string>{});
+    EXPECT_EQ(pedalsOnScreen(), 0);
+    // The wrong ways behind the panel: the pedals, the Rescue button and their keys do nothing.
+    GameObject& truck = at("Truck");
+    const Vec3 before = truck.transform().position();
+    EXPECT_FALSE(at("Canvas/HUD/Controls/Drive/Rescue").getComponent<Button>()->click());
+    engine.input().pressKey("W", true);
+    engine.input().pressKey("R", true);
+    runFor(2);
+    engine.input().releaseKey("W");
+    engine.input().releaseKey("R");
+    const Vec3 after = truck.transform().position();
+    EXPECT_LT(std::hypot(after.x - before.x, after.z - before.z), 0.05)
+        << "driven behind the panel";
+    EXPECT_EQ(at("GameFlow").getComponent<TruckRescue>()->rescues(), 0);
+    tap(c.retry);
+    runFor(1);
+    uncover();
+    EXPECT_EQ(drivingHudOnScreen(engine), driving) << "retry did not bring the HUD back";
+  }
+}
+
+TEST_F(ShippedLevel, PauseHidesTheDrivingHudAndResumeBringsBackWhatWasShown) {
+  play("MHorse", "HLevel", 6);
+  // Paused under the "Get ready" cover and resumed before it lifts: still nothing to drive by.
+  tap("Canvas/HUD/PauseButton");
+  EXPECT_EQ(pedalsOnScreen(), 0);
+  runFor(1);
+  tap("Canvas/PausePanel/Resume");
+  EXPECT_EQ(pedalsOnScreen(), 0) << "resume showed the controls under the cover";
+  uncover();
+  const std::vector<std::string> driving = drivingHudOnScreen(engine);
+  ASSERT_EQ(driving.size(), 4u);
+  ASSERT_FALSE(at("Canvas/HUD/Gauge").activeSelf());
+  tap("Canvas/HUD/PauseButton");
+  EXPECT_EQ(drivingHudOnScreen(engine), std::vector<std::string>{});
+  EXPECT_EQ(pedalsOnScreen(), 0);
+  tap("Canvas/PausePanel/Resume");
+  EXPECT_EQ(drivingHudOnScreen(engine), driving);
+  EXPECT_FALSE(at("Canvas/HUD/Gauge").activeSelf()) << "resume showed a gauge that was hidden";
 }
 
 // --- the shared gauge ---

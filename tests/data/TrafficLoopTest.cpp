@@ -11,6 +11,8 @@
 #include "TestClock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "flow/GameplayController.h"
+#include "flow/LevelPanel.h"
 #include "kits/WaypointMover.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/SceneManager.h"
@@ -113,6 +115,92 @@ TEST_F(TrafficLoopTest, ATruckAtTheJunctionsEdgeIsPassedOneInTheLaneStopsTheCar)
       EXPECT_FALSE(mover->paused());
       EXPECT_LT(carAt().z, -5) << "it went on past the junction";
     }
+  }
+}
+
+// A level's traffic runs from the moment the player gets control: while the level timer's "Get
+// ready" cover shows, the car stands at its start, and from the cover's lift it drives the same
+// way however long the cover showed.
+TEST_F(TrafficLoopTest, TheCarStandsUnderTheGetReadyCoverAndStartsWhenItLifts) {
+  auto after = [&](int coveredSteps, int steps) {
+    engine.clearScene();
+    build(
+        {0, 0, 0}, 0,
+        R"({ "name": "Cover" }, { "name": "Timer", "components": [{"type": "TimeCounter", "cover": "Cover"}] })");
+    test::runFrames(engine, coveredSteps, kStep);
+    engine.findPath("Cover")->setActive(false);
+    test::runFrames(engine, steps, kStep);
+    return carAt();
+  };
+  Vec3 start = after(1, 0);
+  EXPECT_EQ(after(150, 0), start) << "the car drove under the cover";
+  Vec3 shortCover = after(40, 200);
+  EXPECT_GT((shortCover - start).length(), 20);
+  EXPECT_LT((after(150, 200) - shortCover).length(), 1e-4f)
+      << "a longer cover moved the car on the road it plays from the lift";
+}
+
+// Bear level 5 on the shipped game, opened from its button on the level screen and reached by
+// the success panel's Next from level 4: from the moment the "Get ready" cover lifts, its car
+// (and the truck) stand in the same places at the same time of the level either way.
+TEST_F(TrafficLoopTest, ALevelPlaysTheSameFromItsButtonAndFromTheLevelBefore) {
+  for (const char* key : {"MHorse", "MSheep", "MCow", "MDeer", "MDog"})
+    engine.prefs().setInt(key, 0);
+  engine.prefs().setInt("MLion", 1);
+  engine.prefs().setInt("BeerUnlockMission", 1);
+  engine.prefs().setInt("LUnlockLevels", 5);
+  const std::string car = "Modes/LionMode/Levels/Level5/Traffic/Car";
+  // Plays from the cover's lift, and gives where the car and the truck are at two moments, each
+  // between two physics steps.
+  auto play = [&] {
+    ObjectRef cover(engine.findPath("Canvas/LevelLoading"));
+    for (int frame = 0; frame < 600 && cover && cover.get()->activeInHierarchy(); ++frame)
+      test::runFrames(engine, 1);
+    EXPECT_FALSE(cover && cover.get()->activeInHierarchy()) << "the cover did not lift";
+    std::vector<Vec3> at;
+    for (int frames : {100, 357}) {  // 1.7 s, then 7.6 s after the lift
+      test::runFrames(engine, frames);
+      GameObject* c = engine.findPath(car);
+      GameObject* truck = engine.findPath("Truck");
+      EXPECT_TRUE(c && truck);
+      if (c && truck)
+        at.insert(at.end(), {c->transform().position(), truck->transform().position()});
+    }
+    return at;
+  };
+  auto untilLoaded = [&](ObjectRef old) {
+    for (int frame = 0; frame < 60 * 30 && (old || engine.scenes().activeSceneName() != "Gameplay");
+         ++frame)
+      test::runFrames(engine, 1);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "Gameplay");
+  };
+
+  engine.scenes().loadNow(engine.scenes().indexOf("LevelSelection"));
+  test::runFrames(engine, 7);
+  GameObject* panel = engine.findPath("Canvas/BearPanel");
+  ASSERT_NE(panel, nullptr);
+  panel->setActive(true);
+  test::runFrames(engine, 2);
+  ObjectRef levelScreen(panel);
+  panel->getComponent<LevelPanel>()->OnLevelSelect(5);
+  untilLoaded(levelScreen);
+  std::vector<Vec3> fromButton = play();
+
+  // Level 4 played for a while, each time a frame longer, so that Next comes at another moment.
+  for (int frames : {300, 301, 302}) {
+    SCOPED_TRACE("Next after " + std::to_string(frames) + " frames of level 4");
+    engine.prefs().setInt("LLevel", 4);
+    engine.scenes().loadNow(engine.scenes().indexOf("Gameplay"));
+    test::runFrames(engine, frames);
+    ObjectRef level4(engine.findPath("Modes/LionMode/Levels/Level4"));
+    engine.findPath("GameFlow")->getComponent<GameplayController>()->_Next();
+    untilLoaded(level4);
+    std::vector<Vec3> fromLevel4 = play();
+    ASSERT_EQ(fromButton.size(), fromLevel4.size());
+    for (std::size_t i = 0; i < fromButton.size(); ++i)
+      EXPECT_LT((fromButton[i] - fromLevel4[i]).length(), 1e-3f)
+          << (i % 2 ? "the truck" : "the car") << (i < 2 ? " 1.7 s" : " 7.6 s")
+          << " after the lift";
   }
 }
 

@@ -282,7 +282,10 @@ TEST_F(MoodManagerFlowTest, ThePauseAndTheCoverKeepTheControlsHiddenUntilBothHav
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine.scenes().loadNow(0);
+    // The controls are on screen when the cover comes, as in a level.
     std::string withCover = kGameplay;
+    const std::string hidden = R"({ "name": "Controls", "active": false })";
+    withCover.replace(withCover.find(hidden), hidden.size(), R"({ "name": "Controls" })");
     withCover.replace(withCover.rfind("] }"), 3, R"(, { "name": "Cover",
         "components": [{ "type": "Canvas_Off", "Pause_Canvas": "Controls" }] }] })");
     load(withCover);

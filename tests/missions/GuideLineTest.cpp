@@ -24,7 +24,10 @@ const char* const kLevel2 = "Modes/HorseMode/Levels/Level2";
 
 class GuideLineTest : public testing::Test {
  protected:
-  GuideLineTest() : engine(makeMemoryPreferences()) { Log::drain(); }
+  GuideLineTest() : engine(makeMemoryPreferences()) {
+    Log::drain();
+    test::drawFrames(engine);  // the line is only for the picture
+  }
   void play(const char* modeKey, const char* levelKey, int level) {
     engine.scenes().setDataDir(HH_GAME_DATA_DIR);
     for (const char* m : {"MHorse", "MLion", "MSheep", "MCow", "MDeer", "MDog"})

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "TestClock.h"
 #include "core/Engine.h"
@@ -150,6 +151,49 @@ TEST_F(TruckRescueTest, ARescueNeverPutsTheTruckIntoAZoneOrPastWhereItHadBeen) {
       << "the hitch was not done by the rescue";
 }
 
+// Fault mended: the place the truck was put back had been clear of traffic when it stood there,
+// but a car crossing it at the moment of the rescue took the truck head on and failed the level.
+// The rescue waits, uncharged, until the car has passed; a truck back on its wheels meanwhile
+// asks nothing more.
+TEST_F(TruckRescueTest, ARescueWaitsUntilNoCarIsPassingWhereItWouldPutTheTruck) {
+  struct Case {
+    const char* name;
+    bool standsUpMeanwhile;
+  };
+  bool first = true;
+  for (Case c : {Case{"on its side", false}, Case{"back on its wheels", true}}) {
+    SCOPED_TRACE(c.name);
+    if (!std::exchange(first, false)) SetUp();  // the level afresh
+    driveTo(-60);
+    runFor(1);
+    Vec3 stood = truck().position();
+    layOnItsSide();
+    runFor(0.5);
+    GameObject& car = engine.createObject("Car");
+    car.setTag("traffic");
+    car.transform().setPosition(stood + Vec3{0, 0, 3});
+    int left = clock();
+    button(kRescue).click();
+    runFor(4);  // past the 3 s after which a truck on its side is rescued by itself
+    EXPECT_FALSE(upright()) << "not put in the car's way";
+    EXPECT_EQ(rescue().rescues(), 0);
+    EXPECT_EQ(clock(), left - 4) << "nothing charged while it waits";
+    if (c.standsUpMeanwhile) {
+      truck().setPosition(stood + Vec3{-12, 0, 0});
+      truck().setRotation(Quat::euler({0, 0, 0}));
+      runFor(1);
+    }
+    car.transform().setPosition(stood + Vec3{0, 0, 60});
+    runFor(1);
+    EXPECT_EQ(rescue().rescues(), c.standsUpMeanwhile ? 0 : 1);
+    EXPECT_TRUE(upright());
+    if (!c.standsUpMeanwhile) {
+      EXPECT_LT((truck().position() - stood).length(), 0.5f) << "where it had stood";
+    }
+    engine.destroy(car);
+  }
+}
+
 TEST_F(TruckRescueTest, NoRescueOnceTheLevelIsDecided) {
   at("Canvas/HUD/Timer").getComponent<TimeCounter>()->StopTimer();
   runFor(1.5);
@@ -177,6 +221,7 @@ class AnimalRescueTest : public TruckRescueTest {
 // the air by the button (R) and from below the world by itself; a second press right after the
 // first does nothing. On the way the arrow over it points at the barn's goal.
 TEST_F(AnimalRescueTest, TheLedHorseGoesBackWhereItStoodAndNeverNextToItsGoal) {
+  test::drawFrames(engine);  // the arrow is only for the picture
   GameObject& goal = at("Modes/HorseMode/Levels/Level1/Farm");
   walk(1);
   GameObject& arrow = at("FootArrow/Pointer");

@@ -30,6 +30,7 @@ class FrameRecorder : public Behaviour {
   }
   void update() override { note("update"); }
   void lateUpdate() override { note("late"); }
+  void beforeDraw() override { note("draw"); }
   void onDisable() override { note("disable"); }
   void onDestroy() override { note("destroy"); }
   void onTriggerEnter(Collider&) override { note("enter"); }
@@ -132,13 +133,38 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
           "mover:fixed", "guest:fixed", "simulation", "mover:exit",
           // 5. per-frame steps, 6. delayed calls by due time, then routines
           "mover:update", "guest:update", "mover:call-early", "mover:call-later", "mover:routine",
-          // 7. late steps, then rendering
-          "mover:late", "guest:late", "render",
+          // 7. late steps, then, in a drawn frame, the draw-only steps and rendering
+          "mover:late", "guest:late", "mover:draw", "guest:draw", "render",
           // 8. destroys, then the scene load (which clears the rest)
           "guest:disable", "guest:destroy", "mover:disable", "mover:destroy", "other:awake",
           "other:enable"));
 
   engine.removeFrameService(&witness);
+}
+
+TEST_F(FrameOrderTest, AFrameThatIsNotDrawnSkipsOnlyTheDrawOnlySteps) {
+  auto& r = engine.createObject("R").addComponent<FrameRecorder>();
+  r.label = "r";
+  auto steps = [this] {
+    std::vector<std::string> seen = drainJournal();
+    std::erase(seen, "simulation");
+    return seen;
+  };
+  frames(1);
+  drainJournal();
+  frames(1);
+  EXPECT_THAT(steps(), testing::ElementsAre("r:update", "r:late")) << "no window";
+  EXPECT_FALSE(engine.drawsFrames());
+  drawFrames(engine);
+  frames(1);
+  EXPECT_THAT(steps(), testing::ElementsAre("r:update", "r:late", "r:draw"));
+  r.setEnabled(false);
+  frames(1);
+  EXPECT_THAT(steps(), testing::ElementsAre("r:disable")) << "a disabled one draws nothing";
+  engine.setRenderHook(nullptr);
+  r.setEnabled(true);
+  frames(1);
+  EXPECT_THAT(steps(), testing::ElementsAre("r:enable", "r:update", "r:late"));
 }
 
 }  // namespace

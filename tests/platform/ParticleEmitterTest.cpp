@@ -11,6 +11,7 @@ namespace {
 
 class ParticleTest : public EngineTest {
  protected:
+  ParticleTest() { drawFrames(engine); }  // particles are only for the picture
   ParticleEmitter& emitter(const std::string& fields) {
     loadText(R"({ "objects": [ { "name": "Puff", "position": [0, 1, 0], "components": [
                   { "type": "ParticleEmitter", )" +
@@ -73,6 +74,30 @@ TEST_F(ParticleTest, APausedGameHoldsThemStillAndTheSameFramesMakeTheSame) {
   frames(5);
   ASSERT_EQ(copy.particles().size(), 8u);
   EXPECT_EQ(copy.particles()[3].position, before[3].position);
+}
+
+// Rain drops that pass the lens: a streak within `nearFade` of the camera keeps only that share
+// of its width and opacity; a square, or a streak without a `nearFade`, keeps all of both.
+TEST_F(ParticleTest, AStreakNearTheCameraThinsAndFades) {
+  struct Case {
+    const char* fields;
+    float distance, kept;
+  };
+  const Case cases[] = {
+      {R"("stretch": 0.04, "nearFade": 6)", 12, 1},
+      {R"("stretch": 0.04, "nearFade": 6)", 6, 1},
+      {R"("stretch": 0.04, "nearFade": 6)", 3, 0.5f},
+      {R"("stretch": 0.04, "nearFade": 6)", 0, 0},
+      {R"("stretch": 0.04)", 0.5f, 1},
+      {R"("nearFade": 6)", 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fields) + " at " + std::to_string(c.distance));
+    ParticleEmitter& e = emitter(c.fields);
+    EXPECT_FLOAT_EQ(e.nearScale(c.distance), c.kept);
+    engine.destroy(e.gameObject());
+    frames(1);
+  }
 }
 
 }  // namespace

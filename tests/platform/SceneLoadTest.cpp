@@ -32,6 +32,25 @@ TEST_F(SceneLoadTest, ImmediateLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsKep
   EXPECT_EQ(roots.back(), &keeper) << "kept objects come after the scene's roots";
 }
 
+// Time left over from the old scene's frames must not give the new scene an early physics
+// step: a scene plays the same whatever moment it was loaded at. At 60 frames a second against
+// 50 steps, the frame after the load holds 1/60 s of fresh time, short of a step.
+TEST_F(SceneLoadTest, ALoadedSceneStartsItsPhysicsStepsAfresh) {
+  GameObject& keeper = engine.createObject("Keeper");
+  engine.keepAcrossLoads(keeper);
+  addProbe(keeper, "kept");
+  frames(1);  // 1/60 s waits towards the next step
+  drainJournal(true);
+  engine.scenes().loadScene("Second");
+  frames(1);  // one step (2/60 s), a third of a step left over, then the load
+  EXPECT_EQ(std::ranges::count(drainJournal(true), "kept:fixed"), 1);
+  frames(1);
+  EXPECT_EQ(std::ranges::count(drainJournal(true), "kept:fixed"), 0)
+      << "the new scene's first frame took a step from the old scene's time";
+  frames(2);
+  EXPECT_EQ(std::ranges::count(drainJournal(true), "kept:fixed"), 2);
+}
+
 TEST_F(SceneLoadTest, UnknownSceneIsAnErrorLineAndChangesNothing) {
   Log::drain();
   engine.scenes().loadScene("Nowhere");

@@ -18,6 +18,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "app/GameApp.h"
+#include "app/ShowMe.h"
 #include "app/TempDir.h"
 #include "app/window/WindowFocus.h"
 #include "app/window/WindowedGame.h"
@@ -870,6 +871,107 @@ TEST_F(WindowScreenPlay, TheMainMenuSettingsSpinAndRewardMessageKeepTheFocusWher
   EXPECT_FALSE(
       app->engine().findPath("AdsManager/RewardCanvas/RewardLoadingPanel")->activeInHierarchy())
       << "Enter closed the message and asked for no other video";
+}
+
+// Fault mended: the pause panel opened with the focus on its largest button, Show me, so Escape
+// then Enter played the level by the bot and restarted it, the player's run lost.
+TEST_F(WindowScreenPlay, ThePausePanelOpensOnResumeForTheKeysAndThePad) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 6}, {"HUnlockLevels", 6}}}});
+  run({{"cmd", "load"}, {"scene", "Gameplay"}});
+  until("Canvas/HUD/Controls/Drive");
+  struct Way {
+    const char* name;
+    std::function<void()> pause, confirm;
+  };
+  const Way ways[] = {{"keys", [this] { key("Escape"); }, [this] { key("Return"); }},
+                      {"pad", [this] { pad("start"); }, [this] { pad("a"); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    w.pause();
+    ASSERT_TRUE(app->engine().findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Resume");
+    w.confirm();
+    frames(2);
+    EXPECT_FALSE(app->engine().findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_FALSE(game->showMe().playing());
+    EXPECT_FLOAT_EQ(app->engine().timeScale(), 1);
+  }
+}
+
+// Fault mended: Escape or the pad's Start under the "Get ready" cover paused the level with the
+// pause panel drawn behind the cover, so the player saw a frozen cover and nothing to press.
+TEST_F(WindowScreenPlay, ThePausePanelOpensAboveTheGetReadyCoverForMouseKeysAndPad) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}, {"MHorse", 1}, {"HLevel", 2}, {"HUnlockLevels", 2}}}});
+  Engine& engine = app->engine();
+  auto resumeAt = [&](const char* how) {
+    const UiNode* node = game->layout().find(*engine.findPath("Canvas/PausePanel/Resume"));
+    ASSERT_NE(node, nullptr) << how;
+    run({{"cmd", "tap"}, {"x", node->rect.centerX()}, {"y", node->rect.centerY()}});
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> pause, resume;
+  };
+  const Way ways[] = {{"keys", [&] { key("Escape"); }, [&] { key("Return"); }},
+                      {"pad", [&] { pad("start"); }, [&] { pad("a"); }},
+                      {"mouse", [&] { key("Escape"); }, [&] { resumeAt("mouse"); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    run({{"cmd", "load"}, {"scene", "Gameplay"}});
+    frames(2);
+    ASSERT_TRUE(engine.findPath("Canvas/LevelLoading")->activeInHierarchy());
+    w.pause();
+    frames(1);
+    ASSERT_TRUE(engine.findPath("Canvas/LevelLoading")->activeInHierarchy()) << "still covered";
+    ASSERT_TRUE(engine.findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0);
+    PixelImage shot = game->capture();
+    shot.writePng(std::string("paused-under-cover-") + w.name + ".png");
+    expectDrawn(shot, "Canvas/PausePanel/Resume", true);
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Resume");
+    w.resume();
+    frames(2);
+    EXPECT_FALSE(engine.findPath("Canvas/PausePanel")->activeInHierarchy());
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+  }
+}
+
+// Fault mended: the controls screen opened with the focus on Steering (its first largest
+// button), so the Enter or A that opened it, pressed again, changed the steering at once.
+TEST_F(WindowScreenPlay, TheControlsScreenOpensOnBackAndBackChangesNothing) {
+  open(HH_GAME_DATA_DIR);
+  run({{"cmd", "prefs"}, {"set", {{"PP", 1}}}});
+  run({{"cmd", "boot"}});
+  run({{"cmd", "load"}, {"scene", "MainMenu"}});
+  frames(2);
+  Engine& engine = app->engine();
+  const std::string settings = "Canvas/SettingsScreen";
+  const std::string controls = settings + "/ControlsScreen";
+  struct Way {
+    const char* name;
+    std::function<void()> confirm;
+  };
+  const Way ways[] = {{"keys", [&] { key("Return"); }}, {"pad", [&] { pad("a"); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    run({{"cmd", "tap"}, {"path", "Canvas/Settings"}});
+    ASSERT_TRUE(engine.findPath(settings)->activeInHierarchy());
+    for (int i = 0; i < 40 && focused() != settings + "/ControlsButton"; ++i)
+      key("Tab");
+    ASSERT_EQ(focused(), settings + "/ControlsButton");
+    w.confirm();
+    frames(1);
+    ASSERT_TRUE(engine.findPath(controls)->activeInHierarchy());
+    EXPECT_EQ(focused(), controls + "/Close");
+    w.confirm();
+    frames(1);
+    EXPECT_FALSE(engine.findPath(controls)->activeInHierarchy());
+    EXPECT_EQ(engine.prefs().getInt(PlayerSettings::kSteeringKey), 0) << "the steering unchanged";
+    EXPECT_EQ(focused(), settings + "/ControlsButton") << "back where it was opened";
+    run({{"cmd", "tap"}, {"path", settings + "/Close"}});
+  }
 }
 
 TEST_F(WindowScreenPlay, TheConsentFormTakesTheKeysWithItsFocusShown) {

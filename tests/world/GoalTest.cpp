@@ -211,6 +211,7 @@ TEST_F(GoalTest, TheOnFootArrowPointsFromTheLedAnimalAtItsOwnGoal) {
 )");
   play(kModes[kHorse], 2, 2);
   load(scene.c_str());
+  drawFrames(engine);  // the arrow is only for the picture
   get<DeliveryGoal>("Goal").accepts = {ObjectRef(&at("Horse"))};
   steps(2);
   GoalArrow& arrow = get<GoalArrow>("FootArrow");

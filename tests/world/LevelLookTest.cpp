@@ -40,6 +40,7 @@ float brightness(Color c) {
 
 class LevelLookTest : public WorldTest {
  protected:
+  LevelLookTest() { drawFrames(engine); }  // the rain is only for the picture
   Sunlight& sun() { return get<Sunlight>("Weather"); }
   ParticleEmitter& rain() { return get<ParticleEmitter>("Weather"); }
   float fromCamera(const char* camera) {

@@ -30,6 +30,7 @@ std::vector<MapMark> rectangles(const MapView& view) {
 TEST(MiniMapTest, ShowsWhatLiesWithinReachWhereverThePlayerStands) {
   Log::drain();
   Engine engine(makeMemoryPreferences());
+  test::drawFrames(engine);  // the map is only for the picture
   engine.scenes().setDataDir(HH_GAME_DATA_DIR);
   for (const char* m : {"MHorse", "MLion", "MSheep", "MCow", "MDeer", "MDog"})
     engine.prefs().setInt(m, 0);

@@ -14,7 +14,10 @@ namespace {
 
 class ModelMotionTest : public WorldTest {
  protected:
-  ModelMotionTest() { ModelLibrary::global().setFolder(HH_GAME_DATA_DIR "/models"); }
+  ModelMotionTest() {
+    ModelLibrary::global().setFolder(HH_GAME_DATA_DIR "/models");
+    drawFrames(engine);  // a model's pose is only for the picture
+  }
 
   // The extra rotation the model's part `name` wears now.
   Quat pose(const std::string& path, const std::string& part) {

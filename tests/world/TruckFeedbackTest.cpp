@@ -30,6 +30,7 @@ constexpr const char* kTruckOnGrass = R"({ "objects": [
 class TruckFeedbackTest : public WorldTest {
  protected:
   void SetUp() override {
+    drawFrames(engine);  // the dust is only for the picture
     load(kTruckOnGrass);
     steps(50);  // settle on the suspension
   }

@@ -4,6 +4,7 @@
 //   onEnable   each time it becomes enabled and active in the hierarchy
 //   start      once, at the start of the first frame after that, before any update
 //   fixedUpdate / update / lateUpdate   while enabled and active
+//   beforeDraw while enabled and active, after every late step, in frames that are drawn
 //   onDisable  each time it stops being enabled and active
 //   onDestroy  once, at the end of the frame in which its object was destroyed
 // Contact handlers run whether or not the behaviour is enabled.
@@ -37,6 +38,10 @@ class Behaviour : public Component {
   virtual void fixedUpdate() {}
   virtual void update() {}
   virtual void lateUpdate() {}
+  // Work whose only reader is the picture (particles, a map's marks, a model's pose): it runs
+  // only in frames that are drawn (Engine::drawsFrames), so the headless game skips it, and it
+  // must change nothing the game itself reads.
+  virtual void beforeDraw() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}

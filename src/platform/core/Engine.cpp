@@ -220,7 +220,7 @@ void Engine::refreshStepping(Behaviour& b) {
   std::uint8_t steps = b.type().frameSteps;
   for (auto [bit, list] :
        {std::pair{kFixedUpdateStep, &fixedUpdaters_}, std::pair{kUpdateStep, &updaters_},
-        std::pair{kLateUpdateStep, &lateUpdaters_}}) {
+        std::pair{kLateUpdateStep, &lateUpdaters_}, std::pair{kBeforeDrawStep, &drawers_}}) {
     if (!(steps & bit)) continue;
     auto at = std::lower_bound(list->begin(), list->end(), b.order_, before);
     if (want) {
@@ -323,7 +323,10 @@ void Engine::runFrame(double unscaledDt) {
   runUpdates(updaters_, &Behaviour::update);
   scheduler_.runDue();
   runUpdates(lateUpdaters_, &Behaviour::lateUpdate);
-  if (render_) render_();
+  if (render_) {
+    runUpdates(drawers_, &Behaviour::beforeDraw);
+    render_();
+  }
   endOfFrame();
 }
 
@@ -400,6 +403,7 @@ void Engine::destroyAll() {
 
 void Engine::clearScene() {
   destroyNow(std::vector<GameObject*>(sceneRoots_));
+  physicsClock_ = 0;
 }
 
 void Engine::destroyImmediate(GameObject& object) {

@@ -7,10 +7,13 @@
 //   2. the main-thread dispatcher runs actions handed over by other threads
 //   3. first-frame steps (start) of behaviours created since the last frame
 //   4. physics: as many fixed steps as the accumulated scaled time allows; each runs every
-//      behaviour's fixedUpdate, then the simulation, then contact notifications
+//      behaviour's fixedUpdate, then the simulation, then contact notifications. A scene that
+//      replaces another starts its fixed steps afresh (nothing left over from the old scene's
+//      frames), so a scene plays the same whenever it was loaded
 //   5. per-frame steps (update)
 //   6. due delayed calls, then due timed routines
-//   7. late per-frame steps (lateUpdate), then the render hook
+//   7. late per-frame steps (lateUpdate), then, in a frame that is drawn, the draw-only steps
+//      (beforeDraw) and the render hook
 //   8. end of frame: destroys, then a pending scene load
 // Behaviours created during a frame get their start at the beginning of the next one, and no
 // update, fixedUpdate or lateUpdate before it.
@@ -118,7 +121,9 @@ class Engine {
   PhysicsSystem* physics() const { return physics_; }
   void addFrameService(FrameService* service) { services_.push_back(service); }
   void removeFrameService(FrameService* service);
+  // Frames are drawn while a render hook is set (a window); only they run the draw-only steps.
   void setRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+  bool drawsFrames() const { return static_cast<bool>(render_); }
   // The app goes to the background or comes back; behaviours hear of it at the next frame.
   void setForeground(bool foreground);
 
@@ -134,7 +139,8 @@ class Engine {
   void rootAdded(GameObject& o);
   void noteStructureChange() { ++structureVersion_; }
   void rootRemoved(GameObject& o);
-  // Destroys every object not kept across loads, at once (scene replacement).
+  // Destroys every object not kept across loads, at once (scene replacement), and starts the
+  // fixed steps afresh for the scene that follows.
   void clearScene();
   // Destroys an object and its subtree at once, outside the frame (loading and validation).
   void destroyImmediate(GameObject& object);
@@ -183,7 +189,7 @@ class Engine {
   // The behaviours that take each per-frame step now (their type declares it; started, enabled
   // and active), in creation order: a scene of many inactive levels walks only what runs, and
   // what runs sits together. Kept up to date at every change of those states.
-  std::vector<Stepped> fixedUpdaters_, updaters_, lateUpdaters_;
+  std::vector<Stepped> fixedUpdaters_, updaters_, lateUpdaters_, drawers_;
   std::uint64_t steppingVersion_ = 0;  // grows whenever one of those lists changes
   std::uint64_t nextOrder_ = 0;
   std::vector<HandleId> pendingStart_;

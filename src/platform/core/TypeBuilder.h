@@ -390,6 +390,11 @@ constexpr std::uint8_t frameStepsOf() {
   } else {
     steps |= kLateUpdateStep;
   }
+  if constexpr (requires { &T::beforeDraw; }) {
+    if (ownStep(&T::beforeDraw)) steps |= kBeforeDrawStep;
+  } else {
+    steps |= kBeforeDrawStep;
+  }
   return steps;
 }
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include "core/TypeRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -36,8 +37,9 @@ const OpInfo* TypeInfo::op(std::string_view opName) const {
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->base) {
-    if (t == &other) return true;
+  const TypeInfo& wanted = other.aliasOf ? *other.aliasOf : other;
+  for (const TypeInfo* t = aliasOf ? aliasOf : this; t; t = t->base) {
+    if (t == &wanted) return true;
   }
   return false;
 }
@@ -76,6 +78,32 @@ TypeInfo& TypeRegistry::create(std::string name, std::string_view base, std::typ
   TypeInfo& ref = *info;
   byName_[ref.name] = &ref;
   byType_.emplace(type, &ref);
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+TypeInfo& TypeRegistry::alias(std::string name, std::string_view existing,
+                              const std::vector<std::pair<std::string, std::string>>& fieldNames) {
+  const TypeInfo* original = find(existing);
+  HH_CHECK(original && !original->aliasOf,
+           "\"" + name + "\" is registered as another name of \"" + std::string(existing) +
+               "\", which is not registered yet (or is itself another name). Register the "
+               "type first, under its own name");
+  HH_CHECK(!byName_.contains(name),
+           "the type name \"" + name +
+               "\" is registered twice. Register it once: " + kWhereTypesAreListed);
+  auto info = std::make_unique<TypeInfo>(*original);
+  info->name = std::move(name);
+  info->aliasOf = original;
+  for (const auto& [from, to] : fieldNames) {
+    auto field = std::find_if(info->fields.begin(), info->fields.end(),
+                              [&](const FieldInfo& f) { return f.name == from; });
+    HH_CHECK(field != info->fields.end(), "\"" + info->name + "\" renames the field \"" + from +
+                                              "\", which \"" + original->name + "\" does not have");
+    field->name = to;
+  }
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
   types_.push_back(std::move(info));
   return ref;
 }

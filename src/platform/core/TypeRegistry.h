@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "core/ErrorText.h"
 
@@ -96,7 +97,12 @@ struct OpInfo {
 };
 
 // The per-frame steps a behaviour type may declare.
-enum FrameStep : std::uint8_t { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4 };
+enum FrameStep : std::uint8_t {
+  kFixedUpdateStep = 1,
+  kUpdateStep = 2,
+  kLateUpdateStep = 4,
+  kBeforeDrawStep = 8,
+};
 
 struct TypeInfo {
   std::string name;
@@ -118,6 +124,10 @@ struct TypeInfo {
   template <class M>
   const OpInfo* opBoundTo(M member) const;
   bool isA(const TypeInfo& other) const;
+
+  // For a type registered as another name of a type (TypeRegistry::alias): that type. Its
+  // components are that type's; only the name and the names of its fields differ.
+  const TypeInfo* aliasOf = nullptr;
 };
 
 // Member functions without arguments, the kind that can be named as a delayed call. `Plain` is
@@ -157,6 +167,13 @@ class TypeRegistry {
   // Registers T under `name`; fields and operations of `base` (registered earlier) come first.
   template <class T>
   TypeInfo& add(std::string name, std::string_view base = {});
+
+  // Registers `name` as another name of the registered type `existing`, for data written
+  // under two names for one behaviour: placing it makes a component of `existing`, and its
+  // fields are read under the names `fieldNames` gives them ({field of `existing`, its name
+  // here}; the others keep theirs). Looking a component up by the C++ type finds `existing`.
+  TypeInfo& alias(std::string name, std::string_view existing,
+                  const std::vector<std::pair<std::string, std::string>>& fieldNames = {});
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;

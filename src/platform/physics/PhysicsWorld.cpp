@@ -524,7 +524,9 @@ void PhysicsWorld::placeStandalone(PhysicsColliderState& c) {
   bool solid = !c.owner && !c.collider->isTrigger();
   if (solid) wakeAround(*c.object);  // sleeping bodies where it was and where it goes
   c.object->setWorldTransform(colliderPose(*c.collider));
-  native_->world.updateSingleAabb(c.object.get());
+  // A trigger riding on a body is never asleep, and Bullet brings the bounds of what is awake
+  // up to date at the start of its step; the others sleep and are placed here.
+  if (!c.owner) native_->world.updateSingleAabb(c.object.get());
   if (solid) wakeAround(*c.object);
   if (!c.owner && c.collider->isTrigger()) awakeForStep(c);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,31 @@ constexpr float kHazedWidth = 0.25f;
 // Shadows are drawn for casters this near the camera (metres); farther ones fade into the fog.
 constexpr float kShadowReach = 90.0f;
 
+// One float attribute of a vertex: its location, its number of floats and its byte offset.
+struct VertexAttribute {
+  GLuint location;
+  GLint floats;
+  std::size_t offset;
+};
+
+// Makes `vao` over a new buffer `vbo` of vertices `stride` bytes apart, with `attributes`, and
+// fills the buffer with `bytes` bytes from `data` (none: the buffer is filled as it is drawn).
+void makeVertexArray(GLuint& vao, GLuint& vbo, GLsizei stride,
+                     std::initializer_list<VertexAttribute> attributes, const void* data = nullptr,
+                     std::size_t bytes = 0) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (bytes) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+  for (const VertexAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(a.offset));
+  }
+  glBindVertexArray(0);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -361,56 +387,24 @@ SceneRenderer::SceneRenderer() {
   copyProgram_ = linkProgram(kCopyVertex, kCopyFragment);
   glGenVertexArrays(1, &copyVao_);
   shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
-  glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowVbo_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-  glBindVertexArray(0);
+  makeVertexArray(shadowVao_, shadowVbo_, 3 * sizeof(float), {{0, 3, 0}});
   shadowShapes_ = shadowStandIns();
   particleProgram_ = linkProgram(kParticleVertex, kVertexColourFragment);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
-  glGenVertexArrays(1, &skyBandVao_);
-  glGenBuffers(1, &skyBandVbo_);
-  glBindVertexArray(skyBandVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, skyBandVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
+  makeVertexArray(particleVao_, particleVbo_, 7 * sizeof(float),
+                  {{0, 3, 0}, {1, 4, 3 * sizeof(float)}});
+  makeVertexArray(skyBandVao_, skyBandVbo_, 5 * sizeof(float),
+                  {{0, 2, 0}, {1, 3, 2 * sizeof(float)}});
   glGenBuffers(1, &instanceVbo_);
   static const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
   for (int i = 0; i < kShapeCount; ++i) {
     PrimitiveMesh mesh = PrimitiveMesh::build(kNames[i]);
     Mesh& m = meshes_[i];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     const auto& v = mesh.vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
-                 GL_STATIC_DRAW);
-    GLsizei stride = sizeof(PrimitiveMesh::Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+    makeVertexArray(m.vao, m.vbo, sizeof(PrimitiveMesh::Vertex),
+                    {{0, 3, 0}, {1, 3, offsetof(PrimitiveMesh::Vertex, normal)}}, v.data(),
+                    v.size() * sizeof v[0]);
     m.count = static_cast<int>(v.size());
   }
-  glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -452,22 +446,10 @@ const SceneRenderer::ModelMesh& SceneRenderer::modelMesh(const Model& model) {
     m.parts.emplace_back(static_cast<int>(all.size()), static_cast<int>(part.vertices.size()));
     all.insert(all.end(), part.vertices.begin(), part.vertices.end());
   }
-  glGenVertexArrays(1, &m.mesh.vao);
-  glGenBuffers(1, &m.mesh.vbo);
-  glBindVertexArray(m.mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(ModelVertex)),
-               all.data(), GL_STATIC_DRAW);
-  GLsizei stride = sizeof(ModelVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
-  glBindVertexArray(0);
+  makeVertexArray(
+      m.mesh.vao, m.mesh.vbo, sizeof(ModelVertex),
+      {{0, 3, 0}, {1, 3, offsetof(ModelVertex, normal)}, {2, 4, offsetof(ModelVertex, colour)}},
+      all.data(), all.size() * sizeof(ModelVertex));
   m.mesh.count = static_cast<int>(all.size());
   return m;
 }
@@ -637,8 +619,10 @@ void SceneRenderer::drawParticles(const std::vector<const ParticleEmitter*>& emi
   for (const ParticleEmitter* e : emitters) {
     for (const ParticleEmitter::Particle& p : e->particles()) {
       Color c = e->colorOf(p);
+      const float near = e->nearScale((p.position - eye).length());
+      c.a *= near;
       if (c.a <= 0.004f) continue;
-      float half = e->sizeOf(p) / 2;
+      float half = e->sizeOf(p) / 2 * near;
       Vec3 across = right * half, along = up * half, centre = p.position;
       // A streak: the square drawn out along the way it moves, as wide as it is, turned to face
       // the camera round that way.

@@ -60,6 +60,11 @@ float ParticleEmitter::sizeOf(const Particle& p) const {
   return size + (endSize - size) * std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
 }
 
+float ParticleEmitter::nearScale(float distance) const {
+  if (stretch <= 0 || nearFade <= 0) return 1;
+  return std::clamp(distance / nearFade, 0.0f, 1.0f);
+}
+
 void ParticleEmitter::awake() {
   random_ = static_cast<std::uint32_t>(seed) * 2654435761u + 1;
 }
@@ -69,7 +74,7 @@ void ParticleEmitter::onEnable() {
   emit(burst);
 }
 
-void ParticleEmitter::update() {
+void ParticleEmitter::beforeDraw() {
   float dt = engine().time().deltaTime;
   if (dt <= 0) return;
   float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
@@ -103,6 +108,7 @@ void ParticleEmitter::bind(TypeBuilder<ParticleEmitter>& t) {
   t.field("size", &ParticleEmitter::size);
   t.field("endSize", &ParticleEmitter::endSize);
   t.field("stretch", &ParticleEmitter::stretch);
+  t.field("nearFade", &ParticleEmitter::nearFade);
   t.field("color", &ParticleEmitter::color);
   t.field("endColor", &ParticleEmitter::endColor);
   t.field("maxParticles", &ParticleEmitter::maxParticles);
