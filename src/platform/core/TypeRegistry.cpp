@@ -95,7 +95,10 @@ TypeInfo& TypeRegistry::alias(std::string name, std::string_view existing,
   auto info = std::make_unique<TypeInfo>(*original);
   info->name = std::move(name);
   info->aliasOf = original;
-  for (const auto& [from, to] : fieldNames) {
+  // Not a structured binding: clang 14 does not let the lambda below capture one.
+  for (const auto& rename : fieldNames) {
+    const std::string& from = rename.first;
+    const std::string& to = rename.second;
     auto field = std::find_if(info->fields.begin(), info->fields.end(),
                               [&](const FieldInfo& f) { return f.name == from; });
     HH_CHECK(field != info->fields.end(), "\"" + info->name + "\" renames the field \"" + from +
