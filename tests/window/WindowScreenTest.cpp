@@ -1291,9 +1291,11 @@ TEST_F(WindowScreen, ADisplayOrDriverThatFailsIsAClearErrorNeverAnInvisibleGame)
 
 TEST_F(WindowScreen, TheGameKeepsTheTerminalQuietAndItsLogInTheSavesFolder) {
   // Without a forced audio driver, so a machine without a sound card says so too (to the log).
-  ProcessRun quiet =
-      herdhaul("-u SDL_AUDIODRIVER", "--data-dir " + saves.path() + " --screenshot " +
-                                         saves.path() + "/first.png --after 0");
+  // With the real sound system's threads, LeakSanitizer's exit check has crashed in its own
+  // tracer; leaks are checked in every other run of the game, so this one goes without.
+  ProcessRun quiet = herdhaul(
+      "-u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0",
+      "--data-dir " + saves.path() + " --screenshot " + saves.path() + "/first.png --after 0");
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "") << "the SDK stand-ins' lines go to the log";
