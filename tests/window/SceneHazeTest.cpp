@@ -25,6 +25,8 @@ using json = nlohmann::json;
 
 constexpr float kHeight = 10, kFogDistance = 220, kFieldOfView = 60;
 constexpr float kSky[3] = {0.45f, 0.65f, 0.9f};
+// The blue of the haze (and of the horizon), 0-255: the sky's blue lightened as the renderer does.
+constexpr double kHazeBlue = (kSky[2] * 0.6 + 0.4) * 255;
 
 json scene(const json& surface) {
   json objects = json::array();
@@ -70,7 +72,7 @@ TEST(WindowScreenHaze, LargeSurfacesFadeIntoTheHazeAsTheDistanceSays) {
     PixelImage shot = picture(scene(c.surface));
     int w = shot.width(), h = shot.height();
     // The blue channel parts the grass from the haze the most.
-    double haze = (kSky[2] * 0.6 + 0.4) * 255;
+    double haze = kHazeBlue;
     double near = shot.at(w / 2, h - 1).b;  // 17 m away: next to no haze
     double tanHalf = std::tan(kFieldOfView / 2 * 3.14159265 / 180);
     for (double ahead : {60.0, 150.0, 220.0, 330.0}) {
@@ -95,7 +97,7 @@ TEST(WindowScreenHaze, SmallThingsFadeByTheSameRule) {
         scene(surface("box", {0, kHeight, -390 + ahead + 1.5}, {3, 3, 3}, {0.9, 0.15, 0.1})));
     return static_cast<double>(shot.at(shot.width() / 2, shot.height() / 2).b);
   };
-  double near = box(15), haze = (kSky[2] * 0.6 + 0.4) * 255;
+  double near = box(15), haze = kHazeBlue;
   for (double ahead : {80.0, 160.0, 260.0}) {
     double expected = 1 - std::exp(-(ahead / kFogDistance) * (ahead / kFogDistance));
     EXPECT_NEAR((box(ahead) - near) / (haze - near), expected, 0.06) << ahead << " m ahead";
@@ -120,10 +122,9 @@ TEST(WindowScreenHaze, TheGroundGoesOnPastTheEdgeOfTheLand) {
     int x = shot.width() / 2;
     PixelImage::Rgba land = shot.at(x, rowAhead(shot, 120));
     EXPECT_GT(land.r, land.g + 25) << "the land shows, not a ground drawn over it";
-    double sky = (kSky[2] * 0.6 + 0.4) * 255;  // the horizon's colour, also the haze's
     for (double ahead : {30.0, 230.0}) {
       PixelImage::Rgba ground = shot.at(x, rowAhead(shot, ahead));
-      EXPECT_LT(ground.b, sky - 8) << ahead << " m ahead: ground, not sky, below the horizon";
+      EXPECT_LT(ground.b, kHazeBlue - 8) << ahead << " m ahead: ground, not sky, below the horizon";
       EXPECT_GT(ground.g, ground.r) << ahead << " m ahead: the green ground";
     }
   }
